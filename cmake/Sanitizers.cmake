@@ -1,0 +1,12 @@
+# TALVANE_SANITIZE=address builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer; TALVANE_SANITIZE=thread with ThreadSanitizer.
+if(TALVANE_SANITIZE STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+elseif(TALVANE_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(NOT TALVANE_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "TALVANE_SANITIZE must be empty, address or thread")
+endif()
