@@ -41,19 +41,18 @@ ControlRegistry& ControlRegistry::ContainerTable() {
     return *registry;
 }
 
-void ControlRegistry::EnsureRegistered() {
-    static std::once_flag once;
-    std::call_once(once, [] { RegisterToolkitControls(WindowTable(), ContainerTable()); });
-}
-
 ControlRegistry& ControlRegistry::Window() {
-    EnsureRegistered();
     return WindowTable();
 }
 
 ControlRegistry& ControlRegistry::Container() {
-    EnsureRegistered();
     return ContainerTable();
+}
+
+ControlFamily::ControlFamily(Adder add) {
+    if (add) {
+        add(ControlRegistry::WindowTable(), ControlRegistry::ContainerTable());
+    }
 }
 
 bool ControlRegistry::IsListed(const wchar_t* name) const {

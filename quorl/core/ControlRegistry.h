@@ -37,8 +37,8 @@ MControl* MakeTextControl(MObject* p, UINT id, CRect r, const wchar_t* text, int
 }
 
 // The class names a factory knows, in the order they are tried, and the classes built so far.
-// A listed name without a class yet creates nothing. Classes are added in one place,
-// RegisterToolkitControls (ControlClasses.cpp).
+// A listed name without a class yet creates nothing. Each family of controls adds its own
+// classes from its own folder through a ControlFamily.
 class ControlRegistry {
 public:
     // The window-level factory (PaintManager::CreateControl), 41 names.
@@ -58,17 +58,25 @@ public:
 
 private:
     explicit ControlRegistry(std::vector<const wchar_t*> names);
+    friend class ControlFamily;
     static ControlRegistry& WindowTable();
     static ControlRegistry& ContainerTable();
-    static void EnsureRegistered();
 
     std::vector<const wchar_t*> m_names;
     mutable std::mutex m_lock;
     std::map<std::wstring, ControlMaker> m_makers;
 };
 
-// Adds every class built so far to the two factories. Each control's own change adds its
-// line here.
-void RegisterToolkitControls(ControlRegistry& window, ControlRegistry& container);
+// A family of controls registers its classes with one object at namespace scope in its own
+// folder, so adding a control never edits the core:
+//   static const ControlFamily kButtons([](ControlRegistry& window, ControlRegistry& container) {
+//       window.Register(L"MButton", &MakeTitledControl<MButton>);
+//   });
+// The object runs when the library loads, before any factory is asked for a class.
+class ControlFamily {
+public:
+    using Adder = void (*)(ControlRegistry& window, ControlRegistry& container);
+    explicit ControlFamily(Adder add);
+};
 
 }  // namespace Quorl

@@ -2,12 +2,13 @@
 #include "quorl/window/MenuItem.h"
 
 namespace Quorl {
+namespace {
 
-// Every class the factories can build. A class is added here, under each factory that lists
-// its name, by the change that brings it.
-void RegisterToolkitControls(ControlRegistry& window, ControlRegistry& container) {
+// The window layer's one class that the factories build: menus create their items by name.
+const ControlFamily kWindowControls([](ControlRegistry& window, ControlRegistry& container) {
     window.Register(L"MenuItem", &MakeTitledControl<MenuItem>);
     container.Register(L"MenuItem", &MakeTitledControl<MenuItem>);
-}
+});
 
+}  // namespace
 }  // namespace Quorl
