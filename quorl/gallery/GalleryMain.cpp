@@ -1,16 +1,19 @@
 // quorl-gallery: one dialog showing what the toolkit can do. Click the buttons to open the menu,
 // the bubble (each click the next placement), the progress message, a modal child dialog or
 // the splash window. The dialog's shadow is the skin's shadow image, the child's is blurred.
-//   quorl-gallery [--quit-after MS] [--open menu|bubble|splash]
-// --open clicks that button at the start, so a screen grab shows what it opens. The gallery
-// prints where its dialog lies on the screen, for screenshots taken from the display.
+//   quorl-gallery [--quit-after MS] [--open menu|bubble|splash|PAGE]
+// --open clicks that button at the start, so a screen grab shows what it opens; given the name
+// of a page of controls (GalleryPage.h), it opens that page alone. The gallery prints where its
+// dialog lies on the screen, for screenshots taken from the display.
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "quorl/core/MControlFont.h"
+#include "quorl/gallery/GalleryPage.h"
 #include "quorl/platform/MessageLoop.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
@@ -25,12 +28,15 @@ extern "C" void gallery_resources_register_resource(void);
 namespace {
 
 using namespace Quorl;
+using Quorl::Gallery::GalleryPageDialog;
+using Quorl::Gallery::GalleryPageInfo;
 
 constexpr UINT kProgramIcon = 107;
 
 constexpr UINT kMenuMessage = WM_USER + 200;
 constexpr UINT kQuitTimer = 1;
 constexpr UINT kOpenTimer = 2;
+constexpr UINT kFirstPageButton = 100;
 
 // A plain push button for the demo: hover and pressed colours, a click notification.
 class GalleryButton : public MControlFont {
@@ -110,10 +116,31 @@ public:
             m_manager.AddControl(b);
         }
         m_manager.SetMessage(L"Quorl gallery", CRect(260, 30, client.right - 30, 110), 16);
+        m_pages = Gallery::GalleryPages();
+        for (UINT i = 0; i < m_pages.size(); ++i) {
+            const int x = 260 + 160 * int(i % 2);
+            const int y = 130 + 42 * int(i / 2);
+            m_manager.AddControl(new GalleryButton(this, kFirstPageButton + i,
+                                                   CRect(x, y, x + 150, y + 30), m_pages[i].title));
+        }
+    }
+    // Each page in a dialog of its own, beside the gallery.
+    void OpenPage(const GalleryPageInfo& info) {
+        auto page = std::make_unique<GalleryPageDialog>(info);
+        const CRect at = GetWindowRect();
+        if (page->Create(m_hwnd, info.title, WS_POPUP | WS_VISIBLE, 0,
+                         CRect(at.right + 10, at.top, at.right + 10 + info.size.cx,
+                               at.top + info.size.cy))) {
+            m_openPages.push_back(std::move(page));
+        }
     }
     LRESULT OnMessage(UINT id, UINT code, UINT, LONG) override {
         if (code != NOTIFY_CLICKED) {
             return 0;
+        }
+        if (id >= kFirstPageButton && id - kFirstPageButton < m_pages.size()) {
+            OpenPage(m_pages[id - kFirstPageButton]);
+            return 1;
         }
         MControl* c = GetControl(id);
         switch (id) {
@@ -215,6 +242,8 @@ public:
 
     MenuWnd* m_menu = nullptr;
     std::unique_ptr<LoadingWnd> m_splash;
+    std::vector<GalleryPageInfo> m_pages;
+    std::vector<std::unique_ptr<GalleryPageDialog>> m_openPages;
     int m_bubbleType = 0;
     UINT m_openOnStart = 0;
     int m_progress = 0;
@@ -236,6 +265,24 @@ int main(int argc, char** argv) {
     Manager::InitGdiplus();
     gallery_resources_register_resource();
     Manager::SetInstance(gallery_resources_get_resource());
+    if (const GalleryPageInfo* page = Gallery::FindGalleryPage(open)) {
+        GalleryPageDialog alone(*page);
+        alone.SetQuitOnClose(true);
+        if (!alone.Create(nullptr, page->title, WS_VISIBLE, 0,
+                          CRect(100, 100, 100 + page->size.cx, 100 + page->size.cy))) {
+            std::fprintf(stderr, "quorl-gallery: the window could not be created\n");
+            return 1;
+        }
+        if (quitAfter > 0) {
+            alone.SetTimer(Gallery::kGalleryQuitTimer, static_cast<UINT>(quitAfter));
+        }
+        const CRect at = alone.GetWindowRect();
+        std::printf("gallery shown at %d,%d %dx%d\n", at.left, at.top, at.Width(), at.Height());
+        std::fflush(stdout);
+        Manager::MessageLoop();
+        Manager::UnInitGdiplus();
+        return 0;
+    }
     GalleryDialog dialog;
     if (!dialog.Create(nullptr, L"Quorl gallery", WS_VISIBLE, 0, CRect(100, 100, 700, 400))) {
         std::fprintf(stderr, "quorl-gallery: the window could not be created\n");
