@@ -335,21 +335,8 @@ std::wstring DecodeXmlBytes(std::string_view bytes, XmlByteOrderMark& bom, XmlRe
         }
         text = DecodeUtf16(body, bigEndian, nulls, lost);
     } else {
-        std::string encoding = bom == XmlByteOrderMark::Utf8 ? "UTF-8" : DeclaredEncoding(body);
-        if (IsWideName(encoding)) {
-            encoding.clear();
-        }
-        if (encoding.empty() && !body.empty() && body[0] == '<') {
-            encoding = "UTF-8";
-        }
-        if (encoding.empty()) {
-            if (Quorl::IsValidUtf8(body)) {
-                encoding = "UTF-8";
-                report.Add(L"utf8_detection");
-            } else {
-                encoding = SystemAnsiEncoding();
-            }
-        }
+        // NULs are dropped before anything is read, so the declaration is found where saving
+        // will find it again.
         std::string clean;
         clean.reserve(body.size());
         for (const char c : body) {
@@ -357,6 +344,21 @@ std::wstring DecodeXmlBytes(std::string_view bytes, XmlByteOrderMark& bom, XmlRe
                 ++nulls;
             } else {
                 clean += c;
+            }
+        }
+        std::string encoding = bom == XmlByteOrderMark::Utf8 ? "UTF-8" : DeclaredEncoding(clean);
+        if (IsWideName(encoding)) {
+            encoding.clear();
+        }
+        if (encoding.empty() && !clean.empty() && clean[0] == '<') {
+            encoding = "UTF-8";
+        }
+        if (encoding.empty()) {
+            if (Quorl::IsValidUtf8(clean)) {
+                encoding = "UTF-8";
+                report.Add(L"utf8_detection");
+            } else {
+                encoding = SystemAnsiEncoding();
             }
         }
         if (IsUtf8Name(encoding) || !DecodeWithIconv(clean, encoding, text, lost)) {
