@@ -83,13 +83,13 @@ void CPhotoFrame::DrawControl(Canvas& target, CRect) {
         }
         Canvas c(m_memBitmap);
         const CRect all = m_memBitmap.Bounds();
-        DrawPicture(c, all);
         if (m_frameImage) {
             const int width = m_frameImage->Width() / m_frames;
             const int frame = std::min(m_state, m_frames - 1);
             c.DrawImage(*m_frameImage, all,
                         CRect(frame * width, 0, (frame + 1) * width, m_frameImage->Height()));
         }
+        DrawPicture(c, all);
     }
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }

@@ -7,7 +7,7 @@
 namespace Quorl {
 
 // A picture in a frame: the frame image is a strip whose frames follow the pointer (normal,
-// hover, pressed, disabled), stretched over the control above the picture. A press sends 1.
+// hover, pressed, disabled), stretched over the control beneath the picture. A press sends 1.
 class CPhotoFrame : public MPicture {
 public:
     enum State { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };

@@ -45,7 +45,9 @@ void MSlider::Layout() {
     if (m_thumbHeight == 0) {
         m_thumbHeight = m_thumbFrameHeight;
     }
-    const int half = m_thumbFrameWidth / 2;
+    // Inset by half the thumb as drawn, so that the thumb stays inside the control at both
+    // ends of the range.
+    const int half = m_thumbWidth / 2;
     m_trackRect = CRect(m_rect.left + half, m_rect.top,
                         std::max(m_rect.left + half, m_rect.right - half), m_rect.bottom);
     const int length = m_trackRect.Width();

@@ -13,8 +13,8 @@ namespace {
 
 constexpr ARGB kThumbFrames[4] = {0xFFE02020, 0xFF20E020, 0xFF2020E0, 0xFF808080};
 
-// A slider at (50, 100)-(250, 130) whose thumb strip has frames of 10 x 20: the track runs
-// from x 55 to 245, so with the range 0 … 190 a pixel is one unit.
+// A slider at (50, 100)-(250, 130) whose thumb is 10 pixels wide: the track runs from x 55
+// to 245, so with the range 0 … 190 a pixel is one unit.
 class SliderTest : public Testing::ControlSkinTest {
 protected:
     void SetUp() override {
@@ -23,6 +23,7 @@ protected:
                    {kThumbFrames[0], kThumbFrames[1], kThumbFrames[2], kThumbFrames[3]});
         slider = Add<MSlider>(7u, CRect(50, 100, 250, 130), TRUE, TRUE);
         ASSERT_TRUE(slider->SetThumbImage(L"thumb.png"));
+        slider->SetThumbSize(10, 20);
         slider->SetMaxProgress(190);
         host->notes.clear();
     }
@@ -145,11 +146,12 @@ TEST_F(SliderTest, ADisabledSliderIgnoresThePointerAndTheWheel) {
 }
 
 TEST_F(SliderTest, DrawsTheTrackTheFilledPartAndTheThumbsFirstFrame) {
-    slider->SetProgress(95);  // thumb centre at x 150: thumb 135..165
+    slider->SetProgress(95);  // thumb centre at x 150: thumb 145..155, 20 high
     host->notes.clear();
     const Bitmap& s = Paint();
     EXPECT_EQ(s.GetPixel(150, 115), kThumbFrames[0]);
-    EXPECT_EQ(s.GetPixel(136, 115), kThumbFrames[0]);
+    EXPECT_EQ(s.GetPixel(146, 106), kThumbFrames[0]);
+    EXPECT_NE(s.GetPixel(146, 103), kThumbFrames[0]);
     // The filled line left of the thumb, the track right of it, on the middle rows.
     EXPECT_EQ(s.GetPixel(100, 115), 0xFF88A9BC);
     EXPECT_EQ(s.GetPixel(200, 115), 0xFF394451);
@@ -163,6 +165,17 @@ TEST_F(SliderTest, DrawsTheTrackTheFilledPartAndTheThumbsFirstFrame) {
     EXPECT_EQ(PixelAt(150, 135), Paint().GetPixel(150, 50));
 }
 
+TEST_F(SliderTest, TheThumbStaysInsideTheControlAtBothEnds) {
+    slider->SetThumbSize(30, 30);
+    for (int value : {0, 190}) {
+        slider->SetProgress(value);
+        const CRect thumb = slider->GetThumbRect();
+        EXPECT_GE(thumb.left, 50);
+        EXPECT_LE(thumb.right, 250);
+        EXPECT_EQ(PixelAt((thumb.left + thumb.right) / 2, 115), kThumbFrames[0]);
+    }
+}
+
 TEST_F(SliderTest, WithoutAThumbImageOnlyTheTrackIsDrawn) {
     auto* bare = Add<MSlider>(8u, CRect(50, 200, 250, 230), TRUE, TRUE);
     bare->SetProgress(5);
@@ -170,9 +183,12 @@ TEST_F(SliderTest, WithoutAThumbImageOnlyTheTrackIsDrawn) {
     EXPECT_FALSE(bare->SetThumbImage(L""));
     EXPECT_FALSE(bare->SetThumbImage(nullptr));
     const Bitmap& s = Paint();
+    // From half the default thumb width (30) to the other end less as much.
     EXPECT_EQ(s.GetPixel(150, 215), 0xFF394451);
-    EXPECT_EQ(s.GetPixel(70, 215), 0xFF394451);
-    EXPECT_NE(s.GetPixel(60, 215), 0xFF394451);
+    EXPECT_EQ(s.GetPixel(66, 215), 0xFF394451);
+    EXPECT_EQ(s.GetPixel(233, 215), 0xFF394451);
+    EXPECT_NE(s.GetPixel(62, 215), 0xFF394451);
+    EXPECT_NE(s.GetPixel(237, 215), 0xFF394451);
 }
 
 TEST_F(SliderTest, TheTextShowsThePercentOnlyForAMaximumOf100) {
