@@ -21,9 +21,12 @@ protected:
         host.reset();
         SkinTest::TearDown();
     }
+    // Adds a control and asks for its first paint, as a window shown with it would.
     template <typename T, typename... Args>
     T* Add(Args... args) {
-        return static_cast<T*>(host->manager.AddControl(new T(host.get(), args...)));
+        auto* control = static_cast<T*>(host->manager.AddControl(new T(host.get(), args...)));
+        control->UpdateControl(TRUE);
+        return control;
     }
     // The window's surface after everything pending was painted.
     const Bitmap& Paint() {

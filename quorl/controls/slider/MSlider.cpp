@@ -253,14 +253,17 @@ void MSlider::DrawControl(Canvas& target, CRect) {
             CRect thumb = m_thumbRect;
             thumb.OffsetRect(-m_rect.left, -m_rect.top);
             const float centre = (thumb.left + thumb.right) / 2.0f;
-            if (centre > start) {
+            if (centre > start && m_enabled) {
                 c.DrawLine(start, y, centre, y, Color(kFilledColour), 2.0f);
             }
             const int height = std::min(m_thumbHeight, thumb.Height());
             const int top = thumb.top + (thumb.Height() - height) / 2;
+            // The strip's last frame is its disabled look.
+            const int frame = m_enabled ? 0 : 3;
             c.DrawImage(*m_thumbImage->GetImage(),
                         CRect(thumb.left, top, thumb.right, top + height),
-                        CRect(0, 0, m_thumbFrameWidth, m_thumbFrameHeight));
+                        CRect(frame * m_thumbFrameWidth, 0, (frame + 1) * m_thumbFrameWidth,
+                              m_thumbFrameHeight));
         }
         if (m_showText) {
             wchar_t text[96];

@@ -31,7 +31,8 @@ public:
     // The track image (frame width = width / 4); the slider joins the animation list.
     BOOL SetImage(const wchar_t* file, int frames) override;
 
-    // The thumb image: the first of its 4 frames is drawn scaled to the thumb.
+    // The thumb image: the first of its 4 frames is drawn scaled to the thumb (the last while
+    // disabled).
     BOOL SetThumbImage(const wchar_t* file);
     // Sets minimum + progress; a value below the minimum changes nothing, one above the
     // maximum is cut to it. Returns the stored relative progress.

@@ -143,6 +143,11 @@ TEST_F(SliderTest, ADisabledSliderIgnoresThePointerAndTheWheel) {
     Wheel(150, 115, 120);
     EXPECT_TRUE(host->notes.empty());
     EXPECT_EQ(slider->GetProgress(), 0);
+    // Drawn with the strip's disabled frame and no filled line.
+    slider->SetProgress(95);
+    const Bitmap& s = Paint();
+    EXPECT_EQ(s.GetPixel(150, 115), kThumbFrames[3]);
+    EXPECT_EQ(s.GetPixel(100, 115), 0xFF394451);
 }
 
 TEST_F(SliderTest, DrawsTheTrackTheFilledPartAndTheThumbsFirstFrame) {
