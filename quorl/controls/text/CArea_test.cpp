@@ -28,7 +28,7 @@ TEST_F(AreaTest, OpaqueFillsAndFrames) {
         ARGB near;
     };
     const Case cases[] = {
-        {10, 10, 0xFFC86432}, {59, 59, 0xFFC86432}, {35, 35, 0xFFC86432},  // the fill
+        {10, 10, 0xFFC86432},  {59, 59, 0xFFC86432},  {35, 35, 0xFFC86432},   // the fill
         {100, 10, 0xFFFFFFFF}, {149, 35, 0xFFFFFFFF}, {120, 59, 0xFFFFFFFF},  // the frame
         {101, 11, 0xFFC86432}, {148, 58, 0xFFC86432},                         // inside it
         {9, 9, 0xFF000000},    {60, 35, 0xFF000000},                          // outside

@@ -44,8 +44,8 @@ TEST_F(TextTest, TheAlignmentsPlaceTheInk) {
         int side;   // -1 left, 0 centre, 1 right
         int level;  // -1 top, 0 middle, 1 bottom
     };
-    const Case cases[] = {{0, 0, -1, -1}, {1, 4, 0, 0}, {2, 8, 1, 1}, {0, 8, -1, 1},
-                          {2, 0, 1, -1},  {1, 0, 0, -1}};
+    const Case cases[] = {{0, 0, -1, -1}, {1, 4, 0, 0},  {2, 8, 1, 1},
+                          {0, 8, -1, 1},  {2, 0, 1, -1}, {1, 0, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.h << "/" << c.v);
         t->SetAlignment(c.h, c.v);
