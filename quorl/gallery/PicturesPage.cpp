@@ -72,6 +72,7 @@ public:
         slides->AddSliderImage(L"logo/logo.png");
         slides->AddSliderImage(L"img_area2.png");
         slides->SetRun(TRUE, SLIDER_MODE_LEFT);
+        Label(dialog, manager, id++, CRect(510, 342, 610, 362), L"sliding");
         manager.SetMTimer(kAnimationMs);
     }
 
