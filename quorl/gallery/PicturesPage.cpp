@@ -65,14 +65,14 @@ public:
             new CGifPicture(&dialog, 42, CRect(420, 270, 500, 350), TRUE, TRUE)));
         gif->SetImage(L"loading/loading.gif", 1);
         gif->SetRunState(TRUE, 0);
-        Label(dialog, manager, id++, CRect(420, 352, 600, 372), L"busy GIF");
+        Label(dialog, manager, id++, CRect(410, 352, 510, 372), L"busy GIF");
 
         auto* slides = static_cast<CSliderPicture*>(manager.AddControl(
             new CSliderPicture(&dialog, 43, CRect(510, 290, 610, 340), TRUE, TRUE)));
         slides->AddSliderImage(L"logo/logo.png");
         slides->AddSliderImage(L"img_area2.png");
         slides->SetRun(TRUE, SLIDER_MODE_LEFT);
-        Label(dialog, manager, id++, CRect(510, 342, 610, 362), L"sliding");
+        Label(dialog, manager, id++, CRect(510, 352, 610, 372), L"sliding");
         manager.SetMTimer(kAnimationMs);
     }
 
