@@ -31,10 +31,9 @@ int Offset(const MScroll* bar, int virtualLength, int visibleLength) {
 MPanel::MPanel(MObject* parent, UINT id, CRect rect, BOOL visible)
     : MControlFont(parent, id, rect, L"", visible, TRUE, TRUE) {
     m_dblClk = 1;
-    m_vbar = static_cast<CScrollVertical*>(
-        AddControl(new CScrollVertical(this, 1, CRect(), TRUE)));
-    m_hbar = static_cast<CScrollHorizontal*>(
-        AddControl(new CScrollHorizontal(this, 2, CRect(), TRUE)));
+    m_vbar = static_cast<CScrollVertical*>(AddControl(new CScrollVertical(this, 1, CRect(), TRUE)));
+    m_hbar =
+        static_cast<CScrollHorizontal*>(AddControl(new CScrollHorizontal(this, 2, CRect(), TRUE)));
 }
 
 void MPanel::InitControl(PaintManager* manager) {
@@ -220,7 +219,8 @@ BOOL MPanel::OnControlScroll(int, UINT direction, CPoint) {
     }
     const int old = m_vbar->GetScrollCurrentPos();
     const int step = m_vbar->GetScrollStep();
-    const std::int64_t wanted = direction == 1 ? std::int64_t{old} + step : std::int64_t{old} - step;
+    const std::int64_t wanted =
+        direction == 1 ? std::int64_t{old} + step : std::int64_t{old} - step;
     const int pos = static_cast<int>(
         std::clamp<std::int64_t>(wanted, 0, std::max(m_vbar->GetScrollMaxRange(), 0)));
     m_vbar->SetScrollCurrentPosEx(pos);

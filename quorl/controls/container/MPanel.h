@@ -36,8 +36,8 @@ public:
 
     // The container factory (ControlRegistry::Container()); kind 0 adds to the area list,
     // 1 to the control list, anything else to no list. Null for an unknown class name.
-    virtual MControl* CreateArea(const wchar_t* className, UINT id, CRect rect,
-                                 const wchar_t* text, int flag1, int flag2);
+    virtual MControl* CreateArea(const wchar_t* className, UINT id, CRect rect, const wchar_t* text,
+                                 int flag1, int flag2);
     virtual MControl* CreateControl(UINT kind, MObject* parent, const wchar_t* className, UINT id,
                                     CRect rect, const wchar_t* text, int flag1, int flag2);
     virtual MControl* CreateControl(const wchar_t* className, UINT id, CRect rect,

@@ -480,7 +480,9 @@ void MTabCtrl::DrawItems(Canvas& canvas, int copy, CPoint origin) {
                              CRect(x, y, x + item.frameWidth, y + item.frameHeight), src, alpha);
             text.top = y + item.frameHeight;
         }
-        const Color colour(!enabled ? kDisabledText : copy == 2 ? kSelectedText : m_textColor.GetValue());
+        const Color colour(!enabled    ? kDisabledText
+                           : copy == 2 ? kSelectedText
+                                       : m_textColor.GetValue());
         canvas.DrawText(item.text, text, GetGDIFont(), colour,
                         DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
