@@ -50,6 +50,7 @@ BOOL MTabCtrl::InsertItem(UINT id, const wchar_t* text, const wchar_t* image, MC
     }
     const int itemWidth = width > 0 ? width : item.frameWidth;
     item.rect = CRect(m_rect.left, m_rect.top, m_rect.left + itemWidth, m_rect.bottom);
+    item.width = itemWidth;
     item.text = text ? text : L"";
     item.id = id;
     item.page = page;
@@ -75,7 +76,7 @@ void MTabCtrl::LayoutItems(bool skipHidden, int verticalGap) {
         }
         if (m_type == TAB_TYPE_HORIZONTAL) {
             if (m_itemWidth == 0) {
-                m_itemWidth = m_items.front().rect.Width();
+                m_itemWidth = m_items.front().width;
             }
             if (m_stripHeight == 0) {
                 m_stripHeight = item.frameHeight;

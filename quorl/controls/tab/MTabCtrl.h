@@ -22,6 +22,9 @@ struct TabItemInfo {
     MControl* page = nullptr;
     // A disabled item is drawn dimmed and is neither hovered nor selected by the pointer.
     BOOL enabled = 1;
+    // The width asked for at insertion: a horizontal strip without a set item width uses
+    // the first item's, hidden or not.
+    int width = 0;
 };
 
 // A strip of tabs, horizontal (icon and text per item) or vertical (icons only). Selecting an
