@@ -15,9 +15,9 @@ MPanel* AddRows(PaintManager& manager, MDialog& dialog, UINT id, CRect rect, int
     auto* panel = static_cast<MPanel*>(manager.AddControl(new MPanel(&dialog, id, rect, TRUE)));
     panel->SetScrollBarWidth(10);
     for (int i = 0; i < rows; ++i) {
-        const std::wstring title = L"Row " + std::to_wstring(i + 1) +
-                                   (width > rect.Width() ? L": wide content, scroll to the right"
-                                                         : L"");
+        const std::wstring title =
+            L"Row " + std::to_wstring(i + 1) +
+            (width > rect.Width() ? L": wide content, scroll to the right" : L"");
         const CRect row(rect.left, rect.top + 30 * i, rect.left + width, rect.top + 30 * (i + 1));
         panel->AddControl(new GalleryRow(panel, firstRowId + UINT(i), row, title.c_str(),
                                          i % 2 ? 0xFF1D3650 : 0xFF24435F));

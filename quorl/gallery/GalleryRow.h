@@ -19,9 +19,10 @@ public:
                 m_memBitmap.CopyFrom(*below, m_rect, 0, 0);
             }
             Canvas c(m_memBitmap);
-            const ARGB fill = !m_enabled ? 0xFF30363C : m_pressed ? 0xFF1C5A8A
-                              : m_hover  ? 0xFF2F74AC
-                                         : m_fill;
+            const ARGB fill = !m_enabled  ? 0xFF30363C
+                              : m_pressed ? 0xFF1C5A8A
+                              : m_hover   ? 0xFF2F74AC
+                                          : m_fill;
             CRect inner = m_memBitmap.Bounds();
             inner.bottom -= 1;
             c.FillRect(inner, Color(fill));

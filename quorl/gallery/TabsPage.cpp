@@ -1,5 +1,5 @@
 // The tabs page: a horizontal strip whose three pages it owns, and a vertical strip of icons
-// over window-level pages, its third item disabled.
+// over window-level pages, its third item disabled, and a disabled strip.
 #include <string>
 
 #include "quorl/controls/container/MTabLayout.h"
@@ -53,6 +53,15 @@ public:
         }
         down->SetItemEnabled(2, FALSE);
         down->SetSelectItem(0);
+
+        // The whole strip disabled: veiled, deaf to the pointer, its selection kept.
+        auto* off = static_cast<MTabCtrl*>(
+            manager.AddControl(new MTabCtrl(&dialog, 35, CRect(100, 430, 460, 462), TRUE, TRUE)));
+        off->SetTabCtrlHeight(32);
+        off->InsertItem(1, L"Disabled", nullptr, nullptr, 3, 120);
+        off->InsertItem(2, L"Strip", nullptr, nullptr, 3, 120);
+        off->SetSelectItem(1);
+        off->SetEnabled(FALSE);
     }
 };
 
