@@ -52,6 +52,15 @@ void MPanel::KeepBarsLast() {
     (void)bars;
 }
 
+void MPanel::ForgetBar(const MScroll* bar) {
+    if (bar == m_vbar) {
+        m_vbar = nullptr;
+    }
+    if (bar == m_hbar) {
+        m_hbar = nullptr;
+    }
+}
+
 void MPanel::SetScrollBarWidth(int thickness) {
     m_barThickness = std::max(thickness, 1);
 }
@@ -86,6 +95,9 @@ void MPanel::LayoutContent() {
         }
     }
     auto fit = [](MScroll* bar, int virtualLength) {
+        if (!bar) {
+            return;
+        }
         const BOOL wasShown = bar->IsShown();
         bar->SetScrollMaxRange(virtualLength);
         if (bar->IsShown() != wasShown) {

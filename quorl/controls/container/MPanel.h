@@ -44,6 +44,7 @@ public:
                                     const wchar_t* text, int flag1, int flag2);
     virtual BOOL OnControlKeyUp(UINT, UINT, UINT) { return 0; }
 
+    // Null once the bar was removed from the panel.
     CScrollVertical* GetScrollVertical() const { return m_vbar; }
     CScrollHorizontal* GetScrollHorizontal() const { return m_hbar; }
     // When off the panel neither translates points nor scrolls on the wheel.
@@ -56,6 +57,8 @@ public:
     // How far the content is scrolled (0, 0 when it fits or scrolling is off).
     CPoint GetScrollOffset() const;
     BOOL IsInitialised() const { return m_initialised; }
+    // Called by a bar being destroyed.
+    void ForgetBar(const MScroll* bar);
 
 protected:
     bool IsBar(const MControl* c) const;

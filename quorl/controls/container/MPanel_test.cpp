@@ -269,6 +269,21 @@ TEST(MPanelTest, ChildrenRemovedWhileScrolledAndPressedLeaveThePanelUsable) {
     EXPECT_EQ(shown.GetPixel(100, 45), kOdd);
 }
 
+TEST(MPanelTest, APanelWhoseBarsWereRemovedStaysUsable) {
+    RowsHost h;
+    h.Wheel(10);
+    EXPECT_TRUE(h.panel->RemoveControl(h.panel->GetScrollHorizontal()));
+    EXPECT_EQ(h.panel->GetScrollHorizontal(), nullptr);
+    h.panel->RemoveAllControl();
+    EXPECT_EQ(h.panel->GetScrollVertical(), nullptr);
+    h.panel->AddControl(new ProbeControl(h.panel, 7, CRect(20, 20, 220, 400), kOdd));
+    h.panel->SetRect(h.panel->GetRect());
+    EXPECT_EQ(h.panel->GetVirtualHeight(), 380);
+    EXPECT_EQ(h.panel->GetScrollOffset(), CPoint(0, 0));
+    h.Wheel(3);
+    EXPECT_EQ(h.Paint().GetPixel(100, 60), kOdd);
+}
+
 TEST(MPanelTest, ScrollingOffKeepsPointsAndTheWheel) {
     RowsHost h;
     h.panel->SetScrollEnabled(FALSE);

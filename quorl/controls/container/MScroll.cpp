@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "quorl/controls/container/MPanel.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/WindowResources.h"
@@ -27,6 +28,13 @@ MScroll::MScroll(MObject* parent, UINT id, CRect rect, BOOL visible)
 MScroll::MScroll(MObject* parent, UINT id, CRect rect, BOOL visible, bool vertical)
     : MControlFont(parent, id, rect, L"", visible, TRUE, TRUE), m_vertical(vertical) {
     m_stateCount = 3;
+}
+
+MScroll::~MScroll() {
+    // Null once the panel itself is being destroyed (it is no MPanel any more by then).
+    if (auto* panel = dynamic_cast<MPanel*>(m_parentControl)) {
+        panel->ForgetBar(this);
+    }
 }
 
 UINT MScroll::ResourceId() const {

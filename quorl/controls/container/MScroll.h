@@ -13,6 +13,8 @@ public:
     enum ThumbState { ThumbNormal = 0, ThumbHover = 1, ThumbDragging = 2 };
 
     MScroll(MObject* parent, UINT id, CRect rect, BOOL visible);
+    // A panel's bar tells the panel it is gone, whoever removed it.
+    ~MScroll() override;
 
     const wchar_t* GetClassNameW() override { return L"MScroll"; }
     void InitControl(PaintManager* manager) override;
