@@ -71,41 +71,38 @@ void MPanel::SetControlRect(CRect rect) {
 }
 
 void MPanel::LayoutContent() {
+    // The list is walked under the lock; the bars' repaint requests go up after it is
+    // released, so the panel's lock is never held while the window's is taken.
     m_virtualHeight = 0;
     m_virtualWidth = 0;
-    std::lock_guard guard(m_controlLock);
-    KeepBarsLast();
-    for (MControl* child : m_controls) {
-        if (!child) {
-            continue;
-        }
-        if (child == m_vbar) {
-            CRect r = m_rect;
-            r.left = r.right - m_barThickness;
-            child->SetRect(r);
-        } else if (child == m_hbar) {
-            CRect r = m_rect;
-            r.top = r.bottom - m_barThickness;
-            child->SetRect(r);
-        } else {
+    {
+        std::lock_guard guard(m_controlLock);
+        KeepBarsLast();
+        for (MControl* child : m_controls) {
+            if (!child || IsBar(child)) {
+                continue;
+            }
             // The furthest child decides, so that no content is out of reach.
             const CRect r = child->GetRect();
             m_virtualHeight = std::max(m_virtualHeight, r.bottom - m_rect.top);
             m_virtualWidth = std::max(m_virtualWidth, r.right - m_rect.left);
         }
     }
-    auto fit = [](MScroll* bar, int virtualLength) {
+    auto fit = [](MScroll* bar, CRect rect, int virtualLength) {
         if (!bar) {
             return;
         }
+        bar->SetRect(rect);
         const BOOL wasShown = bar->IsShown();
         bar->SetScrollMaxRange(virtualLength);
         if (bar->IsShown() != wasShown) {
             bar->UpdateControl(TRUE, TRUE);
         }
     };
-    fit(m_vbar, m_virtualHeight);
-    fit(m_hbar, m_virtualWidth);
+    fit(m_vbar, CRect(m_rect.right - m_barThickness, m_rect.top, m_rect.right, m_rect.bottom),
+        m_virtualHeight);
+    fit(m_hbar, CRect(m_rect.left, m_rect.bottom - m_barThickness, m_rect.right, m_rect.bottom),
+        m_virtualWidth);
 }
 
 CPoint MPanel::GetScrollOffset() const {
@@ -132,12 +129,18 @@ void MPanel::SetControlVisible(BOOL visible) {
 
 void MPanel::SetControlEnabled(BOOL enabled) {
     m_enabled = enabled ? 1 : 0;
-    std::lock_guard guard(m_controlLock);
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        MControl* child = m_controls[i];
-        if (child && child->IsEnabled() != m_enabled) {
-            child->SetEnabled(m_enabled);
+    // Chosen under the lock, changed after it: each change asks the window for a repaint.
+    std::vector<MControl*> changed;
+    {
+        std::lock_guard guard(m_controlLock);
+        for (MControl* child : m_controls) {
+            if (child && child->IsEnabled() != m_enabled) {
+                changed.push_back(child);
+            }
         }
+    }
+    for (MControl* child : changed) {
+        child->SetEnabled(m_enabled);
     }
 }
 
