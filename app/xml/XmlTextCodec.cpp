@@ -342,14 +342,6 @@ std::wstring DecodeXmlBytes(std::string_view bytes, XmlByteOrderMark& bom, XmlRe
         if (encoding.empty() && !body.empty() && body[0] == '<') {
             encoding = "UTF-8";
         }
-        if (encoding.empty()) {
-            if (Quorl::IsValidUtf8(body)) {
-                encoding = "UTF-8";
-                report.Add(L"utf8_detection");
-            } else {
-                encoding = SystemAnsiEncoding();
-            }
-        }
         std::string clean;
         clean.reserve(body.size());
         for (const char c : body) {
@@ -357,6 +349,19 @@ std::wstring DecodeXmlBytes(std::string_view bytes, XmlByteOrderMark& bom, XmlRe
                 ++nulls;
             } else {
                 clean += c;
+            }
+        }
+        // Text that is not UTF-8, whatever its head says, is most likely the code page of the
+        // computer that wrote it: read that way its characters survive, where UTF-8 would
+        // turn each of them into U+FFFD.
+        if (encoding.empty() || IsUtf8Name(encoding)) {
+            if (Quorl::IsValidUtf8(clean)) {
+                if (encoding.empty()) {
+                    report.Add(L"utf8_detection");
+                }
+                encoding = "UTF-8";
+            } else {
+                encoding = SystemAnsiEncoding();
             }
         }
         if (IsUtf8Name(encoding) || !DecodeWithIconv(clean, encoding, text, lost)) {
