@@ -66,6 +66,22 @@ TEST_F(MacroRecordsTest, RenameKeepsNamesUniqueAndUpdatesBoundButtonsOfEveryProf
     EXPECT_EQ(button.macro_desc, L"Sprint");
 }
 
+TEST_F(MacroRecordsTest, RenameDropsControlCharactersAndBoundsTheLength) {
+    const int a = db_.AddMacro(L"A");
+    const std::string before = Snapshot();
+    for (const std::wstring& refused : {std::wstring(41, L'x'), std::wstring(L"\x1b\n")}) {
+        const PageResult result = RenameMacroRecord(db_, 1, a, refused);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.message.empty());
+    }
+    EXPECT_NE(RenameMacroRecord(db_, 1, a, std::wstring(41, L'x')).message.find(L"40"),
+              std::wstring::npos);
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_TRUE(RenameMacroRecord(db_, 1, a, L"a\x1b[31mb\nc\u009b").ok);
+    EXPECT_EQ(NameOf(db_, a), L"a[31mbc");
+    ASSERT_TRUE(RenameMacroRecord(db_, 1, a, std::wstring(40, L'\u0416')).ok);
+}
+
 TEST_F(MacroRecordsTest, DeletingAMacroReturnsItsButtonsToTheirDefaults) {
     const int macro = db_.AddMacro(L"Gone");
     const int other = db_.AddMacro(L"Kept");

@@ -50,6 +50,12 @@ TEST_F(ProfileSettingsTest, RenameRefusesEmptyAndTakenNames) {
     ASSERT_TRUE(db_.GetProfileName(2, name));
     EXPECT_EQ(name, L"Work");
     EXPECT_TRUE(RenameProfile(db_, 2, L"Work").ok);  // its own name is no clash
+
+    EXPECT_FALSE(RenameProfile(db_, 2, std::wstring(41, L'w')).ok);
+    EXPECT_FALSE(RenameProfile(db_, 2, L"\t\r\n").ok);
+    ASSERT_TRUE(RenameProfile(db_, 2, L"Play\x1b]0;x\x07").ok);
+    ASSERT_TRUE(db_.GetProfileName(2, name));
+    EXPECT_EQ(name, L"Play]0;x");
 }
 
 }  // namespace
