@@ -339,6 +339,30 @@ TEST_F(TalvaneCliTest, AProfileFileSurvivesImportAndExportUnchanged) {
     EXPECT_EQ(ReadFileText(folder / "m2.xml"), ReadFileText(folder / "m.xml"));
 }
 
+// The profile write carries no level count; what the store takes from a file must reach the
+// mouse all the same, in the DPI settings report (byte 15).
+TEST_F(TalvaneCliTest, AnImportedLevelCountReachesTheMouse) {
+    StartMouse("cable");
+    const std::string file = folder / "three.xml";
+    ASSERT_EQ(cli.Run({"profile", "export", "1", file}).exitCode, 0);
+    std::string text = ReadFileText(file);
+    const size_t count = text.find("dpi_count=\"4\"");
+    ASSERT_NE(count, std::string::npos) << text;
+    text.replace(count, 13, "dpi_count=\"3\"");
+    WriteFileText(file, text);
+    const size_t before = Log().size();
+    CliResult r = cli.Run({"profile", "import", file});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Config(1, L"dpi_count"), L"3");
+    bool countSent = false;
+    for (const std::string& report : SetFeatures(before)) {
+        // "51 40" and then bytes 2 to 15, three characters each.
+        countSent |= report.compare(0, 5, "51 40") == 0 && report.size() >= 47 &&
+                     report.compare(45, 2, "03") == 0;
+    }
+    EXPECT_TRUE(countSent) << Log().substr(before);
+}
+
 // A file name is the bytes the system gives, whatever their encoding.
 TEST_F(TalvaneCliTest, FileNamesThatAreNotUtf8AreUsedAsTheyAre) {
     ASSERT_EQ(cli.Run({"macro", "new"}).exitCode, 0);
@@ -375,9 +399,9 @@ TEST_F(TalvaneCliTest, NamesReachTheTerminalWithTheirControlCharactersEscaped) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     r = cli.Run({"macro", "list"});
     EXPECT_NE(r.out.find("Fast[31mrun"), std::string::npos) << r.out;
-    r = cli.Run({"macro", "rename", "1", std::string(41, 'n')});
+    r = cli.Run({"macro", "rename", "1", std::string(40, 'n')});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("40"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("at most 39 characters"), std::string::npos) << r.err;
 }
 
 // A lock that cannot be taken might hide a running window: nothing that changes the store or

@@ -1,6 +1,7 @@
 #include "app/pages/MacroFile.h"
 
 #include "app/pages/MacroRecords.h"
+#include "app/pages/NameText.h"
 #include "app/pages/PagesStore_test.h"
 
 namespace {
@@ -146,8 +147,9 @@ TEST_F(MacroFileTest, BadFilesAreRefusedAndStoreNothing) {
              "</macro>",
          L"301, 302 or 666"},
         {"long name",
-         "<macro><macroinfo macro_name=\"" + std::string(41, 'n') + "\" play_times=\"1\"/></macro>",
-         L"at most 40 characters"},
+         "<macro><macroinfo macro_name=\"" + std::string(kMaxNameLength + 1, 'n') +
+             "\" play_times=\"1\"/></macro>",
+         L"at most 39 characters"},
         {"many", manyItems, L"at most 200"},
     };
     const std::string before = Snapshot();

@@ -129,7 +129,10 @@ std::wstring FreeMacroName(DeviceDataDB& db, std::wstring_view name) {
     std::lock_guard<std::recursive_mutex> hold(db.Lock());
     std::wstring candidate(name);
     for (int n = 2; db.MacroNameExists(candidate, -1); ++n) {
-        candidate = std::wstring(name) + L" " + std::to_wstring(n);
+        // The number goes on a shortened name rather than past the length limit.
+        const std::wstring number = L" " + std::to_wstring(n);
+        const size_t room = kMaxNameLength > number.size() ? kMaxNameLength - number.size() : 0;
+        candidate = std::wstring(name.substr(0, room)) + number;
     }
     return candidate;
 }

@@ -39,5 +39,6 @@ struct MacroValues {
 bool ReadMacro(DeviceDataDB& db, int macroId, MacroValues& macro);
 int ReadMacros(DeviceDataDB& db, MacroList& macros);
 
-// A macro name that no macro has yet: the name itself, else "<name> 2", "<name> 3" ...
+// A macro name that no macro has yet: the name itself, else "<name> 2", "<name> 3" ..., the
+// name shortened so that the whole stays within kMaxNameLength.
 std::wstring FreeMacroName(DeviceDataDB& db, std::wstring_view name);

@@ -9,9 +9,9 @@
 
 // Longest macro or profile name, in characters. A macro name goes to the mouse in its code page
 // (one byte a character) in a report that holds 61 bytes, after the name is shown in the
-// current language: the default words put in ("Пользовательский" for "自定义", "Копировать" for
-// "复制") add up to 21 characters. 40 + 21 fits, and so does every list and file.
-constexpr size_t kMaxNameLength = 40;
+// current language: the default words put in ("Пользовательский" for "自定义", " Копировать" for
+// "复制") add up to 22 characters. 39 + 22 fits, and so does every list and file.
+constexpr size_t kMaxNameLength = 39;
 
 // Longest macro item text or button text, in characters: key combinations and the language's
 // mouse texts fit with room to spare.
