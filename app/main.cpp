@@ -85,9 +85,17 @@ int main(int argc, char** argv) {
 
     // One copy at a time; talvane-cli also leaves the mouse alone while this is held.
     InstanceLock instance;
-    if (instance.TryTake() == InstanceLockState::kHeldElsewhere) {
-        std::printf("Talvane is already running\n");
-        return 0;
+    switch (instance.TryTake()) {
+        case InstanceLockState::kTaken:
+            break;
+        case InstanceLockState::kHeldElsewhere:
+            std::printf("Talvane is already running\n");
+            return 0;
+        case InstanceLockState::kUnavailable:
+            // Another copy may hold what cannot be taken; two would fight over the mouse.
+            std::fprintf(stderr, "Talvane: cannot take the single-instance lock: %s\n",
+                         instance.Problem().c_str());
+            return 1;
     }
 
     const int language = SettleLanguage();

@@ -2,6 +2,7 @@
 // imports stores one macro whose own export imports again to the same items.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/pages/MacroFile.h"
 #include "app/store/DeviceDataDB.h"
@@ -26,7 +27,7 @@ std::wstring Items(DeviceDataDB& db, int macroId) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DeviceDataDB& db = fuzz::TemporaryStore();
     const std::string before = fuzz::StoreSnapshot(db);
-    const std::wstring path = Quorl::Utf8ToWide(fuzz::WriteInput("macro.xml", data, size));
+    const std::filesystem::path path = fuzz::WriteInput("macro.xml", data, size);
     const PageResult imported = ImportMacroFile(db, path);
     if (!imported.ok) {
         if (fuzz::StoreSnapshot(db) != before) {
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return 0;
     }
-    const std::wstring exported = Quorl::Utf8ToWide(fuzz::TemporaryFolder() + "exported.xml");
+    const std::filesystem::path exported = fuzz::TemporaryFolder() + "exported.xml";
     const PageResult written = ExportMacroFile(db, imported.value, exported);
     const PageResult again = written.ok ? ImportMacroFile(db, written.path) : written;
     if (!again.ok) {

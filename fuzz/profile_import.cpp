@@ -3,6 +3,7 @@
 // nothing).
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/pages/ProfileFile.h"
 #include "app/store/DeviceDataDB.h"
@@ -12,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DeviceDataDB& db = fuzz::TemporaryStore();
     const std::string before = fuzz::StoreSnapshot(db);
-    const std::wstring path = Quorl::Utf8ToWide(fuzz::WriteInput("profile.xml", data, size));
+    const std::filesystem::path path = fuzz::WriteInput("profile.xml", data, size);
     ProfileFileOptions options;
     options.applyName = size > 0 && (data[0] & 1) != 0;
     const int profile = 2;  // not the active one: no tasks, the same rules
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const std::string afterImport = fuzz::StoreContents(db);
-    const std::wstring exported = Quorl::Utf8ToWide(fuzz::TemporaryFolder() + "exported.xml");
+    const std::filesystem::path exported = fuzz::TemporaryFolder() + "exported.xml";
     const PageResult written = ExportProfileFile(db, profile, exported, options);
     if (!written.ok) {
         fuzz::Fail("an imported profile cannot be exported");

@@ -2,13 +2,14 @@
 // saved loads back to the same document.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/xml/XmlDocument.h"
 #include "fuzz/FuzzStore.h"
 #include "quorl/core/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::wstring input = Quorl::Utf8ToWide(fuzz::WriteInput("input.xml", data, size));
+    const std::filesystem::path input = fuzz::WriteInput("input.xml", data, size);
     XmlDocument document;
     if (!document.LoadFile(input)) {
         return 0;
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             document.LeaveElement();
         }
     }
-    const std::wstring saved = Quorl::Utf8ToWide(fuzz::TemporaryFolder() + "saved.xml");
+    const std::filesystem::path saved = fuzz::TemporaryFolder() + "saved.xml";
     if (!document.SaveFile(saved)) {
         return 0;
     }

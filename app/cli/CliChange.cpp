@@ -79,6 +79,11 @@ int CliFinishChange(CliSession& s, const PageResult& result, const std::string& 
     }
     json.Set("profile", profile).Set("sent", sent);
     std::string line = done;
+    // What went through but not as asked (an imported button whose macro is not here).
+    if (!result.message.empty()) {
+        line += "; " + Quorl::WideToUtf8(result.message);
+        json.Set("note", result.message);
+    }
     // The page operations return no tasks for a profile that is not active, so ask the store.
     if (kind != CliChangeKind::kStoreOnly && !s.IsActiveProfile(profile)) {
         line += " (stored in profile " + std::to_string(profile) +

@@ -1,5 +1,6 @@
 // macro: the macros of the model's store, their files, and binding one to a button.
 #include <cstdint>
+#include <filesystem>
 
 #include "app/cli/CliButtons.h"
 #include "app/cli/CliCommands.h"
@@ -8,6 +9,7 @@
 #include "app/lang/MacroNames.h"
 #include "app/pages/MacroFile.h"
 #include "app/pages/MacroRecords.h"
+#include "app/pages/NameText.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
 
@@ -100,14 +102,15 @@ int CliMacro(CliSession& s, const CliArgs& args) {
     if (verb == "export" && args.size() == 3 && Id(args[1], id)) {
         // Reads the store and writes a file: allowed while the window runs.
         PageResult result =
-            ExportMacroFile(s.Store(), id, Quorl::Utf8ToWide(args[2]),
+            ExportMacroFile(s.Store(), id, std::filesystem::path(args[2]),
                             [](const std::wstring& n) { return LocaliseMacroListName(n); });
         if (!result.ok) {
             s.Out().Error(Utf8(result.message));
             return result.storeFailed ? kExitFailed : kExitUsage;
         }
-        s.Out().Result(JsonValue::MakeObject().Set("id", id).Set("file", result.path),
-                       {"Macro " + std::to_string(id) + " written to " + Utf8(result.path)});
+        const std::string file = DisplayPath(result.path);
+        s.Out().Result(JsonValue::MakeObject().Set("id", id).Set("file", file),
+                       {"Macro " + std::to_string(id) + " written to " + file});
         return kExitDone;
     }
     // The store changes from here on; none is allowed while the window runs.
@@ -121,15 +124,19 @@ int CliMacro(CliSession& s, const CliArgs& args) {
     }
     if (verb == "rename" && args.size() == 3 && Id(args[1], id)) {
         const int profile = s.Profile();
-        return StoreChange(s, RenameMacroRecord(s.Store(), profile, id, Quorl::Utf8ToWide(args[2])),
-                           "Macro " + args[1] + " renamed to " + args[2],
-                           JsonValue::MakeObject().Set("id", id).Set("name", args[2]));
+        const std::wstring typed = Quorl::Utf8ToWide(args[2]);
+        const std::string name = Utf8(WithoutControlCharacters(typed));
+        return StoreChange(s, RenameMacroRecord(s.Store(), profile, id, typed),
+                           "Macro " + args[1] + " renamed to " + name,
+                           JsonValue::MakeObject().Set("id", id).Set("name", name));
     }
     if (verb == "import" && args.size() == 2) {
-        PageResult result = ImportMacroFile(s.Store(), Quorl::Utf8ToWide(args[1]));
-        return StoreChange(s, result,
-                           "Imported " + args[1] + " as macro " + std::to_string(result.value),
-                           JsonValue::MakeObject().Set("id", result.value));
+        const std::filesystem::path file(args[1]);
+        PageResult result = ImportMacroFile(s.Store(), file);
+        return StoreChange(
+            s, result,
+            "Imported " + DisplayPath(file) + " as macro " + std::to_string(result.value),
+            JsonValue::MakeObject().Set("id", result.value));
     }
     if (verb == "delete" && args.size() == 2 && Id(args[1], id)) {
         // Buttons bound to it fall back to their defaults, and the mouse is told.

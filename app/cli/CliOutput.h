@@ -1,15 +1,25 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/cli/JsonWriter.h"
 
+// The text with its control characters written out ("\x1b", "\u009b"), so that a name from the
+// store or a file cannot move the terminal's cursor or change its state.
+std::string TerminalSafe(std::string_view utf8);
+
+// A path as text to show: bytes that are not UTF-8 become U+FFFD. Only for printing; the path
+// itself is used as it is.
+std::string DisplayPath(const std::filesystem::path& path);
+
 // Where talvane-cli's results go: lines of text, or with --json one JSON value per result.
-// Errors go to standard error as one line; with --json an object {"error": ...} also goes to
-// standard output, so a script reading it sees the failure. Safe from the worker thread.
+// Text lines and errors are printed TerminalSafe. Errors go to standard error as one line; with
+// --json an object {"error": ...} also goes to standard output, so a script reading it sees the
+// failure. Safe from the worker thread.
 class CliOutput {
 public:
     CliOutput(bool json, std::FILE* out = stdout, std::FILE* err = stderr)

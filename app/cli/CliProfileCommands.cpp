@@ -1,6 +1,7 @@
 // profile and factory-reset: the five profiles of the store, their files, and the reset of the
 // mouse and its store.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "app/device/DeviceSession.h"
 #include "app/device/HidDeviceManager.h"
 #include "app/lang/LanguageId.h"
+#include "app/pages/NameText.h"
 #include "app/pages/PageResult.h"
 #include "app/pages/ProfileFile.h"
 #include "app/pages/ProfileSettings.h"
@@ -71,13 +73,14 @@ int CliProfile(CliSession& s, const CliArgs& args) {
         }
         s.Profile();
         PageResult result =
-            ExportProfileFile(s.Store(), profile, Quorl::Utf8ToWide(args[2]), FileOptions());
+            ExportProfileFile(s.Store(), profile, std::filesystem::path(args[2]), FileOptions());
         if (!result.ok) {
             s.Out().Error(Utf8(result.message));
             return result.storeFailed ? kExitFailed : kExitUsage;
         }
-        s.Out().Result(JsonValue::MakeObject().Set("profile", profile).Set("file", result.path),
-                       {"Profile " + args[1] + " written to " + Utf8(result.path)});
+        const std::string file = DisplayPath(result.path);
+        s.Out().Result(JsonValue::MakeObject().Set("profile", profile).Set("file", file),
+                       {"Profile " + args[1] + " written to " + file});
         return kExitDone;
     }
     if (verb == "switch" && args.size() == 2) {
@@ -102,9 +105,11 @@ int CliProfile(CliSession& s, const CliArgs& args) {
         if (int prepared = CliPrepareChange(s, CliChangeKind::kStoreOnly); prepared != kExitDone) {
             return prepared;
         }
-        PageResult result = RenameProfile(s.Store(), profile, Quorl::Utf8ToWide(args[2]));
-        return CliFinishChange(s, result, "Profile " + args[1] + " renamed to " + args[2],
-                               JsonValue::MakeObject().Set("name", args[2]),
+        const std::wstring typed = Quorl::Utf8ToWide(args[2]);
+        const std::string name = Utf8(WithoutControlCharacters(typed));
+        PageResult result = RenameProfile(s.Store(), profile, typed);
+        return CliFinishChange(s, result, "Profile " + args[1] + " renamed to " + name,
+                               JsonValue::MakeObject().Set("name", name),
                                CliChangeKind::kStoreOnly);
     }
     if (verb == "import" && args.size() == 2) {
@@ -112,10 +117,11 @@ int CliProfile(CliSession& s, const CliArgs& args) {
         if (int prepared = CliPrepareChange(s); prepared != kExitDone) {
             return prepared;
         }
-        PageResult result =
-            ImportProfileFile(s.Store(), Quorl::Utf8ToWide(args[1]), s.Profile(), FileOptions());
+        const std::filesystem::path file(args[1]);
+        PageResult result = ImportProfileFile(s.Store(), file, s.Profile(), FileOptions());
         return CliFinishChange(
-            s, result, "Imported " + args[1] + " into profile " + std::to_string(s.Profile()),
+            s, result,
+            "Imported " + DisplayPath(file) + " into profile " + std::to_string(s.Profile()),
             JsonValue::MakeObject());
     }
     return CliUsageError(s,

@@ -126,13 +126,21 @@ bool CliSession::IsActiveProfile(int profile) {
 }
 
 int CliSession::RefuseWhileWindowRuns() {
-    if (InstanceLockHeldElsewhere()) {
-        out_.Error(
-            "Talvane is running and talks to the mouse; close it first (reading the "
-            "store is still allowed)");
-        return kExitFailed;
+    std::string problem;
+    switch (ProbeInstanceLock(problem)) {
+        case InstanceLockState::kTaken:
+            return kExitDone;
+        case InstanceLockState::kHeldElsewhere:
+            out_.Error(
+                "Talvane is running and talks to the mouse; close it first (reading the "
+                "store is still allowed)");
+            return kExitFailed;
+        case InstanceLockState::kUnavailable:
+            break;
     }
-    return kExitDone;
+    // A lock that cannot be taken may be one that a running window holds.
+    out_.Error("cannot tell whether Talvane is running, so nothing is changed: " + problem);
+    return kExitFailed;
 }
 
 int CliSession::OpenBackend() {

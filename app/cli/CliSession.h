@@ -49,7 +49,8 @@ public:
     // After a switch, the command goes on with the new profile.
     void SetProfile(int profile) { profile_ = profile; }
 
-    // kExitFailed with a message while the window's instance holds the single-instance lock.
+    // kExitFailed with a message while the window's instance holds the single-instance lock, or
+    // when the lock cannot be taken at all (it may be held by a window all the same).
     int RefuseWhileWindowRuns();
     // The device back end (a virtual mouse of our own is started here when asked for).
     int OpenBackend();

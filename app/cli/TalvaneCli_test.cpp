@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -336,6 +337,107 @@ TEST_F(TalvaneCliTest, AProfileFileSurvivesImportAndExportUnchanged) {
     ASSERT_EQ(cli.Run({"macro", "rename", "2", "Custom 1"}).exitCode, 0);
     ASSERT_EQ(cli.Run({"macro", "export", "2", folder / "m2.xml"}).exitCode, 0);
     EXPECT_EQ(ReadFileText(folder / "m2.xml"), ReadFileText(folder / "m.xml"));
+}
+
+// The profile write carries no level count; what the store takes from a file must reach the
+// mouse all the same, in the DPI settings report (byte 15).
+TEST_F(TalvaneCliTest, AnImportedLevelCountReachesTheMouse) {
+    StartMouse("cable");
+    const std::string file = folder / "three.xml";
+    ASSERT_EQ(cli.Run({"profile", "export", "1", file}).exitCode, 0);
+    std::string text = ReadFileText(file);
+    const size_t count = text.find("dpi_count=\"4\"");
+    ASSERT_NE(count, std::string::npos) << text;
+    text.replace(count, 13, "dpi_count=\"3\"");
+    WriteFileText(file, text);
+    const size_t before = Log().size();
+    CliResult r = cli.Run({"profile", "import", file});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Config(1, L"dpi_count"), L"3");
+    bool countSent = false;
+    for (const std::string& report : SetFeatures(before)) {
+        // "51 40" and then bytes 2 to 15, three characters each.
+        countSent |= report.compare(0, 5, "51 40") == 0 && report.size() >= 47 &&
+                     report.compare(45, 2, "03") == 0;
+    }
+    EXPECT_TRUE(countSent) << Log().substr(before);
+}
+
+// A file name is the bytes the system gives, whatever their encoding.
+TEST_F(TalvaneCliTest, FileNamesThatAreNotUtf8AreUsedAsTheyAre) {
+    ASSERT_EQ(cli.Run({"macro", "new"}).exitCode, 0);
+    const std::string name = folder / "caf\xE9";
+    CliResult r = cli.Run({"macro", "export", "1", name});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(name + ".xml"));
+    r = cli.Run({"macro", "import", name + ".xml"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    r = cli.Run({"profile", "export", "1", name});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = cli.Run({"--profile", "2", "profile", "import", name + ".xml"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST_F(TalvaneCliTest, NamesReachTheTerminalWithTheirControlCharactersEscaped) {
+    ASSERT_EQ(cli.Run({"macro", "new"}).exitCode, 0);
+    {
+        DeviceDataDB db;
+        ASSERT_TRUE(db.OpenDeviceDatabase(Quorl::Utf8ToWide(cli.DataDir()), L"Veyra"));
+        ASSERT_TRUE(db.RenameMacro(1, L"x\x1b[2Jy\nz\u009b"));
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"macro", "list"}, {"macro", "show", "1"}, {"--json", "macro"}}) {
+        CliResult r = cli.Run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("\xC2\x9B"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("y\nz"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("x\\"), std::string::npos) << r.out;
+    }
+    // What is typed keeps its text and loses its control characters.
+    CliResult r = cli.Run({"macro", "rename", "1", "Fast\x1b[31m\nrun"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    r = cli.Run({"macro", "list"});
+    EXPECT_NE(r.out.find("Fast[31mrun"), std::string::npos) << r.out;
+    r = cli.Run({"macro", "rename", "1", std::string(40, 'n')});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("at most 39 characters"), std::string::npos) << r.err;
+}
+
+// A lock that cannot be taken might hide a running window: nothing that changes the store or
+// the mouse goes ahead.
+TEST_F(TalvaneCliTest, ALockThatCannotBeTakenCountsAsRunning) {
+    const std::string lock = cli.RuntimeDir() + "/Talvane.lock";
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { std::filesystem::create_directories(lock); }, "Talvane.lock"},
+        {"a link",
+         [&] {
+             WriteFileText(folder / "elsewhere", "");
+             std::filesystem::create_symlink(folder / "elsewhere", lock);
+         },
+         "Talvane.lock"},
+        {"a runtime folder of another user",
+         [&] { ASSERT_EQ(chown(cli.RuntimeDir().c_str(), getuid() + 4242, -1), 0); },
+         "XDG_RUNTIME_DIR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(cli.RuntimeDir());
+        std::filesystem::create_directories(cli.RuntimeDir());
+        if (std::string(c.what) == "a runtime folder of another user" && getuid() != 0) {
+            continue;  // only root can give a folder away
+        }
+        c.set();
+        CliResult r = cli.Run({"macro", "new"});
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+        EXPECT_EQ(cli.Run({"macro", "list"}).out.find("  1  "), std::string::npos);
+    }
 }
 
 TEST_F(TalvaneCliTest, FactoryResetAsksAndResetsMouseAndStore) {

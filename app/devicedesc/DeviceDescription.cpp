@@ -4,6 +4,7 @@
 #include "app/startup/Paths.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/xml/XmlDocument.h"
+#include "quorl/core/Utf8.h"
 
 void SplitButtonRect(std::wstring_view rect, ButtonPoint& point1, ButtonPoint& point2) {
     auto take = [](std::wstring_view& rest) {
@@ -27,7 +28,8 @@ DescriptionReadResult LoadDeviceDescription(std::wstring_view path,
                                             DeviceDescription& description) {
     DescriptionReadResult result;
     XmlDocument document;
-    if (!document.LoadFile(path) || !document.FindElement(L"mouse")) {
+    if (!document.LoadFile(std::filesystem::path(Quorl::WideToUtf8(path))) ||
+        !document.FindElement(L"mouse")) {
         return result;
     }
     result.loaded = true;

@@ -2,6 +2,7 @@
 
 #include "app/devicedesc/AttributeNumbers.h"
 #include "app/xml/XmlDocument.h"
+#include "quorl/core/Utf8.h"
 
 int32_t DeviceList::SelectDeviceType(int32_t storedType) const {
     if (devices.empty()) {
@@ -37,7 +38,8 @@ DeviceEntryList DeviceList::ModesOf(int32_t deviceType) const {
 bool LoadDeviceList(std::wstring_view path, DeviceList& list) {
     list = DeviceList{};
     XmlDocument document;
-    if (!document.LoadFile(path) || !document.FindElement(L"config")) {
+    if (!document.LoadFile(std::filesystem::path(Quorl::WideToUtf8(path))) ||
+        !document.FindElement(L"config")) {
         return false;
     }
     document.EnterElement();

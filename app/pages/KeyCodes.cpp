@@ -273,6 +273,10 @@ int VirtualKeyToUsage(int virtualKey) {
     return MapCode(kVirtualKeyToUsage, virtualKey);
 }
 
+bool IsStorableVirtualKey(int virtualKey) {
+    return (virtualKey >= 0 && virtualKey <= 255) || VirtualKeyToUsage(virtualKey) != 0;
+}
+
 int UsageToVirtualKey(int usage) {
     return MapCode(kUsageToVirtualKey, usage);
 }

@@ -107,6 +107,10 @@ int ModifierUsageToBit(int usage);
 // Windows virtual-key code to HID keyboard usage, 0 when the key has none.
 int VirtualKeyToUsage(int virtualKey);
 
+// Whether a macro key item may hold the code: any byte (stored as it stands, as the window does),
+// or a wider code that VirtualKeyToUsage maps (301, 302, 666).
+bool IsStorableVirtualKey(int virtualKey);
+
 // HID keyboard usage to Windows virtual-key code, 0 when the usage has none.
 int UsageToVirtualKey(int usage);
 

@@ -4,7 +4,9 @@
 #include <climits>
 #include <vector>
 
+#include "app/pages/KeyCodes.h"
 #include "app/pages/MacroRecords.h"
+#include "app/pages/NameText.h"
 #include "app/pages/StoreTransaction.h"
 #include "app/pages/XmlFileFields.h"
 #include "app/store/DeviceDataDB.h"
@@ -19,16 +21,20 @@ void WriteNumber(XmlDocument& document, std::wstring_view name, int value) {
     document.WriteAttribute(name, std::to_wstring(value));
 }
 
+constexpr int kKeyDown = 2;
+constexpr int kKeyUp = 3;
+
 // The value range of an item by its type: delays are 16 bits on the mouse, keys are virtual-key
-// codes, buttons and wheel amounts one byte (wheel amounts signed).
+// codes (checked further by ReadKeyValue), buttons and wheel amounts one byte (wheel amounts
+// signed).
 std::pair<int, int> ItemValueRange(int type) {
     switch (type) {
         case 0:
+        case kKeyDown:
+        case kKeyUp:
             return {INT_MIN, INT_MAX};
         case 1:
             return {0, 65535};
-        case 2:
-        case 3:
         case 4:
         case 5:
             return {0, 255};
@@ -37,13 +43,18 @@ std::pair<int, int> ItemValueRange(int type) {
     }
 }
 
-std::wstring Quoted(std::wstring_view path) {
-    return L"\"" + std::wstring(path) + L"\"";
+// A key item's virtual-key code: any byte, as the window stores them, or a wider code that the
+// key conversion maps (the mouse gets its usage).
+int ReadKeyValue(AttributeReader& read, int value) {
+    if (read.Ok() && !IsStorableVirtualKey(value)) {
+        read.Fail(read.Where() + L"\"value\" must be a virtual-key code: 0-255, 301, 302 or 666");
+    }
+    return value;
 }
 
 }  // namespace
 
-PageResult ExportMacroFile(DeviceDataDB& db, int macroId, std::wstring_view path,
+PageResult ExportMacroFile(DeviceDataDB& db, int macroId, const std::filesystem::path& path,
                            const MacroNameLocaliser& localiseName) {
     MacroValues macro;
     if (!db.IsOpened()) {
@@ -73,34 +84,35 @@ PageResult ExportMacroFile(DeviceDataDB& db, int macroId, std::wstring_view path
         WriteNumber(document, L"value", item->value);
         WriteNumber(document, L"timestamp", item->delay_time);
     }
-    const std::wstring target = WithXmlExtension(path);
+    const std::filesystem::path target = WithXmlExtension(path);
     if (!document.SaveFile(target)) {
-        return PageResult::StoreFailed(L"could not write " + Quoted(target));
+        return PageResult::StoreFailed(L"could not write " + QuotedPath(target));
     }
     PageResult result = PageResult::Done({}, macroId);
     result.path = target;
     return result;
 }
 
-PageResult ImportMacroFile(DeviceDataDB& db, std::wstring_view path) {
+PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path) {
+    const std::wstring quoted = QuotedPath(path);
     if (!XmlFileExists(path)) {
-        return PageResult::Refused(Quoted(path) + L" does not exist");
+        return PageResult::Refused(quoted + L" does not exist");
     }
     XmlDocument document;
     if (!document.LoadFile(path)) {
-        return PageResult::Refused(Quoted(path) + L" is not a well-formed XML file");
+        return PageResult::Refused(quoted + LoadProblem(document));
     }
     if (!document.FindElement(L"macro") || !document.EnterElement()) {
-        return PageResult::Refused(Quoted(path) + L" is not a macro file (no \"macro\" root)");
+        return PageResult::Refused(quoted + L" is not a macro file (no \"macro\" root)");
     }
     if (!document.FindElement(L"macroinfo")) {
-        return PageResult::Refused(Quoted(path) + L" has no \"macroinfo\"");
+        return PageResult::Refused(quoted + L" has no \"macroinfo\"");
     }
     AttributeReader read(document);
     read.SetContext(L"macroinfo");
     MacroInfo info;
-    info.name = read.Text(L"macro_name");
-    if (info.name.empty()) {
+    info.name = read.Text(L"macro_name", kMaxNameLength);
+    if (read.Ok() && info.name.empty()) {
         read.Fail(L"macroinfo: \"macro_name\" is missing");
     }
     info.play_type = read.Number(L"macro_type", 0, 2, 0);
@@ -117,17 +129,20 @@ PageResult ImportMacroFile(DeviceDataDB& db, std::wstring_view path) {
             }
             read.SetContext(L"item " + std::to_wstring(items.size() + 1));
             MacroEvent item;
-            item.desc = read.Text(L"desc");
+            item.desc = read.Text(L"desc", kMaxItemTextLength);
             item.record_index = read.Number(L"index", 0, INT_MAX, 0);
             item.type = read.Number(L"type", 0, kMaxItemType, 0);
             const auto [low, high] = ItemValueRange(item.type);
             item.value = read.Number(L"value", low, high, 0);
+            if (item.type == kKeyDown || item.type == kKeyUp) {
+                item.value = ReadKeyValue(read, item.value);
+            }
             item.delay_time = read.Number(L"timestamp", INT_MIN, INT_MAX, 0);
             items.push_back(item);
         }
     }
     if (!read.Ok()) {
-        return PageResult::Refused(Quoted(path) + L": " + read.Problem());
+        return PageResult::Refused(quoted + L": " + read.Problem());
     }
     // Items go in index order and are numbered from 0, so the order survives any gaps.
     std::stable_sort(items.begin(), items.end(), [](const MacroEvent& a, const MacroEvent& b) {

@@ -1,6 +1,7 @@
 #include "app/pages/MacroFile.h"
 
 #include "app/pages/MacroRecords.h"
+#include "app/pages/NameText.h"
 #include "app/pages/PagesStore_test.h"
 
 namespace {
@@ -140,13 +141,22 @@ TEST_F(MacroFileTest, BadFilesAreRefusedAndStoreNothing) {
              "<macroitems><item type=\"2\" value=\"300\"/></macroitems>"
              "</macro>",
          L"0-255"},
+        {"wide key",
+         "<macro>" + info +
+             "<macroitems><item type=\"3\" value=\"667\"/></macroitems>"
+             "</macro>",
+         L"301, 302 or 666"},
+        {"long name",
+         "<macro><macroinfo macro_name=\"" + std::string(kMaxNameLength + 1, 'n') +
+             "\" play_times=\"1\"/></macro>",
+         L"at most 39 characters"},
         {"many", manyItems, L"at most 200"},
     };
     const std::string before = Snapshot();
     for (const Case& c : cases) {
         const std::string file = folder_ / (std::string(c.name) + ".xml");
         WriteFileText(file, c.text);
-        const PageResult result = ImportMacroFile(db_, Quorl::Utf8ToWide(file));
+        const PageResult result = ImportMacroFile(db_, file);
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_FALSE(result.storeFailed) << c.name;
         EXPECT_NE(result.message.find(c.mentions), std::wstring::npos)
@@ -154,6 +164,50 @@ TEST_F(MacroFileTest, BadFilesAreRefusedAndStoreNothing) {
     }
     EXPECT_FALSE(ImportMacroFile(db_, Path("missing.xml")).ok);
     EXPECT_EQ(Snapshot(), before);
+}
+
+// Keys outside a byte that the key conversion still maps, as the window may have stored them.
+TEST_F(MacroFileTest, KeyItemsTakeEveryKeyTheConversionKnows) {
+    WriteFileText(folder_ / "wide.xml",
+                  "<macro><macroinfo macro_name=\"W\" play_times=\"1\"/><macroitems>"
+                  "<item desc=\"a\" index=\"0\" type=\"2\" value=\"301\" timestamp=\"1\"/>"
+                  "<item desc=\"b\" index=\"1\" type=\"3\" value=\"302\" timestamp=\"1\"/>"
+                  "<item desc=\"c\" index=\"2\" type=\"2\" value=\"666\" timestamp=\"2\"/>"
+                  "</macroitems></macro>");
+    const PageResult result = ImportMacroFile(db_, Path("wide.xml"));
+    ASSERT_TRUE(result.ok) << Quorl::WideToUtf8(result.message);
+    MacroValues macro;
+    ASSERT_TRUE(ReadMacro(db_, result.value, macro));
+    ASSERT_EQ(macro.items.size(), 3u);
+    EXPECT_EQ(macro.items[0]->value, 301);
+    EXPECT_EQ(macro.items[1]->value, 302);
+    EXPECT_EQ(macro.items[2]->value, 666);
+}
+
+// Control characters would reach the list and the terminal; they are dropped, the rest kept.
+TEST_F(MacroFileTest, ControlCharactersInNamesAndTextsAreDropped) {
+    WriteFileText(folder_ / "odd.xml",
+                  "<macro><macroinfo macro_name=\"a&#27;[2Jb&#10;c\x7f\" play_times=\"1\"/>"
+                  "<macroitems><item desc=\"\xC2\x9B\xE2\x86\x93  A&#13;\" type=\"2\" "
+                  "value=\"65\"/></macroitems></macro>");
+    const PageResult result = ImportMacroFile(db_, Path("odd.xml"));
+    ASSERT_TRUE(result.ok) << Quorl::WideToUtf8(result.message);
+    MacroValues macro;
+    ASSERT_TRUE(ReadMacro(db_, result.value, macro));
+    EXPECT_EQ(macro.info.name, L"a[2Jbc");
+    ASSERT_EQ(macro.items.size(), 1u);
+    EXPECT_EQ(macro.items[0]->desc, L"↓  A");
+}
+
+TEST_F(MacroFileTest, AFileTooLargeIsNamedSo) {
+    const std::string huge = folder_ / "huge.xml";
+    WriteFileText(huge, "<macro>");
+    ASSERT_EQ(truncate(huge.c_str(), 40 << 20), 0);
+    const PageResult result = ImportMacroFile(db_, Path("huge.xml"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find(L"too large"), std::wstring::npos)
+        << Quorl::WideToUtf8(result.message);
+    EXPECT_NE(result.message.find(L"32 MiB"), std::wstring::npos);
 }
 
 TEST_F(MacroFileTest, AStoreFailureHalfWayLeavesNoMacroBehind) {

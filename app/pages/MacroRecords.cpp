@@ -2,6 +2,7 @@
 
 #include "app/pages/ButtonFunctionTables.h"
 #include "app/pages/ConfigValues.h"
+#include "app/pages/NameText.h"
 #include "app/store/DeviceDataDB.h"
 
 namespace {
@@ -43,14 +44,15 @@ PageResult NewMacro(DeviceDataDB& db, std::wstring_view customWord) {
 }
 
 PageResult RenameMacroRecord(DeviceDataDB& db, int /*profile*/, int macroId,
-                             std::wstring_view name) {
+                             std::wstring_view typed) {
     std::lock_guard<std::recursive_mutex> hold(db.Lock());
     MacroInfo macro;
     if (auto refused = CheckMacro(db, macroId, macro)) {
         return *refused;
     }
-    if (name.empty()) {
-        return PageResult::Refused(L"a macro name cannot be empty");
+    const std::wstring name = WithoutControlCharacters(typed);
+    if (auto problem = NameProblem(name, L"a macro name")) {
+        return PageResult::Refused(*problem);
     }
     if (db.MacroNameExists(name, macroId)) {
         return PageResult::Refused(L"another macro is already named \"" + std::wstring(name) +
@@ -127,7 +129,10 @@ std::wstring FreeMacroName(DeviceDataDB& db, std::wstring_view name) {
     std::lock_guard<std::recursive_mutex> hold(db.Lock());
     std::wstring candidate(name);
     for (int n = 2; db.MacroNameExists(candidate, -1); ++n) {
-        candidate = std::wstring(name) + L" " + std::to_wstring(n);
+        // The number goes on a shortened name rather than past the length limit.
+        const std::wstring number = L" " + std::to_wstring(n);
+        const size_t room = kMaxNameLength > number.size() ? kMaxNameLength - number.size() : 0;
+        candidate = std::wstring(name.substr(0, room)) + number;
     }
     return candidate;
 }

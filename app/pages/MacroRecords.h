@@ -19,7 +19,8 @@ constexpr int kMaxFixedDelayMs = 10000;
 // the first n from the number of macros + 1 that no macro has. result.value is its id.
 PageResult NewMacro(DeviceDataDB& db, std::wstring_view customWord);
 
-// Renames a macro; refused for an empty name or a name another macro has. The texts of the
+// Renames a macro; control characters are dropped, and a name that is then empty, longer than
+// kMaxNameLength or another macro's is refused. The texts of the
 // buttons bound to it, in every profile, follow the new name. Nothing is sent: the mouse
 // gets the name with the macro when a bound button is sent.
 PageResult RenameMacroRecord(DeviceDataDB& db, int profile, int macroId, std::wstring_view name);
@@ -38,5 +39,6 @@ struct MacroValues {
 bool ReadMacro(DeviceDataDB& db, int macroId, MacroValues& macro);
 int ReadMacros(DeviceDataDB& db, MacroList& macros);
 
-// A macro name that no macro has yet: the name itself, else "<name> 2", "<name> 3" ...
+// A macro name that no macro has yet: the name itself, else "<name> 2", "<name> 3" ..., the
+// name shortened so that the whole stays within kMaxNameLength.
 std::wstring FreeMacroName(DeviceDataDB& db, std::wstring_view name);

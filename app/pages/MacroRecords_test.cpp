@@ -1,6 +1,7 @@
 #include "app/pages/MacroRecords.h"
 
 #include "app/pages/ButtonSettings.h"
+#include "app/pages/NameText.h"
 #include "app/pages/PagesStore_test.h"
 
 namespace {
@@ -66,6 +67,24 @@ TEST_F(MacroRecordsTest, RenameKeepsNamesUniqueAndUpdatesBoundButtonsOfEveryProf
     EXPECT_EQ(button.macro_desc, L"Sprint");
 }
 
+TEST_F(MacroRecordsTest, RenameDropsControlCharactersAndBoundsTheLength) {
+    const int a = db_.AddMacro(L"A");
+    const std::string before = Snapshot();
+    for (const std::wstring& refused :
+         {std::wstring(kMaxNameLength + 1, L'x'), std::wstring(L"\x1b\n")}) {
+        const PageResult result = RenameMacroRecord(db_, 1, a, refused);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.message.empty());
+    }
+    EXPECT_NE(
+        RenameMacroRecord(db_, 1, a, std::wstring(kMaxNameLength + 1, L'x')).message.find(L"39"),
+        std::wstring::npos);
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_TRUE(RenameMacroRecord(db_, 1, a, L"a\x1b[31mb\nc\u009b").ok);
+    EXPECT_EQ(NameOf(db_, a), L"a[31mbc");
+    ASSERT_TRUE(RenameMacroRecord(db_, 1, a, std::wstring(kMaxNameLength, L'\u0416')).ok);
+}
+
 TEST_F(MacroRecordsTest, DeletingAMacroReturnsItsButtonsToTheirDefaults) {
     const int macro = db_.AddMacro(L"Gone");
     const int other = db_.AddMacro(L"Kept");
@@ -99,6 +118,11 @@ TEST_F(MacroRecordsTest, FreeNameNumbersATakenName) {
     db_.AddMacro(L"M");
     db_.AddMacro(L"M 2");
     EXPECT_EQ(FreeMacroName(db_, L"M"), L"M 3");
+
+    // A name of the longest kind keeps its number within the limit.
+    const std::wstring longest(kMaxNameLength, L'L');
+    db_.AddMacro(longest);
+    EXPECT_EQ(FreeMacroName(db_, longest), std::wstring(kMaxNameLength - 2, L'L') + L" 2");
 }
 
 }  // namespace

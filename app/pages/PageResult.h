@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,10 @@ struct PageTask {
 
 struct PageResult {
     bool ok = false;
-    std::wstring message;         // why it was refused; empty on success
+    std::wstring message;         // why it was refused; on success, a note or empty
     std::vector<PageTask> tasks;  // to queue, in order, on success
     int value = 0;                // what was stored where the input was adjusted, or a new id
-    std::wstring path;            // files: the path actually written
+    std::filesystem::path path;   // files: the path actually written
     bool storeFailed = false;     // the store, or a file written, failed (not the input)
 
     static PageResult Refused(std::wstring message) {

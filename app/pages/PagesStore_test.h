@@ -41,7 +41,7 @@ protected:
         return rows;
     }
 
-    std::wstring Path(const std::string& name) { return Quorl::Utf8ToWide(folder_ / name); }
+    std::filesystem::path Path(const std::string& name) { return folder_ / name; }
 
     TempFolder folder_;
     DeviceDataDB db_;

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "app/pages/ConfigValues.h"
 #include "app/pages/LightingSettings.h"
+#include "app/pages/NameText.h"
 #include "app/pages/PerformanceSettings.h"
 #include "app/pages/StoreTransaction.h"
 #include "app/pages/XmlFileFields.h"
@@ -50,10 +52,6 @@ void WriteNumber(XmlDocument& document, std::wstring_view name, int value) {
     document.WriteAttribute(name, std::to_wstring(value));
 }
 
-std::wstring Quoted(std::wstring_view path) {
-    return L"\"" + std::wstring(path) + L"\"";
-}
-
 // A profile file checked whole, before anything is stored.
 struct ProfileFileData {
     std::wstring name;
@@ -81,7 +79,7 @@ void ReadKeys(XmlDocument& document, AttributeReader& read, ProfileFileData& dat
         key.macro_value = read.Number(L"macro_value", 0, INT_MAX, 0);
         key.macro_value2 = read.Number(L"macro_value2", 0, 65535, 0);
         key.macro_value3 = read.Number(L"macro_value3", 0, 65535, 0);
-        key.macro_desc = read.Text(L"macro_desc");
+        key.macro_desc = read.Text(L"macro_desc", kMaxItemTextLength);
         data.keys.push_back(key);
     }
     document.LeaveElement();
@@ -121,6 +119,11 @@ void ReadDpi(XmlDocument& document, AttributeReader& read, ProfileFileData& data
     data.dpiFlag = read.Number(L"dpi_flag", 0, 255, std::nullopt);
     data.dpiIndex = read.Number(L"dpi_index", 0, kDpiLevels - 1, std::nullopt);
     data.dpiCount = read.Number(L"dpi_count", 1, kDpiLevels, std::nullopt);
+    // As the DPI page: the active level is one of the levels in use.
+    if (read.Ok() && data.dpiIndex >= data.dpiCount) {
+        read.Fail(L"Mouse_DPI: \"dpi_index\" must be 0-" + std::to_wstring(data.dpiCount - 1) +
+                  L" with " + std::to_wstring(data.dpiCount) + L" levels in use");
+    }
     if (!document.EnterElement()) {
         return;
     }
@@ -149,8 +152,22 @@ void ReadMouse(XmlDocument& document, AttributeReader& read, ProfileFileData& da
     document.LeaveElement();
 }
 
+// The store's macro of that name; 0 when it has none. Ids differ between stores, names are
+// what a person chose.
+int MacroNamed(DeviceDataDB& db, const std::wstring& name) {
+    MacroList macros;
+    db.ListMacros(macros);
+    for (const auto& macro : macros) {
+        if (!name.empty() && macro->name == name) {
+            return macro->macro_id;
+        }
+    }
+    return 0;
+}
+
+// Stores the file's profile; notes gets a line for each button that could not be bound.
 bool StoreProfile(DeviceDataDB& db, int profile, const ProfileFileData& data,
-                  const ProfileFileOptions& options) {
+                  const ProfileFileOptions& options, std::vector<std::wstring>& notes) {
     if (options.applyName && !data.name.empty() && !db.RenameProfile(profile, data.name)) {
         return false;
     }
@@ -158,9 +175,14 @@ bool StoreProfile(DeviceDataDB& db, int profile, const ProfileFileData& data,
         return false;
     }
     for (ButtonAssignment key : data.keys) {
-        MacroInfo macro;
-        if (key.macro_type == kMacroKind && !db.GetMacro(key.macro_value, macro)) {
-            continue;  // a macro of another store: the button keeps its default
+        if (key.macro_type == kMacroKind) {
+            key.macro_value = MacroNamed(db, key.macro_desc);
+            if (key.macro_value == 0) {
+                notes.push_back(L"button " + std::to_wstring(key.key_code) +
+                                L" keeps its default: this store has no macro named \"" +
+                                key.macro_desc + L"\"");
+                continue;
+            }
         }
         key.profile = profile;
         key.fn_layer = 0;
@@ -212,7 +234,7 @@ bool StoreProfile(DeviceDataDB& db, int profile, const ProfileFileData& data,
 
 }  // namespace
 
-PageResult ExportProfileFile(DeviceDataDB& db, int profile, std::wstring_view path,
+PageResult ExportProfileFile(DeviceDataDB& db, int profile, const std::filesystem::path& path,
                              const ProfileFileOptions& options) {
     std::lock_guard<std::recursive_mutex> hold(db.Lock());
     if (auto refused = CheckProfile(db, profile)) {
@@ -281,36 +303,39 @@ PageResult ExportProfileFile(DeviceDataDB& db, int profile, std::wstring_view pa
         document.WriteAttribute(L"value", Config(db, profile, entry.key));
     }
 
-    const std::wstring target = WithXmlExtension(path);
+    const std::filesystem::path target = WithXmlExtension(path);
     if (!document.SaveFile(target)) {
-        return PageResult::StoreFailed(L"could not write " + Quoted(target));
+        return PageResult::StoreFailed(L"could not write " + QuotedPath(target));
     }
     PageResult result = PageResult::Done({}, profile);
     result.path = target;
     return result;
 }
 
-PageResult ImportProfileFile(DeviceDataDB& db, std::wstring_view path, int profile,
+PageResult ImportProfileFile(DeviceDataDB& db, const std::filesystem::path& path, int profile,
                              const ProfileFileOptions& options) {
     if (auto refused = CheckProfile(db, profile)) {
         return *refused;
     }
+    const std::wstring quoted = QuotedPath(path);
     if (!XmlFileExists(path)) {
-        return PageResult::Refused(Quoted(path) + L" does not exist");
+        return PageResult::Refused(quoted + L" does not exist");
     }
     XmlDocument document;
     if (!document.LoadFile(path)) {
-        return PageResult::Refused(Quoted(path) + L" is not a well-formed XML file");
+        return PageResult::Refused(quoted + LoadProblem(document));
     }
     if (!document.FindElement(L"profile") || !document.EnterElement()) {
-        return PageResult::Refused(Quoted(path) + L" is not a profile file (no \"profile\" root)");
+        return PageResult::Refused(quoted + L" is not a profile file (no \"profile\" root)");
     }
     if (!document.FindElement(L"profileinfo")) {
-        return PageResult::Refused(Quoted(path) + L" has no \"profileinfo\"");
+        return PageResult::Refused(quoted + L" has no \"profileinfo\"");
     }
     ProfileFileData data;
-    data.name = document.ReadAttribute(L"name");
     AttributeReader read(document);
+    read.SetContext(L"profileinfo");
+    // Only a name that is applied must fit.
+    data.name = read.Text(L"name", options.applyName ? kMaxNameLength : SIZE_MAX);
     if (document.EnterElement()) {
         ReadKeys(document, read, data);
         ReadLights(document, read, data);
@@ -318,15 +343,23 @@ PageResult ImportProfileFile(DeviceDataDB& db, std::wstring_view path, int profi
         ReadMouse(document, read, data);
     }
     if (!read.Ok()) {
-        return PageResult::Refused(Quoted(path) + L": " + read.Problem());
+        return PageResult::Refused(quoted + L": " + read.Problem());
     }
 
     StoreTransaction transaction(db);
-    if (!transaction.Active() || !StoreProfile(db, profile, data, options) ||
+    std::vector<std::wstring> notes;
+    if (!transaction.Active() || !StoreProfile(db, profile, data, options, notes) ||
         !transaction.Commit()) {
         return PageResult::StoreFailed();
     }
+    // Task 5 writes the profile without its DPI level count; task 9 sends the DPI settings
+    // with it.
     PageTask task = MakeTask(PageTaskCode::kProfileSwitch);
     task.profile = profile;
-    return PageResult::Done(IfActive(db, profile, {task}), profile);
+    PageResult result =
+        PageResult::Done(IfActive(db, profile, {task, MakeTask(PageTaskCode::kSendDpi)}), profile);
+    for (const std::wstring& note : notes) {
+        result.message += (result.message.empty() ? L"" : L"; ") + note;
+    }
+    return result;
 }

@@ -135,7 +135,7 @@ TEST_F(ProfileFileTest, OnlyTheActiveProfileIsSentAndWriteFailuresAreReported) {
     Export(1, "p.xml");
     PageResult result = Import("p.xml", 1);
     ASSERT_TRUE(result.ok);
-    ASSERT_EQ(Codes(result), std::vector<int>{5});
+    ASSERT_EQ(Codes(result), (std::vector<int>{5, 9}));
     EXPECT_EQ(result.tasks[0].profile, 1);
     result = Import("p.xml", 4);
     ASSERT_TRUE(result.ok);
@@ -145,6 +145,47 @@ TEST_F(ProfileFileTest, OnlyTheActiveProfileIsSentAndWriteFailuresAreReported) {
     EXPECT_FALSE(unwritable.ok);
     EXPECT_TRUE(unwritable.storeFailed);
     EXPECT_NE(unwritable.message.find(L"p.xml"), std::wstring::npos);
+}
+
+// Task 5 writes the profile without its level count; task 9 carries it.
+TEST_F(ProfileFileTest, AnImportedLevelCountIsSentWithTheDpiSettings) {
+    WriteFileText(folder_ / "three.xml",
+                  "<profile><profileinfo name=\"x\"><Mouse_DPI dpi_flag=\"4\" dpi_index=\"2\" "
+                  "dpi_count=\"3\"/></profileinfo></profile>");
+    PageResult result = Import("three.xml", 1);
+    ASSERT_TRUE(result.ok) << Quorl::WideToUtf8(result.message);
+    EXPECT_EQ(Codes(result), (std::vector<int>{5, 9}));
+    EXPECT_EQ(Config(1, L"dpi_count"), L"3");
+    result = Import("three.xml", 2);
+    ASSERT_TRUE(result.ok);
+    EXPECT_TRUE(result.tasks.empty());
+}
+
+// Macro ids differ between stores; the name in the file is what the button meant.
+TEST_F(ProfileFileTest, ImportedButtonsBindTheMacroTheyName) {
+    const int first = db_.AddMacro(L"First");
+    const int sprint = db_.AddMacro(L"Sprint");
+    ASSERT_TRUE(SetButtonFunction(db_, 1, 6, FixedFunction(1, 3), FakeText).ok);
+    WriteFileText(folder_ / "other.xml",
+                  "<profile><profileinfo name=\"x\"><keyitems>"
+                  "<item key_code=\"3\" macro_type=\"4\" macro_value=\"" +
+                      std::to_string(first) +
+                      "\" macro_desc=\"Sprint\"/>"
+                      "<item key_code=\"4\" macro_type=\"4\" macro_value=\"" +
+                      std::to_string(sprint) +
+                      "\" macro_desc=\"Gone\"/>"
+                      "</keyitems></profileinfo></profile>");
+    const PageResult result = Import("other.xml", 1);
+    ASSERT_TRUE(result.ok) << Quorl::WideToUtf8(result.message);
+    ButtonAssignment button;
+    ASSERT_TRUE(db_.GetButtonAssignment(1, 3, button));
+    EXPECT_EQ(button.macro_value, sprint);
+    EXPECT_EQ(button.macro_desc, L"Sprint");
+    // No macro of that name here: the button keeps its default, and the result says so.
+    EXPECT_FALSE(db_.GetButtonAssignment(1, 4, button));
+    EXPECT_FALSE(db_.GetButtonAssignment(1, 6, button));
+    EXPECT_NE(result.message.find(L"\"Gone\""), std::wstring::npos)
+        << Quorl::WideToUtf8(result.message);
 }
 
 TEST_F(ProfileFileTest, WithoutLightingTheLightItemsAreNeitherWrittenNorReadAndButtonsGo) {
@@ -199,12 +240,14 @@ TEST_F(ProfileFileTest, BadFilesAreRefusedAndStoreNothing) {
                  "brightness=\"256\"/></Lightitems>"),
          L"brightness"},
         {"mode", profile("<Lightitems lightmode=\"7\"/>"), L"0-6"},
+        {"active", profile("<Mouse_DPI dpi_flag=\"4\" dpi_index=\"3\" dpi_count=\"3\"/>"),
+         L"\"dpi_index\" must be 0-2"},
     };
     const std::string before = Snapshot();
     for (const Case& c : cases) {
         const std::string file = folder_ / (std::string(c.name) + ".xml");
         WriteFileText(file, c.text);
-        const PageResult result = ImportProfileFile(db_, Quorl::Utf8ToWide(file), 1);
+        const PageResult result = ImportProfileFile(db_, file, 1);
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_FALSE(result.storeFailed) << c.name;
         EXPECT_NE(result.message.find(c.mentions), std::wstring::npos)

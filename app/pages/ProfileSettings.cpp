@@ -1,6 +1,7 @@
 #include "app/pages/ProfileSettings.h"
 
 #include "app/pages/ConfigValues.h"
+#include "app/pages/NameText.h"
 #include "app/store/DeviceDataDB.h"
 
 int EnsureProfiles(DeviceDataDB& db, std::wstring_view profileWord) {
@@ -42,13 +43,14 @@ PageResult SwitchProfile(DeviceDataDB& db, int profile) {
     return PageResult::Done({task}, profile);
 }
 
-PageResult RenameProfile(DeviceDataDB& db, int profile, std::wstring_view name) {
+PageResult RenameProfile(DeviceDataDB& db, int profile, std::wstring_view typed) {
     std::lock_guard<std::recursive_mutex> hold(db.Lock());
     if (auto refused = CheckProfile(db, profile)) {
         return *refused;
     }
-    if (name.empty()) {
-        return PageResult::Refused(L"a profile name cannot be empty");
+    const std::wstring name = WithoutControlCharacters(typed);
+    if (auto problem = NameProblem(name, L"a profile name")) {
+        return PageResult::Refused(*problem);
     }
     ProfileList profiles;
     db.ListProfiles(profiles);

@@ -24,6 +24,7 @@ int ReadProfiles(DeviceDataDB& db, ProfileList& profiles);
 // the mouse and refreshes the pages).
 PageResult SwitchProfile(DeviceDataDB& db, int profile);
 
-// Gives an existing profile a new name, refused when it is empty or another profile has it
-// (compared exactly). Nothing is sent: the name lives only in the store.
+// Gives an existing profile a new name. Control characters are dropped; a name that is then
+// empty, longer than kMaxNameLength or another profile's (compared exactly) is refused. Nothing is
+// sent: the name lives only in the store.
 PageResult RenameProfile(DeviceDataDB& db, int profile, std::wstring_view name);

@@ -1,5 +1,6 @@
 #include "app/pages/ProfileSettings.h"
 
+#include "app/pages/NameText.h"
 #include "app/pages/PagesStore_test.h"
 
 namespace {
@@ -50,6 +51,12 @@ TEST_F(ProfileSettingsTest, RenameRefusesEmptyAndTakenNames) {
     ASSERT_TRUE(db_.GetProfileName(2, name));
     EXPECT_EQ(name, L"Work");
     EXPECT_TRUE(RenameProfile(db_, 2, L"Work").ok);  // its own name is no clash
+
+    EXPECT_FALSE(RenameProfile(db_, 2, std::wstring(kMaxNameLength + 1, L'w')).ok);
+    EXPECT_FALSE(RenameProfile(db_, 2, L"\t\r\n").ok);
+    ASSERT_TRUE(RenameProfile(db_, 2, L"Play\x1b]0;x\x07").ok);
+    ASSERT_TRUE(db_.GetProfileName(2, name));
+    EXPECT_EQ(name, L"Play]0;x");
 }
 
 }  // namespace

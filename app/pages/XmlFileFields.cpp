@@ -1,19 +1,19 @@
 #include "app/pages/XmlFileFields.h"
 
-#include <cwctype>
 #include <filesystem>
 
 #include "app/pages/ConfigValues.h"
+#include "app/pages/NameText.h"
 #include "app/xml/XmlDocument.h"
 #include "quorl/core/Utf8.h"
 
-std::wstring WithXmlExtension(std::wstring_view path) {
-    std::wstring result(path);
-    constexpr std::wstring_view kExtension = L".xml";
+std::filesystem::path WithXmlExtension(const std::filesystem::path& path) {
+    std::string result = path.native();
+    constexpr std::string_view kExtension = ".xml";
     bool ends = result.size() >= kExtension.size();
     for (size_t i = 0; ends && i < kExtension.size(); ++i) {
-        ends = static_cast<wchar_t>(std::towlower(result[result.size() - kExtension.size() + i])) ==
-               kExtension[i];
+        const char c = result[result.size() - kExtension.size() + i];
+        ends = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == kExtension[i];
     }
     if (!ends) {
         result += kExtension;
@@ -21,10 +21,29 @@ std::wstring WithXmlExtension(std::wstring_view path) {
     return result;
 }
 
-bool XmlFileExists(std::wstring_view path) {
+bool XmlFileExists(const std::filesystem::path& path) {
     std::error_code ignored;
-    return std::filesystem::is_regular_file(std::filesystem::path(Quorl::WideToUtf8(path)),
-                                            ignored);
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+std::wstring QuotedPath(const std::filesystem::path& path) {
+    return L"\"" + Quorl::Utf8ToWide(path.native()) + L"\"";
+}
+
+std::wstring LoadProblem(const XmlDocument& document) {
+    switch (document.LoadStatus()) {
+        case XmlLoadStatus::kLoaded:
+            return {};
+        case XmlLoadStatus::kCannotOpen:
+        case XmlLoadStatus::kReadFailed:
+            return L" cannot be read";
+        case XmlLoadStatus::kTooLarge:
+            return L" is too large (an XML file may have at most " +
+                   std::wstring(XmlDocument::kMaxFileSizeText) + L")";
+        case XmlLoadStatus::kIllFormed:
+            break;
+    }
+    return L" is not a well-formed XML file";
 }
 
 int AttributeReader::Number(std::wstring_view name, int low, int high,
@@ -54,8 +73,14 @@ int AttributeReader::Number(std::wstring_view name, int low, int high,
     return *number;
 }
 
-std::wstring AttributeReader::Text(std::wstring_view name) const {
-    return document_.ReadAttribute(name);
+std::wstring AttributeReader::Text(std::wstring_view name, size_t maxLength) {
+    std::wstring text = WithoutControlCharacters(document_.ReadAttribute(name));
+    if (Ok() && text.size() > maxLength) {
+        const std::wstring where = context_.empty() ? std::wstring() : context_ + L": ";
+        Fail(where + L"\"" + std::wstring(name) + L"\" has at most " + std::to_wstring(maxLength) +
+             L" characters");
+    }
+    return text;
 }
 
 void AttributeReader::Fail(std::wstring problem) {

@@ -1,5 +1,7 @@
 #include "app/xml/XmlDocument.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -65,27 +67,32 @@ bool XmlDocument::SetDocumentText(std::wstring_view text) {
     return IsWellFormed();
 }
 
-bool XmlDocument::LoadFile(std::wstring_view path) {
+bool XmlDocument::LoadFile(const std::filesystem::path& path) {
     report_.Clear();
     text_.clear();
     bom_ = XmlByteOrderMark::None;
     ResetCursor();
-    auto fail = [this] {
+    auto fail = [this](XmlLoadStatus status) {
+        loadStatus_ = status;
         text_.clear();
         Parse();
         return false;
     };
 
-    FILE* file = std::fopen(Quorl::WideToUtf8(path).c_str(), "rb");
+    FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         report_.Add(L"file_error", {{L"msg", Quorl::Utf8ToWide(std::strerror(errno))}});
-        return fail();
+        return fail(XmlLoadStatus::kCannotOpen);
     }
+    // A size known up front refuses a huge file without reading it; the read loop still
+    // stops one that grows.
+    struct stat st;
+    bool tooLarge = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) &&
+                    static_cast<unsigned long long>(st.st_size) > kMaxFileBytes;
     std::string bytes;
     char buffer[65536];
-    bool tooLarge = false;
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    while (!tooLarge && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (bytes.size() + got > kMaxFileBytes) {
             tooLarge = true;
             break;
@@ -97,22 +104,23 @@ bool XmlDocument::LoadFile(std::wstring_view path) {
     std::fclose(file);
     if (readError) {
         report_.Add(L"file_error", {{L"msg", Quorl::Utf8ToWide(std::strerror(readErrno))}});
-        return fail();
+        return fail(XmlLoadStatus::kReadFailed);
     }
     if (tooLarge) {
         report_.Add(L"truncation_error", {{L"length", std::to_wstring(kMaxFileBytes)}});
-        return fail();
+        return fail(XmlLoadStatus::kTooLarge);
     }
     report_.Add(L"read", {{L"length", std::to_wstring(bytes.size())}});
 
     text_ = DecodeXmlBytes(bytes, bom_, report_);
     Parse();
-    return IsWellFormed();
+    loadStatus_ = IsWellFormed() ? XmlLoadStatus::kLoaded : XmlLoadStatus::kIllFormed;
+    return loadStatus_ == XmlLoadStatus::kLoaded;
 }
 
-bool XmlDocument::SaveFile(std::wstring_view path) {
+bool XmlDocument::SaveFile(const std::filesystem::path& path) {
     const std::string bytes = EncodeXmlText(text_, bom_, report_);
-    FILE* file = std::fopen(Quorl::WideToUtf8(path).c_str(), "wb");
+    FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         report_.Add(L"file_error", {{L"msg", Quorl::Utf8ToWide(std::strerror(errno))}});
         return false;

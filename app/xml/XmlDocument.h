@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +18,17 @@
 // lists. Writers: SetDocumentText with the declaration line, AppendElement, EnterElement for
 // children, WriteAttribute, SaveFile. Nothing throws; failures are false or empty results and
 // an entry in the report.
+// How the last LoadFile ended, so that callers can say why a file was not read.
+enum class XmlLoadStatus { kLoaded, kCannotOpen, kReadFailed, kTooLarge, kIllFormed };
+
 class XmlDocument {
 public:
     XmlDocument();
 
-    // Reads, decodes and parses a file; true when it was read and is well formed.
-    bool LoadFile(std::wstring_view path);
+    // Reads, decodes and parses a file; true when it was read and is well formed. The path is
+    // used as the system gives it (bytes, whatever their encoding).
+    bool LoadFile(const std::filesystem::path& path);
+    XmlLoadStatus LoadStatus() const { return loadStatus_; }
     // Replaces the text (null means empty) and parses it; true when well formed.
     bool SetDocumentText(const wchar_t* text);
     bool SetDocumentText(std::wstring_view text);
@@ -45,7 +51,7 @@ public:
 
     // Writes the text: with the byte-order mark the file had when loaded, else in the encoding
     // the text declares, else UTF-8.
-    bool SaveFile(std::wstring_view path);
+    bool SaveFile(const std::filesystem::path& path);
 
     const std::wstring& DocumentText() const { return text_; }
     const XmlReport& Report() const { return report_; }
@@ -55,8 +61,10 @@ public:
     // The name of the current element, empty without one.
     std::wstring CurrentElementName() const;
 
-    // Files larger than this are refused rather than held in memory.
+    // Files larger than this are refused rather than held in memory (the program's own files
+    // are a few kilobytes).
     static constexpr size_t kMaxFileBytes = 32u << 20;
+    static constexpr const wchar_t* kMaxFileSizeText = L"32 MiB";
 
 private:
     struct Element {
@@ -104,5 +112,6 @@ private:
     uint32_t current_ = 0;
     uint32_t remembered_ = 0;
     XmlByteOrderMark bom_ = XmlByteOrderMark::None;
+    XmlLoadStatus loadStatus_ = XmlLoadStatus::kLoaded;
     XmlReport report_;
 };

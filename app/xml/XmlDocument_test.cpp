@@ -13,15 +13,11 @@ namespace {
 
 const wchar_t kDeclaration[] = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 
-std::wstring W(const std::string& path) {
-    return Quorl::Utf8ToWide(path);
-}
-
 // Loads raw bytes as a file.
 bool LoadBytes(XmlDocument& document, const std::string& bytes) {
     TempFolder folder;
     WriteFileText(folder / "doc.xml", bytes);
-    return document.LoadFile(W(folder / "doc.xml"));
+    return document.LoadFile(folder / "doc.xml");
 }
 
 std::wstring RootAttribute(const XmlDocument& source, const wchar_t* root, const wchar_t* name) {
@@ -53,8 +49,11 @@ TEST(XmlDocumentLoad, DetectsTheEncoding) {
         {"declared Windows-1251",
          "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<a v=\"\xCF\xF0\xE8\"/>",
          L"\u041F\u0440\u0438", XmlByteOrderMark::None, L"converted_from"},
-        {"first byte '<' is UTF-8 even when invalid", "<a v=\"caf\xE9\"/>", L"caf\uFFFD",
-         XmlByteOrderMark::None, L"read"},
+        {"first byte '<' and invalid UTF-8 is the ANSI code page", "<a v=\"caf\xE9\"/>",
+         L"caf\u00E9", XmlByteOrderMark::None, L"converted_from"},
+        {"declared UTF-8 but invalid is the ANSI code page",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a v=\"caf\xE9\"/>", L"caf\u00E9",
+         XmlByteOrderMark::None, L"converted_from"},
         {"valid UTF-8 without a hint", "  <a v=\"\xD0\x96\"/>", L"\u0416", XmlByteOrderMark::None,
          L"utf8_detection"},
         {"invalid UTF-8 without a hint is the ANSI code page", " <a v=\"caf\xE9\"/>", L"caf\u00E9",
@@ -135,20 +134,30 @@ TEST(XmlDocumentLoad, ParsingGoesOnPastProblems) {
 TEST(XmlDocumentLoad, FileProblemsAreReported) {
     TempFolder folder;
     XmlDocument document;
-    EXPECT_FALSE(document.LoadFile(W(folder / "missing.xml")));
+    EXPECT_FALSE(document.LoadFile(folder / "missing.xml"));
     EXPECT_TRUE(document.Report().Contains(L"file_error"));
+    EXPECT_EQ(document.LoadStatus(), XmlLoadStatus::kCannotOpen);
     EXPECT_FALSE(document.FindElement(L"a"));
 
-    EXPECT_FALSE(document.LoadFile(W(folder.Path())));  // a folder
+    EXPECT_FALSE(document.LoadFile(folder.Path()));  // a folder
     EXPECT_TRUE(document.Report().Contains(L"file_error"));
 
     // Larger than any file the program reads: refused without holding it.
     const std::string huge = folder / "huge.xml";
     WriteFileText(huge, "<a>");
     ASSERT_EQ(truncate(huge.c_str(), XmlDocument::kMaxFileBytes + 1), 0);
-    EXPECT_FALSE(document.LoadFile(W(huge)));
+    EXPECT_FALSE(document.LoadFile(huge));
     EXPECT_TRUE(document.Report().Contains(L"truncation_error"));
+    EXPECT_EQ(document.LoadStatus(), XmlLoadStatus::kTooLarge);
     EXPECT_TRUE(document.DocumentText().empty());
+
+    // A name that is not UTF-8 is the file's own name, not a look-alike.
+    const std::string latin1 = folder / "caf\xE9.xml";
+    WriteFileText(latin1, "<a/>");
+    EXPECT_TRUE(document.LoadFile(latin1));
+    EXPECT_EQ(document.LoadStatus(), XmlLoadStatus::kLoaded);
+    EXPECT_TRUE(document.SaveFile(folder / "\xFF.xml"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "\xFF.xml"));
 }
 
 TEST(XmlDocumentLoad, RandomInputNeverBreaksTheIndex) {
@@ -331,7 +340,7 @@ void WriteMacroFile(XmlDocument& document) {
 
 TEST(XmlDocumentRoundTrip, MacroFile) {
     TempFolder folder;
-    const std::wstring path = W(folder / "macro.xml");
+    const std::string path = folder / "macro.xml";
     XmlDocument writer;
     WriteMacroFile(writer);
     ASSERT_TRUE(writer.IsWellFormed());
@@ -393,10 +402,10 @@ TEST(XmlDocumentRoundTrip, ProfileFile) {
         writer.WriteAttribute(L"value", L"8");
     }
     TempFolder folder;
-    ASSERT_TRUE(writer.SaveFile(W(folder / "profile.xml")));
+    ASSERT_TRUE(writer.SaveFile(folder / "profile.xml"));
 
     XmlDocument reader;
-    ASSERT_TRUE(reader.LoadFile(W(folder / "profile.xml")));
+    ASSERT_TRUE(reader.LoadFile(folder / "profile.xml"));
     ASSERT_TRUE(reader.FindElement(L"profile") && reader.EnterElement());
     ASSERT_TRUE(reader.FindElement(L"profileinfo"));
     EXPECT_EQ(reader.ReadAttribute(L"name"), L"Profile 2");
@@ -423,7 +432,7 @@ TEST(XmlDocumentSave, KeepsTheMarkOrTheDeclaredEncoding) {
         ASSERT_TRUE(LoadBytes(document, std::string("\xFE\xFF\0<\0a\0/\0>", 10)));
         ASSERT_TRUE(document.FindElement(L"a"));
         ASSERT_TRUE(document.WriteAttribute(L"v", L"\u0416"));
-        ASSERT_TRUE(document.SaveFile(W(folder / "be.xml")));
+        ASSERT_TRUE(document.SaveFile(folder / "be.xml"));
         EXPECT_EQ(ReadFileText(folder / "be.xml"),
                   std::string("\xFE\xFF\0<\0a\0 \0v\0=\0\"\x04\x16\0\"\0/\0>", 22));
     }
@@ -432,13 +441,13 @@ TEST(XmlDocumentSave, KeepsTheMarkOrTheDeclaredEncoding) {
         document.SetDocumentText(L"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>");
         ASSERT_TRUE(document.FindElement(L"a"));
         ASSERT_TRUE(document.WriteAttribute(L"v", L"\u041F\u4E2D"));
-        ASSERT_TRUE(document.SaveFile(W(folder / "1251.xml")));
+        ASSERT_TRUE(document.SaveFile(folder / "1251.xml"));
         EXPECT_EQ(ReadFileText(folder / "1251.xml"),
                   "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a v=\"\xCF?\"/>");
         EXPECT_TRUE(document.Report().Contains(L"conversion_loss"));
     }
     XmlDocument document;
-    EXPECT_FALSE(document.SaveFile(W(folder / "no/such/folder/x.xml")));
+    EXPECT_FALSE(document.SaveFile(folder / "no/such/folder/x.xml"));
     EXPECT_TRUE(document.Report().Contains(L"file_error"));
 }
 

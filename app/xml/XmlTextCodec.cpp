@@ -350,13 +350,15 @@ std::wstring DecodeXmlBytes(std::string_view bytes, XmlByteOrderMark& bom, XmlRe
         if (IsWideName(encoding)) {
             encoding.clear();
         }
-        if (encoding.empty() && !clean.empty() && clean[0] == '<') {
-            encoding = "UTF-8";
-        }
-        if (encoding.empty()) {
+        // Text that is not UTF-8, whatever its head says, is most likely the code page of the
+        // computer that wrote it: read that way its characters survive, where UTF-8 would
+        // turn each of them into U+FFFD.
+        if (encoding.empty() || IsUtf8Name(encoding)) {
             if (Quorl::IsValidUtf8(clean)) {
+                if (encoding.empty()) {
+                    report.Add(L"utf8_detection");
+                }
                 encoding = "UTF-8";
-                report.Add(L"utf8_detection");
             } else {
                 encoding = SystemAnsiEncoding();
             }

@@ -18,7 +18,8 @@ std::string SystemAnsiEncoding();
 std::string DeclaredEncoding(std::string_view head);
 
 // Decodes a whole file: byte-order mark, else declared encoding, else UTF-8 when the file
-// starts with '<', else UTF-8 when valid, else the ANSI code page. NUL units are dropped.
+// starts with '<', else UTF-8 when valid, else the ANSI code page. Wherever UTF-8 was chosen
+// but the bytes are not valid UTF-8, the ANSI code page is used instead. NUL units are dropped.
 // Characters that cannot be decoded become U+FFFD. bom receives the mark found.
 std::wstring DecodeXmlBytes(std::string_view bytes, XmlByteOrderMark& bom, XmlReport& report);
 
