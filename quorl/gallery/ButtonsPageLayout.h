@@ -1,6 +1,7 @@
 #pragma once
 
 // Where the buttons page puts the controls its window test clicks (client pixels).
+#include "quorl/core/BaseTypes.h"
 #include "quorl/core/Geometry.h"
 
 namespace Quorl::Gallery::ButtonsLayout {
