@@ -246,7 +246,8 @@ TEST(ControlFactoryTest, UnknownEmptyAndUnbuiltNamesGiveNull) {
             ASSERT_NE(item, nullptr);
             EXPECT_TRUE(item->IsClass(L"MenuItem"));
             delete item;
-        } else if (n != L"CArea") {
+        } else if (n != L"CArea" && !ControlRegistry::Window().Find(name)) {
+            // Names a control family has built are tested with that family.
             EXPECT_EQ(host.manager.CreateControl(&host, name, 1, CRect(), L"", 1, 1), nullptr)
                 << std::wstring(name).size();
         }
