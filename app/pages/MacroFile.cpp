@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/pages/MacroRecords.h"
-#include "app/pages/StoreTransaction.h"
+#include "app/store/StoreTransaction.h"
 #include "app/pages/XmlFileFields.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/xml/XmlDocument.h"
