@@ -34,9 +34,6 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(folder / "db");
         ASSERT_TRUE(db.OpenDeviceDatabase(Quorl::Utf8ToWide(folder.Path() + "/"), L"Veyra"));
-        ProfileInfo p;
-        p.name = L"Profile 1";
-        ASSERT_EQ(db.AddProfile(p), 1);
         hid.SetSelectedType(101);
         hid.AddEntry(FakeEntry(&device, 101, 0));
         hid.SetOpened();

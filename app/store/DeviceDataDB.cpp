@@ -158,7 +158,9 @@ bool DeviceDataDB::OpenDeviceDatabase(std::wstring_view dataFolder, std::wstring
     relative.append(deviceName).append(L"_data.db");
     path_ = WideToUtf8(std::wstring(dataFolder) + relative);
     if (!IsOpen()) {
-        opened_ = OpenAndComplete(GetLangText(L"LAN", kProfileWordText));
+        // Without a language file the profiles still get a name.
+        std::wstring word = GetLangText(L"LAN", kProfileWordText);
+        opened_ = OpenAndComplete(word.empty() ? L"Profile" : word);
     } else {
         opened_ = true;  // the connection in use stays
     }
