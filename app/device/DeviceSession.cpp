@@ -33,9 +33,9 @@ bool InRange(int value, int count) {
     return value >= 0 && value < count;
 }
 
-void TraceOutOfRange(const char* report, const char* what, int value, int kept) {
+void TraceOutOfRange(const char* report, const char* what, int value) {
     TraceDeviceFailure(std::string(report) + ": " + what + " " + std::to_string(value) +
-                       " out of range, " + std::to_string(kept) + " kept");
+                       " out of range, the stored one kept");
 }
 
 void EncodeForDevice(const ButtonAssignment& a, std::array<uint8_t, 7>& bytes) {
@@ -408,7 +408,7 @@ bool DeviceSession::StoreDeviceSettings(const DeviceSettings& s) {
     if (std::optional<int> level = s.Level(workMode_)) {
         levelKept = !InRange(*level, kDpiLevels);
         if (levelKept) {
-            TraceOutOfRange("0x51 0x07", "DPI level", *level, dpiLevel_);
+            TraceOutOfRange("0x51 0x07", "DPI level", *level);
         } else {
             dpiLevel_ = *level;
         }
@@ -416,7 +416,7 @@ bool DeviceSession::StoreDeviceSettings(const DeviceSettings& s) {
     if (std::optional<int> rate = s.RateCode(workMode_)) {
         rateKept = !InRange(*rate, kRateCodes);
         if (rateKept) {
-            TraceOutOfRange("0x51 0x07", "rate code", *rate, rateCode_);
+            TraceOutOfRange("0x51 0x07", "rate code", *rate);
         } else {
             rateCode_ = *rate;
         }
@@ -534,14 +534,14 @@ void DeviceSession::ApplyMouseState(const MouseState& state) {
     view_.SetBatteryInfo(state.battery_level, state.charging);
     const int profile = currentProfile_;
     if (state.dpi_level != dpiLevel_ && !InRange(state.dpi_level, kDpiLevels)) {
-        TraceOutOfRange("0x54 0xE2", "DPI level", state.dpi_level, dpiLevel_);
+        TraceOutOfRange("0x54 0xE2", "DPI level", state.dpi_level);
     } else if (state.dpi_level != dpiLevel_) {
         dpiLevel_ = state.dpi_level;
         db_.SetConfigValue(profile, L"dpi_index", Decimal(state.dpi_level));
         view_.SetCurrentDpiLevel(state.dpi_level);
     }
     if (state.rate_code != rateCode_ && !InRange(state.rate_code, kRateCodes)) {
-        TraceOutOfRange("0x54 0xE2", "rate code", state.rate_code, rateCode_);
+        TraceOutOfRange("0x54 0xE2", "rate code", state.rate_code);
     } else if (state.rate_code != rateCode_) {
         rateCode_ = state.rate_code;
         db_.SetConfigValue(profile, L"report_rate", Decimal(state.rate_code));
