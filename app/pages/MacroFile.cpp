@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/pages/MacroRecords.h"
-#include "app/store/StoreTransaction.h"
 #include "app/pages/XmlFileFields.h"
 #include "app/store/DeviceDataDB.h"
+#include "app/store/StoreTransaction.h"
 #include "app/xml/XmlDocument.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "app/pages/ConfigValues.h"
 #include "app/pages/LightingSettings.h"
 #include "app/pages/PerformanceSettings.h"
-#include "app/store/StoreTransaction.h"
 #include "app/pages/XmlFileFields.h"
 #include "app/store/DeviceDataDB.h"
+#include "app/store/StoreTransaction.h"
 #include "app/xml/XmlDocument.h"
 
 namespace {
