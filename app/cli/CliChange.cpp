@@ -5,6 +5,7 @@
 #include "app/device/DeviceSession.h"
 #include "app/device/HidDeviceManager.h"
 #include "app/pages/PageResult.h"
+#include "app/store/SQLiteDB.h"
 #include "quorl/core/Utf8.h"
 
 namespace {
@@ -48,7 +49,8 @@ int CliPrepareChange(CliSession& s, CliChangeKind kind) {
 int CliFinishChange(CliSession& s, const PageResult& result, const std::string& done,
                     JsonValue json, CliChangeKind kind) {
     if (!result.ok) {
-        s.Out().Error(Quorl::WideToUtf8(result.message));
+        const bool busy = result.storeFailed && SQLiteDB::LastFailureWasBusy();
+        s.Out().Error(busy ? CliSession::StoreWriteFailure() : Quorl::WideToUtf8(result.message));
         return result.storeFailed ? kExitFailed : kExitUsage;
     }
     const int profile = s.Profile();

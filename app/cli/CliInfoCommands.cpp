@@ -159,7 +159,14 @@ int CliSync(CliSession& s, const CliArgs& args) {
         s.Out().Error("over Bluetooth LE nothing can be read from the mouse");
         return kExitFailed;
     }
-    if (!s.RunTask(kTaskInitialSync)) {
+    // A read whose answer the store refused is no sync, whatever the mouse said.
+    const uint64_t storeFailures = SQLiteDB::FailureCount();
+    const bool read = s.RunTask(kTaskInitialSync);
+    if (SQLiteDB::FailureCount() != storeFailures) {
+        s.Out().Error("the mouse was read, but " + CliSession::StoreWriteFailure());
+        return kExitFailed;
+    }
+    if (!read) {
         s.Out().Error("the mouse could not be read");
         return kExitFailed;
     }

@@ -93,10 +93,18 @@ int CliSession::OpenStore() {
         return kExitFailed;
     }
     if (!OpenModelDatabase(devices_.ModelName(deviceType_))) {
-        out_.Error("cannot open the store " + DeviceDataDB::Instance().Path());
+        const std::string problem = DeviceDataDB::Instance().OpenProblem();
+        out_.Error("cannot open the store " + DeviceDataDB::Instance().Path() +
+                   (problem.empty() ? "" : ": it " + problem));
         return kExitFailed;
     }
     return kExitDone;
+}
+
+std::string CliSession::StoreWriteFailure() {
+    return SQLiteDB::LastFailureWasBusy()
+               ? "the settings store is busy: another program is writing to it; try again"
+               : "the settings store could not be written";
 }
 
 DeviceDataDB& CliSession::Store() {

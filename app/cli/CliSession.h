@@ -49,6 +49,9 @@ public:
     // After a switch, the command goes on with the new profile.
     void SetProfile(int profile) { profile_ = profile; }
 
+    // What to tell the user of a store write that failed (busy or not).
+    static std::string StoreWriteFailure();
+
     // kExitFailed with a message while the window's instance holds the single-instance lock, or
     // when the lock cannot be taken at all (it may be held by a window all the same).
     int RefuseWhileWindowRuns();

@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -17,6 +20,7 @@
 #include "app/device/VirtualMouseProcess_test.h"
 #include "app/platform/InstanceLock.h"
 #include "app/store/DeviceDataDB.h"
+#include "app/store/SQLiteDB.h"
 #include "quorl/core/Utf8.h"
 #include "tests/support/TempFolder.h"
 
@@ -265,6 +269,80 @@ TEST_F(TalvaneCliTest, OverBluetoothOnlyTheConnectionIsShownAndNothingIsSent) {
     }
     EXPECT_EQ(Db(), db);
     EXPECT_EQ(Log().size(), before) << Log().substr(before);
+}
+
+TEST_F(TalvaneCliTest, ALevelAndRateCodeOutOfRangeFromTheMouseAreNotStored) {
+    WriteFileText(folder / "state-cable",
+                  "talvane-virtual-mouse-state=1\nprofile.0.level=9,9,9\nprofile.0.rate=6,6,6\n"
+                  "profile.0.dpi=400,800,1600,3200,6400\n");
+    StartMouse("cable");
+    CliResult r = cli.Run({"sync"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Config(1, L"dpi_group0_value"), L"400") << "the rest of the answer is stored";
+    r = cli.Run({"dpi"});
+    EXPECT_NE(r.out.find("active level 2"), std::string::npos) << r.out;
+    r = cli.Run({"rate"});
+    EXPECT_NE(r.out.find("Polling rate: 1000 Hz"), std::string::npos) << r.out;
+}
+
+// A trigger refuses every change of a setting, as a read-only or full disk would.
+TEST_F(TalvaneCliTest, AStoreWriteThatFailsIsAFailureOfTheCommand) {
+    StartMouse("cable");
+    {
+        SQLiteDB raw;
+        ASSERT_TRUE(raw.Open((cli.DataDir() + "db/Veyra_data.db").c_str(), SQLITE_OPEN_READWRITE));
+        ASSERT_EQ(raw.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON t_configdata BEGIN "
+                              "SELECT RAISE(ABORT, 'refused'); END"),
+                  0);
+    }
+    CliResult r = cli.Run({"sync"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("the settings store could not be written"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Read the mouse"), std::string::npos) << r.out;
+    r = cli.Run({"dpi", "set", "1", "800"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(Config(1, L"dpi_group0_value"), L"1000");
+}
+
+TEST_F(TalvaneCliTest, AWriterThatHoldsTheStoreTooLongMakesAChangeFailAsBusy) {
+    StartMouse("cable");
+    SQLiteDB other;
+    ASSERT_TRUE(other.Open((cli.DataDir() + "db/Veyra_data.db").c_str(), SQLITE_OPEN_READWRITE));
+    ASSERT_EQ(other.Execute("BEGIN IMMEDIATE"), 0);
+    CliResult r = cli.Run({"dpi", "set", "1", "800"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("busy"), std::string::npos) << r.err;
+    ASSERT_EQ(other.Execute("COMMIT"), 0);
+    r = cli.Run({"dpi", "set", "1", "800"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST_F(TalvaneCliTest, AFileThatIsNotOurStoreIsRefusedAndLeftAsItIs) {
+    const std::string path = cli.DataDir() + "db/Veyra_data.db";
+    std::filesystem::create_directories(cli.DataDir() + "db");
+    const std::pair<const char*, const char*> cases[] = {
+        {"someone else's SQLite file", "CREATE TABLE notes(id INTEGER, text TEXT)"},
+        {"not SQLite", nullptr},
+    };
+    for (const auto& [name, sql] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(path);
+        if (sql != nullptr) {
+            SQLiteDB raw;
+            ASSERT_TRUE(raw.Open(path.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+            ASSERT_EQ(raw.Execute(sql), 0);
+        } else {
+            WriteFileText(path, "a note, not a database\n");
+        }
+        const std::string before = Db();
+        for (const char* command : {"sync", "dpi"}) {
+            CliResult r = cli.Run({command});
+            EXPECT_EQ(r.exitCode, 1) << command;
+            EXPECT_NE(r.err.find("cannot open the store"), std::string::npos) << r.err;
+        }
+        EXPECT_EQ(Db(), before);
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    }
 }
 
 TEST_F(TalvaneCliTest, WhileTheWindowRunsOnlyTheStoreIsRead) {

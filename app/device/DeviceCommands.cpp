@@ -109,11 +109,17 @@ bool DeviceCommands::SendLightingColour(int mode, uint32_t colour) {
 }
 
 bool DeviceCommands::SendDpiSettings(int profile) {
+    if (const std::string problem = DpiSettingsProblem(db_, profile); !problem.empty()) {
+        return Fail("0x51 0x40", ("not sent, " + problem).c_str());
+    }
     Report r = BuildDpiSettings(db_, profile, hid_.GetConnectionMode());
     return Send(r, "0x51 0x40");
 }
 
 bool DeviceCommands::SendReportRate(int profile) {
+    if (const std::string problem = ReportRateProblem(db_, profile); !problem.empty()) {
+        return Fail("0x51 0x41", ("not sent, " + problem).c_str());
+    }
     Report r = BuildReportRate(db_, profile, hid_.GetConnectionMode());
     return Send(r, "0x51 0x41");
 }
@@ -243,6 +249,13 @@ std::wstring DeviceCommands::ReadFirmwareVersion(bool mouseBehindReceiver, int l
 
 bool DeviceCommands::WriteProfile(int profile, const ButtonEncoder& encode,
                                   const std::function<void(int button)>& sendMacro) {
+    std::string problem = DpiSettingsProblem(db_, profile);
+    if (problem.empty()) {
+        problem = ReportRateProblem(db_, profile);
+    }
+    if (!problem.empty()) {
+        return Fail("0x52 0x57", ("not sent, " + problem).c_str());
+    }
     Sleeper& clock = hid_.Clock();
     Report r = BuildWriteProfile(db_, profile, encode, [&clock] { clock.SleepMs(10); });
     if (!Send(r, "0x52 0x57")) {

@@ -5,6 +5,10 @@
 #include "app/device/DeviceTrace.h"
 #include "app/device/FakeHid_test.h"
 #include "app/store/DeviceDataDB.h"
+#include "quorl/core/Utf8.h"
+#include "tests/support/TempFolder.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -141,6 +145,49 @@ TEST_F(CommandsTest, LightingBrightnessAndSpeedGoTwice) {
     EXPECT_EQ(device.sent[0], device.sent[1]);
     EXPECT_EQ(device.sent[2][1], 0x27);
     EXPECT_EQ(device.sent[3][4], 3);
+}
+
+// A damaged store (a DPI of 0, a level or rate code out of range) is not sent: the mouse would
+// take it as it is.
+TEST_F(CommandsTest, ValuesOutOfTheMouseRangeAreNotSent) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "db");
+    ASSERT_TRUE(db.OpenDeviceDatabase(Quorl::Utf8ToWide(folder.Path() + "/"), L"Veyra"));
+    Attach(0);
+    ASSERT_TRUE(commands.SendDpiSettings(1));
+    ASSERT_TRUE(commands.SendReportRate(1));
+    ASSERT_EQ(device.sent.size(), 2u);
+    struct Case {
+        const wchar_t* key;
+        const wchar_t* value;
+        bool dpiSent;
+        bool rateSent;
+    };
+    const Case cases[] = {
+        {L"dpi_group2_value", L"0", false, true}, {L"dpi_group4_value", L"12050", false, true},
+        {L"dpi_index", L"9", false, true},        {L"dpi_count", L"0", false, true},
+        {L"report_rate", L"6", true, false},      {L"dpi_group0_value", L"100", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Quorl::WideToUtf8(c.key));
+        std::wstring old;
+        ASSERT_TRUE(db.GetConfigValue(1, c.key, old));
+        ASSERT_TRUE(db.SetConfigValue(1, c.key, c.value));
+        device.sent.clear();
+        traces.clear();
+        EXPECT_EQ(commands.SendDpiSettings(1), c.dpiSent);
+        EXPECT_EQ(commands.SendReportRate(1), c.rateSent);
+        EXPECT_EQ(commands.WriteProfile(
+                      1, [](const ButtonAssignment&, std::array<uint8_t, 7>&) {}, nullptr),
+                  c.dpiSent && c.rateSent);
+        EXPECT_EQ(device.sent.size(), (c.dpiSent ? 1u : 0u) + (c.rateSent ? 1u : 0u) +
+                                          (c.dpiSent && c.rateSent ? 1u : 0u));
+        if (!c.dpiSent || !c.rateSent) {
+            ASSERT_FALSE(traces.empty());
+            EXPECT_NE(traces[0].find("not sent"), std::string::npos) << traces[0];
+        }
+        db.SetConfigValue(1, c.key, old);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cwchar>
 #include <string>
 
+#include "app/pages/PerformanceSettings.h"
 #include "app/store/DeviceDataDB.h"
+#include "quorl/core/Utf8.h"
 
 namespace DeviceReports {
 
@@ -119,6 +121,34 @@ static void PutDpiLevels(Report& report, size_t offset, DeviceDataDB& db, int pr
     for (int level = 0; level < 5; ++level) {
         Put16(report, offset + 2 * level, ConfigInt(db, profile, kDpiKeys[level]));
     }
+}
+
+static std::string OutOfRange(const wchar_t* key, int value, int low, int high) {
+    if (value >= low && value <= high) {
+        return {};
+    }
+    return Quorl::WideToUtf8(key) + " " + std::to_string(value) + " is outside " +
+           std::to_string(low) + " to " + std::to_string(high);
+}
+
+std::string DpiSettingsProblem(DeviceDataDB& db, int profile) {
+    for (const wchar_t* key : kDpiKeys) {
+        if (std::string problem = OutOfRange(key, ConfigInt(db, profile, key), kMinDpi, kMaxDpi);
+            !problem.empty()) {
+            return problem;
+        }
+    }
+    std::string problem =
+        OutOfRange(L"dpi_index", ConfigInt(db, profile, L"dpi_index"), 0, kDpiLevels - 1);
+    if (problem.empty()) {
+        problem = OutOfRange(L"dpi_count", ConfigInt(db, profile, L"dpi_count"), 1, kDpiLevels);
+    }
+    return problem;
+}
+
+std::string ReportRateProblem(DeviceDataDB& db, int profile) {
+    return OutOfRange(L"report_rate", ConfigInt(db, profile, L"report_rate"), 0,
+                      kReportRateCodes - 1);
 }
 
 Report BuildDpiSettings(DeviceDataDB& db, int profile, int mode) {

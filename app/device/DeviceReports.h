@@ -45,6 +45,10 @@ Report BuildLightingMode(uint8_t mode);
 Report BuildLightingBrightness(uint8_t mode, uint8_t brightness);
 Report BuildLightingSpeed(uint8_t mode, uint8_t speed);
 Report BuildLightingColour(uint8_t mode, uint32_t colour);  // 0x00BBGGRR, low byte first
+// What in the store's DPI rows (levels, active level, level count) or rate code lies outside
+// what the mouse accepts, so that a damaged store is not sent; empty when all is in range.
+std::string DpiSettingsProblem(DeviceDataDB& db, int profile);
+std::string ReportRateProblem(DeviceDataDB& db, int profile);
 Report BuildDpiSettings(DeviceDataDB& db, int profile, int mode);
 Report BuildReportRate(DeviceDataDB& db, int profile, int mode);
 Report BuildSensorSettings(DeviceDataDB& db, int profile);

@@ -26,10 +26,8 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(folder / "db");
         ASSERT_TRUE(db.OpenDeviceDatabase(Quorl::Utf8ToWide(folder.Path() + "/"), L"Veyra"));
-        ProfileInfo p;
-        p.name = L"Profile 1";
-        profile = db.AddProfile(p);
-        ASSERT_EQ(profile, 1);
+        // Opening gave the store its five profiles with their default rows.
+        profile = 1;
     }
     void Set(const wchar_t* key, const wchar_t* value) {
         ASSERT_TRUE(db.SetConfigValue(profile, key, value));

@@ -1,25 +1,41 @@
 #include "app/device/DeviceSession.h"
 
 #include <cwchar>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/device/DeviceConnector.h"
 #include "app/device/DeviceSessionView.h"
 #include "app/device/DeviceTaskQueue.h"
+#include "app/device/DeviceTrace.h"
 #include "app/device/HidDeviceManager.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/pages/ButtonFunctions.h"
 #include "app/store/DeviceDataDB.h"
+#include "app/store/StoreTransaction.h"
 
 using namespace DeviceReports;
 
 namespace {
 constexpr int kProfiles = 5;
 constexpr int kDpiLevels = 5;
-constexpr int kRateCodes = 8;
+constexpr int kRateCodes = 4;  // the codes the pages offer: 125, 250, 500 and 1000 Hz
 
 std::wstring Decimal(int value) {
     return std::to_wstring(value);
+}
+
+// A DPI level or rate code the pages cannot show is a garbled answer, not a setting: it is
+// kept out of the store on every road a value comes in by.
+bool InRange(int value, int count) {
+    return value >= 0 && value < count;
+}
+
+void TraceOutOfRange(const char* report, const char* what, int value) {
+    TraceDeviceFailure(std::string(report) + ": " + what + " " + std::to_string(value) +
+                       " out of range, the stored one kept");
 }
 
 void EncodeForDevice(const ButtonAssignment& a, std::array<uint8_t, 7>& bytes) {
@@ -287,7 +303,9 @@ bool DeviceSession::ReadDeviceState() {
     if (!commands_.ReadDeviceSettings(settings)) {
         return false;
     }
-    StoreDeviceSettings(settings);
+    if (!StoreDeviceSettings(settings)) {
+        return false;
+    }
     const int type = connector_.CurrentType();
     if (buttonFunctionsRead_.count(type) != 0) {
         return true;
@@ -378,29 +396,57 @@ void DeviceSession::ApplyDeviceInfo(const DeviceInfo& info) {
     view_.SetBatteryInfo(info.battery_level, info.charging);
 }
 
-void DeviceSession::StoreDeviceSettings(const DeviceSettings& s) {
+bool DeviceSession::StoreDeviceSettings(const DeviceSettings& s) {
     if (s.profile_index >= 0 && s.profile_index < kProfiles) {
         currentProfile_ = s.profile_index + 1;
     }
     const int profile = currentProfile_;
+    // Without a per-connection byte the previous level and code are written again; out of
+    // range, the stored ones stay.
+    bool levelKept = false;
+    bool rateKept = false;
     if (std::optional<int> level = s.Level(workMode_)) {
-        dpiLevel_ = *level;
+        levelKept = !InRange(*level, kDpiLevels);
+        if (levelKept) {
+            TraceOutOfRange("0x51 0x07", "DPI level", *level);
+        } else {
+            dpiLevel_ = *level;
+        }
     }
     if (std::optional<int> rate = s.RateCode(workMode_)) {
-        rateCode_ = *rate;
+        rateKept = !InRange(*rate, kRateCodes);
+        if (rateKept) {
+            TraceOutOfRange("0x51 0x07", "rate code", *rate);
+        } else {
+            rateCode_ = *rate;
+        }
     }
-    // The rows of one answer go in together.
-    std::lock_guard guard(db_.Lock());
-    db_.SetConfigValue(profile, L"report_rate", Decimal(rateCode_));
+    std::vector<std::pair<std::wstring, int>> rows;
+    if (!rateKept) {
+        rows.emplace_back(L"report_rate", rateCode_);
+    }
     for (int i = 0; i < kDpiLevels; ++i) {
-        db_.SetConfigValue(profile, L"dpi_group" + Decimal(i) + L"_value", Decimal(s.dpi[i]));
+        rows.emplace_back(L"dpi_group" + Decimal(i) + L"_value", s.dpi[i]);
     }
-    db_.SetConfigValue(profile, L"dpi_index", Decimal(dpiLevel_));
-    db_.SetConfigValue(profile, L"sensor_flag", Decimal(s.sensor));
-    db_.SetConfigValue(profile, L"liftoff_height", Decimal(s.sensor & 0x03));
-    db_.SetConfigValue(profile, L"scroll_flag", Decimal((s.sensor & 0x40) != 0 ? 2 : 1));
-    db_.SetConfigValue(profile, L"dpi_flag", Decimal(s.dpi_flag));
-    db_.SetConfigValue(profile, L"button_respondtime", Decimal(s.debounce));
+    if (!levelKept) {
+        rows.emplace_back(L"dpi_index", dpiLevel_);
+    }
+    rows.emplace_back(L"sensor_flag", s.sensor);
+    rows.emplace_back(L"liftoff_height", s.sensor & 0x03);
+    rows.emplace_back(L"scroll_flag", (s.sensor & 0x40) != 0 ? 2 : 1);
+    rows.emplace_back(L"dpi_flag", s.dpi_flag);
+    rows.emplace_back(L"button_respondtime", s.debounce);
+    // The rows of one answer go in together, or none does.
+    StoreTransaction transaction(db_);
+    bool stored = transaction.Active();
+    for (const auto& [key, value] : rows) {
+        stored = stored && db_.SetConfigValue(profile, key, Decimal(value));
+    }
+    if (!stored || !transaction.Commit()) {
+        TraceDeviceFailure("0x51 0x07: the answer could not be stored");
+        return false;
+    }
+    return true;
 }
 
 void DeviceSession::PollDeviceReports() {
@@ -487,13 +533,16 @@ void DeviceSession::ApplyMouseState(const MouseState& state) {
     batteryLevel_ = state.battery_level;
     view_.SetBatteryInfo(state.battery_level, state.charging);
     const int profile = currentProfile_;
-    // Levels and codes out of range are a garbled report, not a setting.
-    if (state.dpi_level != dpiLevel_ && state.dpi_level >= 0 && state.dpi_level < kDpiLevels) {
+    if (state.dpi_level != dpiLevel_ && !InRange(state.dpi_level, kDpiLevels)) {
+        TraceOutOfRange("0x54 0xE2", "DPI level", state.dpi_level);
+    } else if (state.dpi_level != dpiLevel_) {
         dpiLevel_ = state.dpi_level;
         db_.SetConfigValue(profile, L"dpi_index", Decimal(state.dpi_level));
         view_.SetCurrentDpiLevel(state.dpi_level);
     }
-    if (state.rate_code != rateCode_ && state.rate_code >= 0 && state.rate_code < kRateCodes) {
+    if (state.rate_code != rateCode_ && !InRange(state.rate_code, kRateCodes)) {
+        TraceOutOfRange("0x54 0xE2", "rate code", state.rate_code);
+    } else if (state.rate_code != rateCode_) {
         rateCode_ = state.rate_code;
         db_.SetConfigValue(profile, L"report_rate", Decimal(state.rate_code));
         view_.CheckReportRateButton(state.rate_code);

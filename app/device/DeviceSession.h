@@ -105,7 +105,7 @@ public:
     bool ReconnectAndRead(int task);
     bool ReadDeviceState();
     void ApplyDeviceInfo(const DeviceReports::DeviceInfo& info);
-    void StoreDeviceSettings(const DeviceReports::DeviceSettings& settings);
+    bool StoreDeviceSettings(const DeviceReports::DeviceSettings& settings);
     void PollDeviceReports();
     void ApplyMouseState(const DeviceReports::MouseState& state);
     void ApplyLightingState(const DeviceReports::LightingState& state);

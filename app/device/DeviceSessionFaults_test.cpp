@@ -113,6 +113,62 @@ TEST_F(DeviceSessionFaults, GarbageOrSilenceEndsTheReadAndLeavesTheStoreAsItWas)
     EXPECT_EQ(Config(2, L"button_respondtime"), L"4");
 }
 
+// A DPI level beyond the five and a rate code beyond 125-1000 Hz are garbled, whichever road
+// they come by: the stored ones stay and the trace says so.
+TEST_F(DeviceSessionFaults, LevelsAndRateCodesOutOfRangeKeepTheStoredOnesOnBothRoads) {
+    std::vector<std::string> traced;
+    SetDeviceTraceHook([&](std::string_view text) {
+        if (text.find("out of range") != std::string_view::npos) {
+            traced.emplace_back(text);
+        }
+    });
+    Attach(0);
+    struct Case {
+        uint8_t perConnection;  // rate code in the high four bits, level in the low four
+        const wchar_t* index;
+        const wchar_t* rate;
+    };
+    const Case cases[] = {{0x69, L"1", L"3"}, {0x62, L"2", L"3"}, {0x19, L"2", L"1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perConnection);
+        Bytes answer = Settings();
+        answer[3] = c.perConnection;
+        device.gets = {Info(0, true), answer};
+        session.ReadDeviceState();  // ends at the button read, after the settings are stored
+        EXPECT_EQ(Config(2, L"dpi_group0_value"), L"400") << "the rest of the answer is stored";
+        EXPECT_EQ(Config(2, L"dpi_index"), c.index);
+        EXPECT_EQ(Config(2, L"report_rate"), c.rate);
+    }
+    ASSERT_EQ(traced.size(), 4u);
+    EXPECT_EQ(traced[0], "0x51 0x07: DPI level 9 out of range, the stored one kept");
+
+    // The mouse's own report of its state: level 1 and rate 2, then 9 and 6.
+    device.inputs = {MouseState(0, 1, 1, 2)};
+    session.PollDeviceReports();
+    ASSERT_EQ(Config(2, L"dpi_index"), L"1");
+    clock.now += 1000;
+    device.inputs = {MouseState(0, 1, 9, 6)};
+    session.PollDeviceReports();
+    EXPECT_EQ(Config(2, L"dpi_index"), L"1");
+    EXPECT_EQ(Config(2, L"report_rate"), L"2");
+    EXPECT_FALSE(view.Saw("dpi-level 9"));
+    EXPECT_FALSE(view.Saw("rate 6"));
+}
+
+// A store that refuses the answer (here a trigger, as a read-only or full disk would) makes the
+// read fail, and no row of the answer is kept.
+TEST_F(DeviceSessionFaults, AnAnswerTheStoreRefusesFailsTheReadAndStoresNothing) {
+    ASSERT_EQ(db.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON t_configdata WHEN "
+                         "NEW.key = 'dpi_flag' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              0);
+    Attach(0);
+    const Bytes kinds = Answer(65, {{0, 0x52}, {1, 0x61}});
+    device.gets = {Info(0, true), Settings(), kinds};
+    EXPECT_FALSE(session.ReadDeviceState());
+    EXPECT_EQ(Config(2, L"dpi_group0_value"), L"1000");
+    EXPECT_EQ(Config(2, L"dpi_index"), L"1");
+}
+
 TEST_F(DeviceSessionFaults, AFailedWirelessCheckAfterWakingQueuesTaskTwoOnceAtATime) {
     Attach(1);
     connector.SetMouseOnline(false);

@@ -165,9 +165,6 @@ TEST_F(DeviceSessionTest, TasksSendExactlyTheirReportsInOrder) {
     VirtualMouseRun mouse(dir, {"--mode", "receiver"});
     Connect(mouse, 2);
     ASSERT_TRUE(session.LightingTabShown());
-    ProfileInfo p;
-    p.name = L"Profile 1";
-    ASSERT_EQ(db.AddProfile(p), 1);
     LightModeSettings light;
     light.profile = 1;
     light.mode = 2;

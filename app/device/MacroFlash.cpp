@@ -4,6 +4,7 @@
 
 #include "app/startup/IniFile.h"
 #include "app/startup/Paths.h"
+#include "app/startup/Trace.h"
 #include "quorl/core/Utf8.h"
 
 namespace {
@@ -49,10 +50,10 @@ int32_t MacroFlash::Position() const {
     return position_;
 }
 
-void MacroFlash::SetPosition(int32_t position) {
+bool MacroFlash::SetPosition(int32_t position) {
     std::lock_guard guard(lock_);
     position_ = position;
-    SaveLocked();
+    return SaveLocked();
 }
 
 bool MacroFlash::SaveLocked() const {
@@ -66,15 +67,19 @@ bool MacroFlash::SaveLocked() const {
     for (int i = 0; i < 4; ++i) {
         contents.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     }
-    return WriteFileAtomically(path_, contents);
+    if (!WriteFileAtomically(path_, contents)) {
+        TraceFailure("macro memory position: cannot write " + path_);
+        return false;
+    }
+    return true;
 }
 
-void MacroFlash::Reset() {
+bool MacroFlash::Reset() {
     std::lock_guard guard(lock_);
     position_ = 0;
     pendingButton_ = -1;
     pendingLength_ = 0;
-    SaveLocked();
+    return SaveLocked();
 }
 
 void MacroFlash::SetPending(int button, int length, int64_t now) {
@@ -89,19 +94,19 @@ int MacroFlash::PendingButton() const {
     return pendingButton_;
 }
 
-void MacroFlash::CountPendingLocked() {
+bool MacroFlash::CountPendingLocked() {
     if (pendingButton_ < 0) {
-        return;
+        return true;
     }
     position_ = Add(position_, int64_t{pendingLength_} + 4);
     pendingButton_ = -1;
     pendingLength_ = 0;
-    SaveLocked();
+    return SaveLocked();
 }
 
-void MacroFlash::CountPending() {
+bool MacroFlash::CountPending() {
     std::lock_guard guard(lock_);
-    CountPendingLocked();
+    return CountPendingLocked();
 }
 
 bool MacroFlash::CountPendingIfDue(int64_t now) {
@@ -123,7 +128,7 @@ void MacroFlash::CountPendingBefore(int button, int64_t now) {
     }
 }
 
-void MacroFlash::AdvanceOver(int length) {
+bool MacroFlash::AdvanceOver(int length) {
     std::lock_guard guard(lock_);
     int32_t next = Add(position_, int64_t{length} + 4);
     if (((static_cast<uint32_t>(next)) & 0xFF) == 254) {
@@ -131,5 +136,5 @@ void MacroFlash::AdvanceOver(int length) {
     }
     position_ = next;
     // Kept at once, so a restart after reading the mouse knows where its macros end.
-    SaveLocked();
+    return SaveLocked();
 }

@@ -19,26 +19,28 @@ public:
     // 0 when the file is missing, short or of another kind; unchanged when it cannot be read.
     void Load();
     int32_t Position() const;
-    void SetPosition(int32_t position);  // saved
+    // Operations that change the position save it at once and report (and trace) a save that
+    // failed; the position in memory is changed either way.
+    bool SetPosition(int32_t position);
 
     // Position 0, nothing pending, file rewritten.
-    void Reset();
+    bool Reset();
     // A macro of this length went to button at time now.
     void SetPending(int button, int length, int64_t now);
     int PendingButton() const;
     // Counting adds the pending length plus 4 and rewrites the file.
-    void CountPending();
+    bool CountPending();
     // Counted when it is kPendingAgeMs old; true when it was.
     bool CountPendingIfDue(int64_t now);
     // Before a macro goes to button: another button's pending macro is counted at once, the
     // same button's only once it is old enough (the mouse overwrites it in place before).
     void CountPendingBefore(int button, int64_t now);
     // A macro of this device length found in the mouse's memory.
-    void AdvanceOver(int length);
+    bool AdvanceOver(int length);
 
 private:
     bool SaveLocked() const;
-    void CountPendingLocked();
+    bool CountPendingLocked();
 
     std::string path_;
     mutable std::mutex lock_;

@@ -34,9 +34,6 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(folder / "db");
         ASSERT_TRUE(db.OpenDeviceDatabase(Quorl::Utf8ToWide(folder.Path() + "/"), L"Veyra"));
-        ProfileInfo p;
-        p.name = L"Profile 1";
-        ASSERT_EQ(db.AddProfile(p), 1);
         hid.SetSelectedType(101);
         hid.AddEntry(FakeEntry(&device, 101, 0));
         hid.SetOpened();
@@ -162,12 +159,19 @@ TEST_F(MacroTransferTest, TheFlashFileGivesThePositionOnlyWhenItIsWhole) {
     flash.Load();
     EXPECT_EQ(flash.Position(), 0);
 
-    // A folder in the file's place cannot be read or written: the position stays in memory.
+    EXPECT_TRUE(flash.SetPosition(80));
+    EXPECT_TRUE(flash.Reset());
+    std::filesystem::remove(path);
+
+    // A folder in the file's place cannot be read or written: the position stays in memory,
+    // and every save says it failed.
     std::filesystem::create_directories(path);
-    flash.SetPosition(90);
+    EXPECT_FALSE(flash.SetPosition(90));
     flash.Load();
     EXPECT_EQ(flash.Position(), 90);
-    flash.CountPending();
+    EXPECT_FALSE(flash.AdvanceOver(10));
+    EXPECT_FALSE(flash.Reset());
+    EXPECT_TRUE(flash.CountPending()) << "nothing pending, nothing to save";
 }
 
 Bytes NameAnswer(const std::string& name) {

@@ -7,9 +7,9 @@
 #include "app/pages/KeyCodes.h"
 #include "app/pages/MacroRecords.h"
 #include "app/pages/NameText.h"
-#include "app/pages/StoreTransaction.h"
 #include "app/pages/XmlFileFields.h"
 #include "app/store/DeviceDataDB.h"
+#include "app/store/StoreTransaction.h"
 #include "app/xml/XmlDocument.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<int, 4> kReportRates = {125, 250, 500, 1000};
+constexpr std::array<int, kReportRateCodes> kReportRates = {125, 250, 500, 1000};
 constexpr std::array<int, kDpiLevels> kDefaultDpi = {1000, 1600, 3200, 5000, 12000};
 constexpr int kDefaultDpiCount = 4;
 constexpr int kDefaultDpiIndex = 1;

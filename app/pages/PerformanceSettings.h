@@ -16,6 +16,7 @@ constexpr int kMinDpi = 100;
 constexpr int kMaxDpi = 12000;
 constexpr int kDpiStep = 50;
 constexpr int kMaxDebounce = 20;
+constexpr int kReportRateCodes = 4;  // 125, 250, 500 and 1000 Hz
 
 // The page's rule for a typed DPI value: clamped to 100-12000, then rounded down to a
 // multiple of 50.

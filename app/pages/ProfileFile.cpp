@@ -10,9 +10,9 @@
 #include "app/pages/LightingSettings.h"
 #include "app/pages/NameText.h"
 #include "app/pages/PerformanceSettings.h"
-#include "app/pages/StoreTransaction.h"
 #include "app/pages/XmlFileFields.h"
 #include "app/store/DeviceDataDB.h"
+#include "app/store/StoreTransaction.h"
 #include "app/xml/XmlDocument.h"
 
 namespace {

@@ -11,12 +11,8 @@ int EnsureProfiles(DeviceDataDB& db, std::wstring_view profileWord) {
     }
     ProfileList profiles;
     if (db.ListProfiles(profiles) < 1) {
-        for (int n = 1; n <= kProfileCount; ++n) {
-            ProfileInfo profile;
-            profile.name = std::wstring(profileWord) + L" " + std::to_wstring(n);
-            db.AddProfile(profile);
-        }
-        db.SetActiveProfile(1);
+        // After a reset: the five profiles, their rows and the active one in one transaction.
+        db.CompleteDefaults(profileWord);
     }
     int active = db.GetActiveProfile();
     if (active < 1) {

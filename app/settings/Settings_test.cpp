@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/platform/XdgPaths.h"
@@ -45,6 +49,27 @@ TEST_F(SettingsTest, GarbageValuesReadByTheirLeadingDigits) {
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(LeadingDecimal(text), value);
     }
+}
+
+// A write killed between creating its temporary file and renaming it leaves the temporary
+// behind; the next write removes it, but not a temporary another writer still holds.
+TEST_F(SettingsTest, TemporariesOfAKilledWriteGoWithTheNextWrite) {
+    WriteFileText(SettingsPath(), "[Talvane]\nLCID=1033\n");
+    const std::string leftover = SettingsPath() + ".tmp-AbC123";
+    const std::string busy = SettingsPath() + ".tmp-Busy01";
+    const std::string other = folder_ / "config/Talvane/other.ini.tmp-AbC123";
+    WriteFileText(leftover, "[Talvane]\nLCID=10");
+    WriteFileText(busy, "");
+    WriteFileText(other, "");
+    const int held = open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    WriteDeviceType(102);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(busy)) << "a write in progress keeps its file";
+    EXPECT_TRUE(std::filesystem::exists(other)) << "only this file's temporaries go";
+    close(held);
+    EXPECT_EQ(ReadFileText(SettingsPath()), "[Talvane]\nLCID=1033\nDeviceType=102\n");
 }
 
 TEST_F(SettingsTest, WritesKeepOtherLinesOfTheFile) {

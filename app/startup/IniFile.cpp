@@ -1,10 +1,12 @@
 #include "app/startup/IniFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -143,13 +145,44 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
     return true;
 }
 
+namespace {
+
+// Temporary files of path that a killed write left behind. A write in progress holds a lock
+// on its file, which ends with its process, so only the leftovers of dead writers go.
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const int fd = open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            unlink(entry.path().c_str());
+        }
+        close(fd);
+    }
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {
+    RemoveLeftoverTemporaries(path);
     const std::string temporary = path + ".tmp-XXXXXX";
     std::string name = temporary;
     const int fd = mkstemp(name.data());
     if (fd < 0) {
         return false;
     }
+    // Marks the file as being written, so that another writer's clean-up leaves it alone.
+    flock(fd, LOCK_EX);
     bool written = true;
     for (size_t done = 0; written && done < contents.size();) {
         const ssize_t n = write(fd, contents.data() + done, contents.size() - done);

@@ -3,7 +3,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <set>
+
+#include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/startup/Trace.h"
 #include "app/store/StatementArgs.h"
 #include "quorl/core/Utf8.h"
 
@@ -43,6 +47,29 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS t_key_light_data(keylight_id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "profile INTEGER, light_id INTEGER, key_code INTEGER, key_rgb INTEGER)",
     "CREATE INDEX IF NOT EXISTS keylightindex ON t_key_light_data(keylight_id)",
+};
+
+// Our tables and the columns the store reads and writes; a file holding any other table, or
+// one of these without its columns, is not a store of ours.
+struct TableColumns {
+    const char* table;
+    std::set<std::string> columns;
+};
+
+const TableColumns kTables[] = {
+    {"t_configdata", {"config_id", "profile", "key", "value"}},
+    {"t_profile_data", {"profile", "name", "status", "app", "type"}},
+    {"t_key_macro_data",
+     {"key_id", "profile", "fn_layer", "key_code", "layout_value", "layout_desc", "macro_type",
+      "macro_value", "macro_value2", "macro_value3", "macro_desc"}},
+    {"t_key_otherdata", {"macro_value", "macro_desc", "param", "type"}},
+    {"t_macro_data", {"macro_id", "name", "play_type", "play_times", "delay_type", "delay_time"}},
+    {"t_macrorecord",
+     {"record_id", "macro_id", "type", "record_index", "desc", "value", "delay_time"}},
+    {"t_light_data",
+     {"light_id", "profile", "name", "mode", "brightness", "speed", "direction", "colorful",
+      "colorindex", "color_value", "config_func", "reserved", "status"}},
+    {"t_key_light_data", {"keylight_id", "profile", "light_id", "key_code", "key_rgb"}},
 };
 
 struct DefaultConfigRow {
@@ -89,6 +116,9 @@ constexpr const char* kClearStatements[] = {
 constexpr int kOpenExisting = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
 constexpr int kOpenCreate = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
 
+constexpr int kDefaultProfiles = 5;
+constexpr int kProfileWordText = 61;
+
 enum class FileState { Missing, Empty, Present };
 
 FileState StateOf(const std::string& path) {
@@ -127,36 +157,162 @@ bool DeviceDataDB::OpenDeviceDatabase(std::wstring_view dataFolder, std::wstring
     std::wstring relative = L"db/";
     relative.append(deviceName).append(L"_data.db");
     path_ = WideToUtf8(std::wstring(dataFolder) + relative);
-
-    bool result;
-    // A file of no bytes holds no database: it is what an interrupted first creation leaves,
-    // and giving it the schema loses nothing.
-    if (StateOf(path_) == FileState::Present) {
-        result = IsOpen() || Open(path_.c_str(), kOpenExisting);
-        // SQLite opens any file lazily; a file that is not a database must not count as opened.
-        if (result && RunOnce(*this, "SELECT count(*) FROM sqlite_master") != SQLITE_ROW) {
-            Close();
-            result = false;
-        }
+    if (!IsOpen()) {
+        // Without a language file the profiles still get a name.
+        std::wstring word = GetLangText(L"LAN", kProfileWordText);
+        opened_ = OpenAndComplete(word.empty() ? L"Profile" : word);
     } else {
-        result = CreateSchema();
+        opened_ = true;  // the connection in use stays
     }
-    opened_ = result;
-    return result;
+    return opened_;
 }
 
-bool DeviceDataDB::CreateSchema() {
-    if (IsOpen()) {
-        return true;
-    }
-    if (!Open(path_.c_str(), kOpenCreate)) {
+bool DeviceDataDB::OpenAndComplete(std::wstring_view profileWord) {
+    // A file of no bytes holds no database: it is what an interrupted first creation leaves,
+    // and giving it the schema loses nothing.
+    const bool present = StateOf(path_) == FileState::Present;
+    if (!Open(path_.c_str(), present ? kOpenExisting : kOpenCreate)) {
+        openProblem_ = "cannot be opened or created";
         return false;
     }
-    bool allSucceeded = true;
-    for (const char* statement : kSchema) {
-        allSucceeded = StepSucceeded(RunOnce(*this, statement)) && allSucceeded;
+    // Nothing is written before the file is known to be ours and writable.
+    const char* refusal = nullptr;
+    const uint64_t failuresBefore = FailureCount();
+    auto failedWith = [&](int code) {
+        return FailureCount() != failuresBefore && LastFailureCode() == code;
+    };
+    if (IsReadOnly()) {
+        refusal = "cannot be written (read-only)";
+    } else if (!HoldsOnlyOurTables()) {
+        refusal = failedWith(SQLITE_NOTADB) ? "is not an SQLite database"
+                                            : "holds tables that are not the store's";
+    } else if (!UseWriteAheadLog() || !CompleteDefaults(profileWord)) {
+        refusal = failedWith(SQLITE_BUSY) ? "is busy: another program is writing to it"
+                                          : "could not be completed";
     }
-    return allSucceeded;
+    openProblem_ = refusal != nullptr ? refusal : "";
+    if (refusal != nullptr) {
+        TraceFailure("store: " + path_ + " " + refusal);
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool DeviceDataDB::HoldsOnlyOurTables() {
+    SQLiteStatement tables;
+    if (Prepare(tables,
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                "'sqlite\\_%' ESCAPE '\\'") != SQLITE_OK) {
+        return false;
+    }
+    int step;
+    while ((step = tables.Step()) == SQLITE_ROW) {
+        const std::string name = tables.ColumnText(0);
+        const TableColumns* ours = nullptr;
+        for (const TableColumns& table : kTables) {
+            if (name == table.table) {
+                ours = &table;
+            }
+        }
+        if (ours == nullptr) {
+            return false;
+        }
+        std::set<std::string> columns;
+        SQLiteStatement info;
+        if (Prepare(info, ("PRAGMA table_info(" + name + ")").c_str()) != SQLITE_OK) {
+            return false;
+        }
+        while (info.Step() == SQLITE_ROW) {
+            columns.insert(info.ColumnText(1));
+        }
+        for (const std::string& column : ours->columns) {
+            if (columns.count(column) == 0) {
+                return false;
+            }
+        }
+    }
+    return step == SQLITE_DONE;
+}
+
+namespace {
+
+// Every default row that profiles 1 to 5 lack, in the order of the defaults, in one statement.
+const std::string& InsertMissingDefaultsSql() {
+    static const std::string sql = [] {
+        std::string values;
+        for (size_t order = 0; order < std::size(kDefaultConfig); ++order) {
+            const DefaultConfigRow& row = kDefaultConfig[order];
+            values += std::string(order == 0 ? "(" : ", (") + std::to_string(order) + ", '" +
+                      row.key + "', '" + row.value + "')";
+        }
+        return "WITH d(ord, key, value) AS (VALUES " + values +
+               ") INSERT INTO t_configdata(profile, key, value) SELECT p.profile, d.key, d.value "
+               "FROM t_profile_data AS p, d WHERE p.profile BETWEEN 1 AND " +
+               std::to_string(kDefaultProfiles) +
+               " AND NOT EXISTS (SELECT 1 FROM t_configdata AS c WHERE c.profile = p.profile AND "
+               "c.key = d.key) ORDER BY p.profile, d.ord";
+    }();
+    return sql;
+}
+
+}  // namespace
+
+bool DeviceDataDB::IsComplete() {
+    SQLiteStatement objects;
+    if (Prepare(objects,
+                "SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'index') AND name "
+                "LIKE 't\\_%' ESCAPE '\\'") != SQLITE_OK ||
+        objects.Step() != SQLITE_ROW ||
+        objects.ColumnInt(0) != static_cast<int>(std::size(kSchema))) {
+        return false;
+    }
+    std::string keys;
+    for (const DefaultConfigRow& row : kDefaultConfig) {
+        keys += (keys.empty() ? "'" : ", '") + std::string(row.key) + "'";
+    }
+    const std::string sql =
+        "SELECT (SELECT count(*) FROM t_profile_data WHERE profile BETWEEN 1 AND 5), (SELECT "
+        "count(DISTINCT profile || ' ' || key) FROM t_configdata WHERE profile BETWEEN 1 AND 5 "
+        "AND key IN (" +
+        keys + ")), (SELECT count(*) FROM t_profile_data WHERE status = 1)";
+    SQLiteStatement counts;
+    return Prepare(counts, sql.c_str()) == SQLITE_OK && counts.Step() == SQLITE_ROW &&
+           counts.ColumnInt(0) == kDefaultProfiles &&
+           counts.ColumnInt(1) == kDefaultProfiles * static_cast<int>(std::size(kDefaultConfig)) &&
+           counts.ColumnInt(2) > 0;
+}
+
+bool DeviceDataDB::CompleteDefaults(std::wstring_view profileWord) {
+    std::lock_guard guard(lock_);
+    if (IsComplete()) {
+        return true;  // nothing to write, so no write lock either
+    }
+    SQLiteAutoTransaction transaction(this);
+    if (!transaction.IsActive()) {
+        return false;
+    }
+    for (const char* statement : kSchema) {
+        if (!StepSucceeded(RunOnce(*this, statement))) {
+            return false;
+        }
+    }
+    for (int profile = 1; profile <= kDefaultProfiles; ++profile) {
+        const std::string name =
+            WideToUtf8(std::wstring(profileWord) + L" " + std::to_wstring(profile));
+        if (!StepSucceeded(RunOnce(*this,
+                                   "INSERT OR IGNORE INTO t_profile_data(profile, name, status, "
+                                   "app, type) VALUES (?, ?, 0, '', 0)",
+                                   profile, name))) {
+            return false;
+        }
+    }
+    // A store with no active profile starts on the first.
+    return StepSucceeded(RunOnce(*this, InsertMissingDefaultsSql().c_str())) &&
+           StepSucceeded(RunOnce(*this,
+                                 "UPDATE t_profile_data SET status = 1 WHERE profile = 1 AND NOT "
+                                 "EXISTS (SELECT 1 FROM t_profile_data WHERE status = 1)")) &&
+           transaction.Commit();
 }
 
 void DeviceDataDB::ResetDeviceDatabase(std::wstring_view dataFolder, std::wstring_view deviceName) {
@@ -173,14 +329,21 @@ void DeviceDataDB::CloseDeviceDatabase() {
 
 void DeviceDataDB::ClearAllTables() {
     std::lock_guard guard(lock_);
+    SQLiteAutoTransaction transaction(this);
     for (const char* statement : kClearStatements) {
         RunOnce(*this, statement);
     }
+    transaction.Commit();
 }
 
 bool DeviceDataDB::IsOpened() const {
     std::lock_guard guard(lock_);
     return opened_;
+}
+
+std::string DeviceDataDB::OpenProblem() const {
+    std::lock_guard guard(lock_);
+    return openProblem_;
 }
 
 std::string DeviceDataDB::Path() const {
@@ -207,17 +370,32 @@ bool DeviceDataDB::SetConfigValue(int profile, std::wstring_view key, std::wstri
     std::lock_guard guard(lock_);
     const std::string utf8Value = WideToUtf8(value);
     const std::string utf8Key = WideToUtf8(key);
-    return StepSucceeded(RunOnce(*this,
-                                 "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?",
-                                 utf8Value, profile, utf8Key));
+    return Updated(RunOnce(*this, "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?",
+                           utf8Value, profile, utf8Key));
 }
 
-void DeviceDataDB::InsertDefaultConfig(int profile) {
+bool DeviceDataDB::Updated(int stepResult) {
+    if (!StepSucceeded(stepResult)) {
+        return false;
+    }
+    if (Changes() == 0) {
+        NoteFailure(SQLITE_NOTFOUND);
+        TraceFailure("store: an update found no row to change");
+        return false;
+    }
+    return true;
+}
+
+bool DeviceDataDB::InsertDefaultConfig(int profile) {
     std::lock_guard guard(lock_);
     for (const DefaultConfigRow& row : kDefaultConfig) {
-        RunOnce(*this, "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?);", profile,
-                std::string(row.key), std::string(row.value));
+        if (!StepSucceeded(
+                RunOnce(*this, "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?);",
+                        profile, std::string(row.key), std::string(row.value)))) {
+            return false;
+        }
     }
+    return true;
 }
 
 int DeviceDataDB::InsertedId(int stepResult) {
@@ -228,11 +406,13 @@ int DeviceDataDB::AddProfile(const ProfileInfo& profile) {
     std::lock_guard guard(lock_);
     const std::string name = WideToUtf8(profile.name);
     const std::string app = WideToUtf8(profile.app);
+    // The profile and its rows go in together, or a cut leaves a profile without settings.
+    SQLiteAutoTransaction transaction(this);
     const int id = InsertedId(
         RunOnce(*this, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);",
                 name, 0, app, 0));
-    if (id != 0) {
-        InsertDefaultConfig(id);
+    if (id == 0 || !InsertDefaultConfig(id) || !transaction.Commit()) {
+        return 0;
     }
     return id;
 }
@@ -240,7 +420,7 @@ int DeviceDataDB::AddProfile(const ProfileInfo& profile) {
 bool DeviceDataDB::RenameProfile(int profile, std::wstring_view name) {
     std::lock_guard guard(lock_);
     const std::string utf8Name = WideToUtf8(name);
-    return StepSucceeded(
+    return Updated(
         RunOnce(*this, "UPDATE t_profile_data SET name = ? WHERE profile = ?", utf8Name, profile));
 }
 
@@ -279,9 +459,12 @@ int DeviceDataDB::ListProfiles(ProfileList& profiles) {
 
 bool DeviceDataDB::SetActiveProfile(int profile) {
     std::lock_guard guard(lock_);
-    RunOnce(*this, "UPDATE t_profile_data SET status = ?", 0);
-    return StepSucceeded(
-        RunOnce(*this, "UPDATE t_profile_data SET status = ? WHERE profile = ?", 1, profile));
+    // A profile that does not exist leaves the active one as it is.
+    SQLiteAutoTransaction transaction(this);
+    return StepSucceeded(RunOnce(*this, "UPDATE t_profile_data SET status = ?", 0)) &&
+           Updated(RunOnce(*this, "UPDATE t_profile_data SET status = ? WHERE profile = ?", 1,
+                           profile)) &&
+           transaction.Commit();
 }
 
 int DeviceDataDB::GetActiveProfile() {

@@ -20,16 +20,25 @@ public:
     // The process-wide store, created on first use.
     static DeviceDataDB& Instance();
 
-    // Lifecycle. The file is dataFolder + "db/" + deviceName + "_data.db"; a missing file is
-    // created with the full schema, an existing one is opened as it is.
+    // Lifecycle. The file is dataFolder + "db/" + deviceName + "_data.db". Opening gives a
+    // missing file the schema and the defaults in one transaction, and completes what an
+    // existing one lacks of them (missing tables, profiles 1 to 5, default rows, an active
+    // profile) without touching rows that exist. A file that is no database, holds tables not
+    // ours, or cannot be written, is refused and left as it is.
     bool OpenDeviceDatabase(std::wstring_view dataFolder, std::wstring_view deviceName);
     void ResetDeviceDatabase(std::wstring_view dataFolder, std::wstring_view deviceName);
     void CloseDeviceDatabase();
     void ClearAllTables();
     bool IsOpened() const;
     std::string Path() const;
+    // Why the last open failed, as a phrase that follows the path; empty after a good one.
+    std::string OpenProblem() const;
 
-    // Configuration rows.
+    // The schema, profiles 1 to 5 named "<word> <n>", their missing default rows and an
+    // active profile, in one transaction.
+    bool CompleteDefaults(std::wstring_view profileWord);
+
+    // Configuration rows. An update, here and below, that changes no row is a failure.
     bool GetConfigValue(int profile, std::wstring_view key, std::wstring& value);
     bool SetConfigValue(int profile, std::wstring_view key, std::wstring_view value);
 
@@ -70,7 +79,8 @@ public:
     bool UpdateMacro(const MacroInfo& macro);
     int ListMacros(MacroList& macros);
     int AddMacroEvent(const MacroEvent& event);
-    void AddMacroEvents(const std::vector<MacroEvent>& events);
+    // All events or none.
+    bool AddMacroEvents(const std::vector<MacroEvent>& events);
     int ListMacroEvents(int macroId, MacroEventList& events);
     bool DeleteMacroEvents(int macroId);
 
@@ -78,14 +88,18 @@ public:
     std::recursive_mutex& Lock() const { return lock_; }
 
 private:
-    bool CreateSchema();
-    void InsertDefaultConfig(int profile);
+    bool OpenAndComplete(std::wstring_view profileWord);
+    bool HoldsOnlyOurTables();
+    bool IsComplete();
+    bool InsertDefaultConfig(int profile);
+    bool Updated(int stepResult);
     int InsertMacro(std::string_view name, int playType, int playTimes, int delayType,
                     int delayTime);
     int InsertedId(int stepResult);
 
     mutable std::recursive_mutex lock_;
     std::string path_;
+    std::string openProblem_;
     bool opened_ = false;
 };
 

@@ -16,8 +16,8 @@ TEST(StoreThreads, TwoThreadsStoreAndReadWithoutLosingAWrite) {
     const std::wstring dataFolder = Quorl::Utf8ToWide(folder.Path() + "/");
     DeviceDataDB& db = DeviceDataDB::Instance();
     ASSERT_TRUE(db.OpenDeviceDatabase(dataFolder, L"Threads"));
-    ASSERT_EQ(db.AddProfile(ProfileInfo{0, L"Profile 1"}), 1);
-    ASSERT_EQ(db.AddProfile(ProfileInfo{0, L"Profile 2"}), 2);
+    ProfileList profiles;
+    ASSERT_EQ(db.ListProfiles(profiles), 5) << "opening gave it its profiles";
 
     constexpr int kRounds = 150;
     // Each thread owns one profile's DPI value and adds macros; both read the other's rows.
@@ -31,7 +31,7 @@ TEST(StoreThreads, TwoThreadsStoreAndReadWithoutLosingAWrite) {
             EXPECT_TRUE(db.GetConfigValue(otherProfile, L"dpi_group0_value", read));
             EXPECT_GT(db.AddMacro(L"m" + std::to_wstring(profile) + L"_" + std::to_wstring(i)), 0);
             ProfileList profiles;
-            EXPECT_EQ(db.ListProfiles(profiles), 2);
+            EXPECT_EQ(db.ListProfiles(profiles), 5);
         }
     };
     std::thread worker(work, 2, 1);

@@ -126,10 +126,10 @@ bool DeviceDataDB::GetButtonAssignment(int profile, int keyCode, ButtonAssignmen
 bool DeviceDataDB::SetButtonDescription(int profile, int keyCode, std::wstring_view text) {
     std::lock_guard guard(lock_);
     const std::string utf8 = WideToUtf8(text);
-    return StepSucceeded(RunOnce(*this,
-                                 "UPDATE t_key_macro_data SET macro_desc = ? WHERE profile = ? and "
-                                 "fn_layer = ? and key_code = ?",
-                                 utf8, profile, 0, keyCode));
+    return Updated(RunOnce(*this,
+                           "UPDATE t_key_macro_data SET macro_desc = ? WHERE profile = ? and "
+                           "fn_layer = ? and key_code = ?",
+                           utf8, profile, 0, keyCode));
 }
 
 int DeviceDataDB::ListButtonAssignments(int profile, ButtonAssignmentList& assignments) {
@@ -171,7 +171,7 @@ int DeviceDataDB::AddLightMode(const LightModeSettings& l) {
 
 bool DeviceDataDB::UpdateLightMode(int profile, int mode, const LightModeSettings& l) {
     std::lock_guard guard(lock_);
-    return StepSucceeded(
+    return Updated(
         RunOnce(*this,
                 "UPDATE t_light_data SET brightness = ?, speed = ?, direction = ?, colorful = ?, "
                 "colorindex = ?, color_value = ?, config_func = ?, reserved = ? "
@@ -182,31 +182,31 @@ bool DeviceDataDB::UpdateLightMode(int profile, int mode, const LightModeSetting
 
 bool DeviceDataDB::SetLightBrightness(int profile, int mode, int value) {
     std::lock_guard guard(lock_);
-    return StepSucceeded(
-        RunOnce(*this, "UPDATE t_light_data SET brightness = ? WHERE profile = ? and mode = ?",
-                value, profile, mode));
+    return Updated(RunOnce(*this,
+                           "UPDATE t_light_data SET brightness = ? WHERE profile = ? and mode = ?",
+                           value, profile, mode));
 }
 
 bool DeviceDataDB::SetLightSpeed(int profile, int mode, int value) {
     std::lock_guard guard(lock_);
-    return StepSucceeded(RunOnce(*this,
-                                 "UPDATE t_light_data SET speed = ? WHERE profile = ? and mode = ?",
-                                 value, profile, mode));
+    return Updated(RunOnce(*this,
+                           "UPDATE t_light_data SET speed = ? WHERE profile = ? and mode = ?",
+                           value, profile, mode));
 }
 
 bool DeviceDataDB::SetLightColor(int profile, int mode, int value) {
     std::lock_guard guard(lock_);
-    return StepSucceeded(
-        RunOnce(*this, "UPDATE t_light_data SET color_value = ? WHERE profile = ? and mode = ?",
-                value, profile, mode));
+    return Updated(RunOnce(*this,
+                           "UPDATE t_light_data SET color_value = ? WHERE profile = ? and mode = ?",
+                           value, profile, mode));
 }
 
 bool DeviceDataDB::SetActiveLightMode(int profile, int mode) {
     std::lock_guard guard(lock_);
     RunOnce(*this, "UPDATE t_light_data SET status = ? WHERE profile = ?", 0, profile);
-    return StepSucceeded(
-        RunOnce(*this, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", 1,
-                profile, mode));
+    return Updated(RunOnce(*this,
+                           "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", 1,
+                           profile, mode));
 }
 
 int DeviceDataDB::GetActiveLightMode(int profile) {
@@ -274,7 +274,7 @@ bool DeviceDataDB::MacroNameExists(std::wstring_view name, int excludedId) {
 bool DeviceDataDB::RenameMacro(int macroId, std::wstring_view name) {
     std::lock_guard guard(lock_);
     const std::string utf8Name = WideToUtf8(name);
-    return StepSucceeded(
+    return Updated(
         RunOnce(*this, "UPDATE t_macro_data SET name = ? WHERE macro_id = ?", utf8Name, macroId));
 }
 
@@ -297,11 +297,11 @@ bool DeviceDataDB::GetMacro(int macroId, MacroInfo& macro) {
 bool DeviceDataDB::UpdateMacro(const MacroInfo& m) {
     std::lock_guard guard(lock_);
     const std::string name = WideToUtf8(m.name);
-    return StepSucceeded(RunOnce(*this,
-                                 "UPDATE t_macro_data SET name = ?, play_type = ?, play_times = ?, "
-                                 "delay_type = ?,delay_time = ? WHERE macro_id = ?",
-                                 name, m.play_type, m.play_times, m.delay_type, m.delay_time,
-                                 m.macro_id));
+    return Updated(RunOnce(*this,
+                           "UPDATE t_macro_data SET name = ?, play_type = ?, play_times = ?, "
+                           "delay_type = ?,delay_time = ? WHERE macro_id = ?",
+                           name, m.play_type, m.play_times, m.delay_type, m.delay_time,
+                           m.macro_id));
 }
 
 int DeviceDataDB::ListMacros(MacroList& macros) {
@@ -318,16 +318,21 @@ int DeviceDataDB::AddMacroEvent(const MacroEvent& e) {
                               e.value, e.delay_time));
 }
 
-void DeviceDataDB::AddMacroEvents(const std::vector<MacroEvent>& events) {
+bool DeviceDataDB::AddMacroEvents(const std::vector<MacroEvent>& events) {
     std::lock_guard guard(lock_);
+    // Half a macro would play wrong on the mouse: every event or none.
     SQLiteAutoTransaction transaction(this);
-    transaction.Begin();
+    if (!transaction.IsActive()) {
+        return false;
+    }
     for (const MacroEvent& e : events) {
         const std::string desc = WideToUtf8(e.desc);
-        RunOnce(*this, kInsertMacroEvent, e.macro_id, e.type, e.record_index, desc, e.value,
-                e.delay_time);
+        if (!StepSucceeded(RunOnce(*this, kInsertMacroEvent, e.macro_id, e.type, e.record_index,
+                                   desc, e.value, e.delay_time))) {
+            return false;
+        }
     }
-    transaction.Commit();
+    return transaction.Commit();
 }
 
 int DeviceDataDB::ListMacroEvents(int macroId, MacroEventList& events) {

@@ -107,8 +107,10 @@ TEST_F(RecordsTest, LightModesOfAProfile) {
     ASSERT_TRUE(db_.SetActiveLightMode(1, 3));
     EXPECT_EQ(db_.GetActiveLightMode(1), 3);
     EXPECT_EQ(db_.GetActiveLightMode(2), 0) << "other profiles are not touched";
-    ASSERT_TRUE(db_.SetActiveLightMode(1, 42));
+    EXPECT_FALSE(db_.SetActiveLightMode(1, 42)) << "an update of no row fails";
     EXPECT_EQ(db_.GetActiveLightMode(1), 0) << "no mode is active after an unknown one";
+    EXPECT_FALSE(db_.SetLightBrightness(1, 42, 5));
+    EXPECT_FALSE(db_.UpdateLightMode(1, 42, update));
     LightModeList lights;
     EXPECT_EQ(db_.ListLightModes(1, lights), 3);
     EXPECT_FALSE(db_.GetLightMode(1, 42, read));
@@ -178,6 +180,27 @@ TEST_F(RecordsTest, MacroEventsComeBackInStepOrderAndGoWithTheirMacro) {
     MacroInfo gone;
     EXPECT_FALSE(db_.GetMacro(other, gone));
     EXPECT_TRUE(db_.DeleteMacro(12345)) << "deleting nothing still succeeds";
+    EXPECT_FALSE(db_.RenameMacro(12345, L"x")) << "renaming nothing does not";
+}
+
+// A trigger refuses one event of the batch, as a full disk or a damaged page would.
+TEST_F(RecordsTest, AMacroIsStoredWithAllItsEventsOrNone) {
+    const int macro = db_.AddMacro(L"Half");
+    ASSERT_EQ(db_.Execute("CREATE TRIGGER refuse BEFORE INSERT ON t_macrorecord "
+                          "WHEN NEW.record_index = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              SQLITE_OK);
+    std::vector<MacroEvent> events;
+    for (int index = 0; index < 4; ++index) {
+        events.push_back(MacroEvent{0, macro, 1, index, 0x41, 10, L"step"});
+    }
+    const bool stored = db_.AddMacroEvents(events);
+    MacroEventList read;
+    EXPECT_EQ(db_.ListMacroEvents(macro, read), 0) << "no half macro is kept";
+    EXPECT_FALSE(stored);
+
+    ASSERT_EQ(db_.Execute("DROP TRIGGER refuse"), SQLITE_OK);
+    EXPECT_TRUE(db_.AddMacroEvents(events));
+    EXPECT_EQ(db_.ListMacroEvents(macro, read), 4);
 }
 
 TEST_F(RecordsTest, WritesFailCleanlyOnAClosedStore) {
@@ -189,7 +212,7 @@ TEST_F(RecordsTest, WritesFailCleanlyOnAClosedStore) {
     EXPECT_FALSE(db_.SetActiveLightMode(1, 1));
     EXPECT_FALSE(db_.DeleteMacro(1));
     EXPECT_FALSE(db_.MacroNameExists(L"x", -1));
-    db_.AddMacroEvents({MacroEvent{}});
+    EXPECT_FALSE(db_.AddMacroEvents({MacroEvent{}}));
     MacroEventList events;
     EXPECT_EQ(db_.ListMacroEvents(0, events), 0);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <memory>
+
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -31,10 +33,30 @@ TEST(SQLiteDB, FailedOpenLeavesNoConnectionAndAGoodOneFollows) {
     EXPECT_FALSE(db.Open(nullptr, kCreate));
     ASSERT_TRUE(db.Open((folder / "good.db").c_str(), kCreate));
     EXPECT_TRUE(db.IsOpen());
+}
+
+int PragmaInt(SQLiteDB& db, const char* sql) {
     SQLiteStatement statement;
-    ASSERT_EQ(db.Prepare(statement, "PRAGMA synchronous"), SQLITE_OK);
-    ASSERT_EQ(statement.Step(), SQLITE_ROW);
-    EXPECT_EQ(statement.ColumnInt(0), 0) << "every connection writes without syncing";
+    return db.Prepare(statement, sql) == SQLITE_OK && statement.Step() == SQLITE_ROW
+               ? statement.ColumnInt(0)
+               : -1;
+}
+
+TEST(SQLiteDB, WritingConnectionsUseTheWriteAheadLogAndWaitForOtherWriters) {
+    TempFolder folder;
+    SQLiteDB db;
+    ASSERT_TRUE(db.Open((folder / "a.db").c_str(), kCreate));
+    EXPECT_EQ(PragmaInt(db, "PRAGMA busy_timeout"), SQLiteDB::kBusyTimeoutMs);
+    ASSERT_TRUE(db.UseWriteAheadLog());
+    SQLiteStatement mode;
+    ASSERT_EQ(db.Prepare(mode, "PRAGMA journal_mode"), SQLITE_OK);
+    ASSERT_EQ(mode.Step(), SQLITE_ROW);
+    EXPECT_STREQ(mode.ColumnText(0), "wal");
+    EXPECT_EQ(PragmaInt(db, "PRAGMA synchronous"), 1) << "NORMAL";
+
+    SQLiteDB reader;
+    ASSERT_TRUE(reader.Open((folder / "a.db").c_str(), SQLITE_OPEN_READONLY));
+    EXPECT_FALSE(reader.UseWriteAheadLog()) << "a read-only connection changes nothing";
 }
 
 TEST(SQLiteDB, SecondPrepareFinalisesTheFirstAndCloseSucceedsAfterwards) {
@@ -73,13 +95,11 @@ TEST(SQLiteDB, BoundTextAndLengths) {
     EXPECT_EQ(db.Prepare(statement, nullptr), SQLITE_MISUSE);
 }
 
-TEST(SQLiteAutoTransaction, OnClosedDatabaseIsActiveButDoesNothing) {
+TEST(SQLiteAutoTransaction, OnClosedDatabaseDoesNothing) {
     SQLiteDB db;
     SQLiteAutoTransaction transaction(&db);
-    EXPECT_TRUE(transaction.IsActive());
-    EXPECT_FALSE(transaction.Begin());
-    EXPECT_FALSE(transaction.Commit());
     EXPECT_FALSE(transaction.IsActive());
+    EXPECT_FALSE(transaction.Commit());
 
     SQLiteAutoTransaction none(nullptr);
     EXPECT_FALSE(none.IsActive());
@@ -87,28 +107,67 @@ TEST(SQLiteAutoTransaction, OnClosedDatabaseIsActiveButDoesNothing) {
     EXPECT_FALSE(none.Commit());
 }
 
-TEST(SQLiteAutoTransaction, WrapsWritesAndEndsOnCommitOrScope) {
+int Count(SQLiteDB& db) {
+    SQLiteStatement count;
+    return db.Prepare(count, "SELECT count(*) FROM t") == SQLITE_OK && count.Step() == SQLITE_ROW
+               ? count.ColumnInt(0)
+               : -1;
+}
+
+// Each case writes 1 in an outer transaction and 2 in an inner one, committing or not.
+TEST(SQLiteAutoTransaction, RollsBackUnlessCommittedAndNests) {
+    struct Case {
+        const char* name;
+        bool commitInner;
+        bool commitOuter;
+        int rows;
+    };
+    const Case cases[] = {
+        {"both committed", true, true, 2},
+        {"inner rolled back", false, true, 1},
+        {"outer rolled back takes the committed inner with it", true, false, 0},
+        {"neither", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        SQLiteDB db;
+        ASSERT_TRUE(db.Open((folder / "a.db").c_str(), kCreate));
+        ASSERT_EQ(db.Execute("CREATE TABLE t(v INTEGER)"), SQLITE_OK);
+        {
+            SQLiteAutoTransaction outer(&db);
+            ASSERT_TRUE(outer.IsActive()) << c.name;
+            EXPECT_FALSE(outer.Begin()) << "already active";
+            ASSERT_EQ(db.Execute("INSERT INTO t VALUES (1)"), SQLITE_OK);
+            {
+                SQLiteAutoTransaction inner(&db);
+                ASSERT_TRUE(inner.IsActive()) << c.name;
+                ASSERT_EQ(db.Execute("INSERT INTO t VALUES (2)"), SQLITE_OK);
+                if (c.commitInner) {
+                    EXPECT_TRUE(inner.Commit()) << c.name;
+                }
+            }
+            if (c.commitOuter) {
+                EXPECT_TRUE(outer.Commit()) << c.name;
+            }
+        }
+        EXPECT_EQ(Count(db), c.rows) << c.name;
+        // Every level has ended: a plain BEGIN works again.
+        EXPECT_EQ(db.Execute("BEGIN"), SQLITE_OK) << c.name;
+        EXPECT_EQ(db.Execute("END"), SQLITE_OK);
+    }
+}
+
+TEST(SQLiteAutoTransaction, AnOuterCommitWithAnInnerOneOpenKeepsNothing) {
     TempFolder folder;
     SQLiteDB db;
     ASSERT_TRUE(db.Open((folder / "a.db").c_str(), kCreate));
     ASSERT_EQ(db.Execute("CREATE TABLE t(v INTEGER)"), SQLITE_OK);
-    {
-        SQLiteAutoTransaction transaction(&db);
-        EXPECT_FALSE(transaction.Begin()) << "already active from the constructor";
-        ASSERT_EQ(db.Execute("INSERT INTO t VALUES (1)"), SQLITE_OK);
-        // Inside the transaction a nested BEGIN is refused.
-        EXPECT_NE(db.Execute("BEGIN"), SQLITE_OK);
-        EXPECT_TRUE(transaction.Commit());
-        EXPECT_TRUE(transaction.Begin());
-        ASSERT_EQ(db.Execute("INSERT INTO t VALUES (2)"), SQLITE_OK);
-    }
-    // The destructor ended the second one: a new BEGIN works again.
-    EXPECT_EQ(db.Execute("BEGIN"), SQLITE_OK);
-    EXPECT_EQ(db.Execute("END"), SQLITE_OK);
-    SQLiteStatement count;
-    ASSERT_EQ(db.Prepare(count, "SELECT count(*) FROM t"), SQLITE_OK);
-    ASSERT_EQ(count.Step(), SQLITE_ROW);
-    EXPECT_EQ(count.ColumnInt(0), 2);
+    SQLiteAutoTransaction outer(&db);
+    auto inner = std::make_unique<SQLiteAutoTransaction>(&db);
+    ASSERT_EQ(db.Execute("INSERT INTO t VALUES (1)"), SQLITE_OK);
+    EXPECT_FALSE(outer.Commit());
+    inner.reset();
+    EXPECT_EQ(Count(db), 0);
 }
 
 }  // namespace

@@ -45,9 +45,6 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(folder / "db");
         ASSERT_TRUE(db.OpenDeviceDatabase(Quorl::Utf8ToWide(folder.Path() + "/"), L"Veyra"));
-        ProfileInfo p;
-        p.name = L"Profile 1";
-        ASSERT_EQ(db.AddProfile(p), 1);
     }
     size_t Interfaces() { return backend.Enumerate().size(); }
     std::string Log() { return ReadFileText(dir + "/virtual-mouse.log"); }

@@ -1,4 +1,4 @@
-#include "app/device/DeviceTrace.h"
+#include "app/startup/Trace.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,13 +11,13 @@ std::mutex& HookLock() {
     static std::mutex lock;
     return lock;
 }
-DeviceTraceHook& Hook() {
-    static DeviceTraceHook hook;
+TraceHook& Hook() {
+    static TraceHook hook;
     return hook;
 }
 }  // namespace
 
-void TraceDeviceFailure(std::string_view text) {
+void TraceFailure(std::string_view text) {
     std::lock_guard guard(HookLock());
     if (Hook()) {
         Hook()(text);
@@ -29,7 +29,7 @@ void TraceDeviceFailure(std::string_view text) {
     }
 }
 
-void SetDeviceTraceHook(DeviceTraceHook hook) {
+void SetTraceHook(TraceHook hook) {
     std::lock_guard guard(HookLock());
     Hook() = std::move(hook);
 }
