@@ -605,8 +605,17 @@ BOOL MControl::OnKeyDown(UINT key, UINT repeat, UINT modifier) {
 
 BOOL MControl::OnTimer() {
     BOOL result = OnControlTimer();
-    std::lock_guard guard(m_controlLock);
-    for (MControl* child : m_controls) {
+    // The list's lock is not held during a child's tick: its repaint request walks the
+    // window's lists, which painting locks before this one.
+    for (size_t i = 0;; ++i) {
+        MControl* child = nullptr;
+        {
+            std::lock_guard guard(m_controlLock);
+            if (i >= m_controls.size()) {
+                break;
+            }
+            child = m_controls[i];
+        }
         if (child && child->IsRunTimer() && child->IsVisible() && child->OnTimer()) {
             result = 1;
         }

@@ -187,7 +187,8 @@ protected:
     BOOL m_focused = 0;
     UINT m_hotKey = 0;
     UINT m_hotKeyModifier = 0;
-    // Read and cleared from the animation timer thread as well as the UI thread.
+    // Animation ticks run on the UI thread; these stay atomic for repaint requests that other
+    // threads may still make.
     std::atomic<BOOL> m_update{0};
     std::atomic<BOOL> m_animate{0};
     std::atomic<BOOL> m_runTimer{0};

@@ -47,6 +47,9 @@ inline constexpr UINT TIMER_FADE = 88;
 inline constexpr UINT TIMER_IDLE = 66;
 // Asks a layered window to push a fresh surface (layered windows get no WM_PAINT).
 inline constexpr UINT WM_QUORL_LAYEREDPAINT = WM_USER + 0x3F0;
+// One animation tick (wParam: the animation timer's id), posted by the timer thread to the
+// window's UI thread; never more than one waits in the queue.
+inline constexpr UINT WM_QUORL_ANIMATIONTICK = WM_USER + 0x3F1;
 
 // The per-window engine: owns the top-level control lists, paints them into an off-screen
 // surface, routes input to them, and runs their timers.
@@ -57,6 +60,8 @@ public:
     PaintManager(const PaintManager&) = delete;
     PaintManager& operator=(const PaintManager&) = delete;
 
+    // On the timer thread: queues one animation tick for the UI thread (see
+    // WM_QUORL_ANIMATIONTICK), where every OnControlTimer runs.
     void OnMTimer(UINT id) override;
 
     // ---- set-up and teardown ----
@@ -257,6 +262,8 @@ private:
     void StartCaretTimer();
     void StopCaretTimer();
     void Bury(std::vector<MControl*>& doomed);
+    // One animation pass over the registered controls, on the UI thread.
+    void RunAnimationTick(UINT id);
 
     MWindow* m_owner = nullptr;
     BOOL m_initialised = 0;
@@ -279,6 +286,8 @@ private:
     CRect m_messageRect;
     int m_messageFontSize = 14;
     std::atomic<UINT> m_animationTimer{0};  // read by the timer thread
+    // A tick is queued and not yet served: the timer thread posts no other.
+    std::atomic<bool> m_tickPending{false};
     UINT m_lastTimerId = 4096;
     BOOL m_active = 0;
     BOOL m_tracking = 0;
