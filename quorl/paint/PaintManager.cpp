@@ -8,14 +8,14 @@
 #include "quorl/core/ControlRegistry.h"
 #include "quorl/core/MControl.h"
 #include "quorl/core/MControlFont.h"
+#include "quorl/paint/MAirBladder.h"
+#include "quorl/paint/MShadow.h"
 #include "quorl/paint/TooltipWnd.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/platform/VirtualKeys.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Image.h"
 #include "quorl/render/Manager.h"
-#include "quorl/window/MAirBladder.h"
-#include "quorl/window/MShadow.h"
 
 namespace Quorl {
 

@@ -9,6 +9,7 @@
 #include "quorl/core/BaseTypes.h"
 #include "quorl/core/CString.h"
 #include "quorl/core/Color.h"
+#include "quorl/core/ControlHost.h"
 #include "quorl/core/Geometry.h"
 #include "quorl/paint/CMTimer.h"
 #include "quorl/platform/DragDrop.h"
@@ -53,7 +54,7 @@ inline constexpr UINT WM_QUORL_ANIMATIONTICK = WM_USER + 0x3F1;
 
 // The per-window engine: owns the top-level control lists, paints them into an off-screen
 // surface, routes input to them, and runs their timers.
-class PaintManager : public CMTimer, public DropTarget {
+class PaintManager : public CMTimer, public DropTarget, public ControlHost {
 public:
     PaintManager();
     ~PaintManager() override;
@@ -115,10 +116,10 @@ public:
     void ClearAllControls();
     LRESULT OnControlUpdate(CRect rect, BOOL update, MControl* control);
     // A control is being destroyed: drop every reference to it.
-    void ForgetControl(MControl* control, bool parentToo = true);
+    void ForgetControl(MControl* control, bool parentToo = true) override;
 
     // ---- focus and input state ----
-    void SetFocusControl(MControl* control);
+    void SetFocusControl(MControl* control) override;
     MControl* GetFocusControl() const { return m_focus; }
     MControl* GetHoverControl() const { return m_hover; }
     MControl* GetNextFocusableControl();
@@ -127,11 +128,11 @@ public:
     void ReleaseCapture();
     BOOL IsCaptured() const { return m_captured; }
     BOOL IsLeftPressed() const { return m_leftPressed; }
-    void SetCursorByName(const wchar_t* name);
+    void SetCursorByName(const wchar_t* name) override;
 
     // ---- painting ----
     void Invalidate();
-    void InvalidateRect(CRect rect, BOOL erase);
+    void InvalidateRect(CRect rect, BOOL erase) override;
     void SetLayeredWindow(BOOL layered) { m_layered = layered; }
     BOOL IsLayered() const { return m_layered; }
     void SetBackColor(DWORD fill, DWORD border) {
@@ -175,14 +176,14 @@ public:
     UINT SetMTimer(UINT elapseMs);
     void KillMTimer(UINT id);
     void KillMTimer();
-    void AddMTimer(MControl* control);
+    void AddMTimer(MControl* control) override;
     void DeleteTimer(MControl* control);
 
     // ---- tooltip, bubble, message, caret ----
-    void SetTooltip(const wchar_t* text, CRect rect);
-    void ClearTooltip();
-    void SetTooltipCtrlID(int id) { m_tooltipOwner = id; }
-    int GetTooltipCtrlID() const { return m_tooltipOwner; }
+    void SetTooltip(const wchar_t* text, CRect rect) override;
+    void ClearTooltip() override;
+    void SetTooltipCtrlID(int id) override { m_tooltipOwner = id; }
+    int GetTooltipCtrlID() const override { return m_tooltipOwner; }
     TooltipWnd* GetTooltipWnd() const { return m_tooltip.get(); }
     void SetAirBladderMsg(const wchar_t* text, POINT pt, AIRBLADDER_TYPE type,
                           AIRBLADDER_MODE mode);
@@ -229,7 +230,7 @@ public:
     MShadow& GetShadow();
 
     // ---- resources ----
-    WindowResources& GetResources() { return m_resources; }
+    WindowResources& GetResources() override { return m_resources; }
     void SetScrollResID(UINT vertical, UINT horizontal) {
         m_scrollV = vertical;
         m_scrollH = horizontal;
