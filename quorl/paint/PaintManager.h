@@ -158,10 +158,12 @@ public:
         m_maxCx = cx;
         m_maxCy = cy;
     }
-    void SetWindowMixSize(int cx, int cy) {
+    void SetWindowMinSize(int cx, int cy) {
         m_minCx = cx;
         m_minCy = cy;
     }
+    // The older, misspelt name of SetWindowMinSize.
+    void SetWindowMixSize(int cx, int cy) { SetWindowMinSize(cx, cy); }
     CSize GetWindowManSize() const { return {m_minCx, m_minCy}; }
     CSize GetWindowMinSize() const { return {m_minCx, m_minCy}; }
     CSize GetWindowMaxSize() const { return {m_maxCx, m_maxCy}; }
