@@ -60,6 +60,8 @@ void PaintManager::Init(HWND hwnd, MWindow* owner) {
     m_hwnd = hwnd;
     m_owner = owner;
     m_uiThread = std::this_thread::get_id();
+    // A tick queued for an earlier window was dropped with it.
+    m_tickPending = false;
     InitDragDrop();
     m_initialised = 1;
     m_scrollV = 102;
