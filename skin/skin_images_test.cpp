@@ -346,9 +346,9 @@ TEST(SkinImages, ModelPicturesShowTheButtonsUnderTheirAnchorPoints) {
     const char* source = std::getenv("TALVANE_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const std::filesystem::path descriptions = std::filesystem::path(source) / "data" / "device";
-    if (!std::filesystem::is_directory(descriptions)) {
-        GTEST_SKIP() << "no device descriptions in " << descriptions;
-    }
+    // The folder is tracked: a missing one is a broken tree, not a reason to skip.
+    ASSERT_TRUE(std::filesystem::is_directory(descriptions))
+        << "no device descriptions in " << descriptions;
     const std::regex pictures(
         R"re(home_img="([^"]+)"\s+mouse_img="([^"]+)"\s+cap_img="([^"]+)")re");
     const std::regex key(R"re(<key\b[^>]*\bdirection="(\d+)"[^>]*\brect="(\d+)#(\d+)#(\d+)")re");

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "quorl/paint/PaintManager.h"
+#include "quorl/core/ControlHost.h"
+#include "quorl/platform/Messages.h"
 #include "quorl/render/Canvas.h"
 
 namespace Quorl {
@@ -63,8 +64,8 @@ void MControl::DeleteControl(MControl* control) {
     std::vector<MControl*> tree;
     control->CollectTree(tree);
     for (MControl* c : tree) {
-        if (PaintManager* manager = c->GetManager()) {
-            manager->ForgetControl(c);
+        if (ControlHost* host = c->GetHost()) {
+            host->ForgetControl(c);
         }
     }
     delete control;
@@ -79,16 +80,10 @@ MControl::MControl(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enab
       m_response(response ? 1 : 0) {}
 
 MControl::~MControl() {
-    if (m_manager) {
-        m_manager->ForgetControl(this, false);
+    if (m_host) {
+        m_host->ForgetControl(this, false);
     }
     MControl::RemoveAllControl();
-}
-
-void MControl::InitControl(PaintManager* manager) {
-    m_manager = manager;
-    EachChild(m_areaLock, m_areas, [&](MControl* c) { c->SetManager(manager); });
-    EachChild(m_controlLock, m_controls, [&](MControl* c) { c->SetManager(manager); });
 }
 
 BOOL MControl::PtInRect(CPoint pt) {
@@ -128,10 +123,10 @@ BOOL MControl::SetControlFocus(BOOL focus) {
 }
 
 BOOL MControl::OnControlSetCursor(UINT, CPoint pt) {
-    if (!m_cursor || !m_rect.PtInRect(pt) || !m_manager) {
+    if (!m_cursor || !m_rect.PtInRect(pt) || !m_host) {
         return 0;
     }
-    m_manager->SetCursorByName(m_cursor);
+    m_host->SetCursorByName(m_cursor);
     return 1;
 }
 
@@ -140,14 +135,9 @@ BOOL MControl::OnControlKeyDown(UINT key, UINT, UINT modifier) {
 }
 
 void MControl::InvalidateRect(const RECT*, BOOL) {
-    if (m_manager) {
-        m_manager->InvalidateRect(m_rect, FALSE);
+    if (m_host) {
+        m_host->InvalidateRect(m_rect, FALSE);
     }
-}
-
-void MControl::SetManager(PaintManager* manager) {
-    m_manager = manager;
-    InitControl(manager);
 }
 
 LONG MControl::RequestRepaint(CRect rect, BOOL update) {
@@ -217,16 +207,16 @@ BOOL MControl::SetCursorEx(const wchar_t* name) {
 }
 
 void MControl::SetTooltip(const CString& text, CRect rect) {
-    if (!m_manager) {
+    if (!m_host) {
         return;
     }
-    m_manager->SetTooltip(text, rect);
-    m_manager->SetTooltipCtrlID(static_cast<int>(m_id));
+    m_host->SetTooltip(text, rect);
+    m_host->SetTooltipCtrlID(static_cast<int>(m_id));
 }
 
 void MControl::ClearTooltip() {
-    if (m_manager) {
-        m_manager->ClearTooltip();
+    if (m_host) {
+        m_host->ClearTooltip();
     }
 }
 
@@ -324,8 +314,8 @@ void MControl::RemoveAllControl() {
 }
 
 void MControl::AddMTimer() {
-    if (m_manager) {
-        m_manager->AddMTimer(this);
+    if (m_host) {
+        m_host->AddMTimer(this);
     }
 }
 
@@ -387,8 +377,8 @@ CPoint MControl::ChildPoint(MControl* child, CPoint original, CPoint translated)
 }
 
 void MControl::TakeFocus() {
-    if (m_manager) {
-        m_manager->SetFocusControl(this);
+    if (m_host) {
+        m_host->SetFocusControl(this);
     }
 }
 
@@ -411,10 +401,10 @@ BOOL MControl::OnMouseMove(UINT flags, CPoint pt) {
     guard.unlock();
 
     const bool inside = m_rect.PtInRect(original) != 0;
-    if (!m_tooltip.IsEmpty() && inside && OnCheckMouseResponse(flags, original) && m_manager &&
-        m_manager->GetTooltipCtrlID() != static_cast<int>(m_id)) {
-        m_manager->SetTooltip(m_tooltip, m_rect);
-        m_manager->SetTooltipCtrlID(static_cast<int>(m_id));
+    if (!m_tooltip.IsEmpty() && inside && OnCheckMouseResponse(flags, original) && m_host &&
+        m_host->GetTooltipCtrlID() != static_cast<int>(m_id)) {
+        m_host->SetTooltip(m_tooltip, m_rect);
+        m_host->SetTooltipCtrlID(static_cast<int>(m_id));
     }
 
     OnControlSetCursor(flags, original);
@@ -605,8 +595,17 @@ BOOL MControl::OnKeyDown(UINT key, UINT repeat, UINT modifier) {
 
 BOOL MControl::OnTimer() {
     BOOL result = OnControlTimer();
-    std::lock_guard guard(m_controlLock);
-    for (MControl* child : m_controls) {
+    // The list's lock is not held during a child's tick: its repaint request walks the
+    // window's lists, which painting locks before this one.
+    for (size_t i = 0;; ++i) {
+        MControl* child = nullptr;
+        {
+            std::lock_guard guard(m_controlLock);
+            if (i >= m_controls.size()) {
+                break;
+            }
+            child = m_controls[i];
+        }
         if (child && child->IsRunTimer() && child->IsVisible() && child->OnTimer()) {
             result = 1;
         }

@@ -14,6 +14,7 @@
 namespace Quorl {
 
 class Canvas;
+class ControlHost;
 class PaintManager;
 
 // A windowless control: it draws itself into the host window's off-screen surface and gets
@@ -29,6 +30,8 @@ public:
 
     const wchar_t* GetClassNameW() override { return L"MControl"; }
 
+    // The control joins the window's paint manager (which is also its ControlHost); defined
+    // in quorl/paint/MControlManager.cpp, where the manager is known.
     virtual void InitControl(PaintManager* manager);
     virtual BOOL PtInRect(CPoint pt);
     virtual void DrawControl(Canvas& target, CRect clip) = 0;
@@ -66,6 +69,8 @@ public:
     // ---- tree, state and geometry ----
     void SetManager(PaintManager* manager);
     PaintManager* GetManager() const { return m_manager; }
+    // The same window as GetManager(), as the control model talks to it.
+    ControlHost* GetHost() const { return m_host; }
     MObject* GetParantObject() const { return m_parent; }
     void SetParent(MObject* parent) { m_parent = parent; }
     UINT GetControlID() const { return m_id; }
@@ -172,6 +177,7 @@ protected:
 
     MObject* m_parent = nullptr;
     PaintManager* m_manager = nullptr;
+    ControlHost* m_host = nullptr;  // m_manager as its ControlHost
     UINT m_id = 0;
     CRect m_rect;
     BOOL m_visible = 1;
@@ -179,19 +185,17 @@ protected:
     BOOL m_dragDrop = 0;
     BOOL m_response = 1;
     BOOL m_tabStop = 0;
-    int m_reserved1 = 0;
     BOOL m_dblClk = 0;
     BOOL m_pressedInside = 0;
     BOOL m_keyDown = 0;
-    int m_reserved2 = 0;
     BOOL m_focused = 0;
     UINT m_hotKey = 0;
     UINT m_hotKeyModifier = 0;
-    // Read and cleared from the animation timer thread as well as the UI thread.
+    // Animation ticks run on the UI thread; these stay atomic for repaint requests that other
+    // threads may still make.
     std::atomic<BOOL> m_update{0};
     std::atomic<BOOL> m_animate{0};
     std::atomic<BOOL> m_runTimer{0};
-    int m_reserved3 = 0;
     BOOL m_imageEcm = 0;
     std::vector<MControl*> m_areas;
     std::vector<MControl*> m_controls;
@@ -203,11 +207,8 @@ protected:
     Bitmap m_memBitmap;
     Bitmap m_animateBitmap;
     CString m_tooltip;
-    int m_reserved4 = 0;
     const wchar_t* m_cursor = nullptr;
     BOOL m_trackInside = 0;
-    int m_reserved5 = 0;
-    int m_reserved6 = 0;
     BOOL m_notifyDblClk = 0;
     BOOL m_notifyKey = 0;
     BOOL m_mouseOutside = 1;

@@ -1,6 +1,6 @@
 #include "quorl/core/MControlFont.h"
 
-#include "quorl/paint/PaintManager.h"
+#include "quorl/core/ControlHost.h"
 #include "quorl/render/Manager.h"
 #include "quorl/render/WindowResources.h"
 
@@ -28,18 +28,18 @@ BOOL MControlFont::TakeImage(ImgResInfo* info, int stateCount) {
 }
 
 BOOL MControlFont::SetImage(UINT resourceId, CString type, int stateCount) {
-    if (!m_manager || stateCount < 1) {
+    if (!m_host || stateCount < 1) {
         return 0;
     }
-    return TakeImage(m_manager->GetResources().AddImgResInfo(resourceId, type, stateCount, TRUE),
+    return TakeImage(m_host->GetResources().AddImgResInfo(resourceId, type, stateCount, TRUE),
                      stateCount);
 }
 
 BOOL MControlFont::SetImage(const wchar_t* fileName, int stateCount) {
-    if (!m_manager || !fileName || !*fileName || stateCount < 1) {
+    if (!m_host || !fileName || !*fileName || stateCount < 1) {
         return 0;
     }
-    if (!TakeImage(m_manager->GetResources().AddImgResInfo(fileName, stateCount), stateCount)) {
+    if (!TakeImage(m_host->GetResources().AddImgResInfo(fileName, stateCount), stateCount)) {
         return 0;
     }
     m_imagePath = fileName;
@@ -116,10 +116,10 @@ const Font& MControlFont::GetGDIFont() {
 }
 
 std::unique_ptr<FontFamily> MControlFont::GetFontFamily(const wchar_t* face) {
-    if (!m_manager || !face) {
+    if (!m_host || !face) {
         return nullptr;
     }
-    FontFamily* family = m_manager->GetResources().FindTempFont(face);
+    FontFamily* family = m_host->GetResources().FindTempFont(face);
     return family ? std::make_unique<FontFamily>(*family) : nullptr;
 }
 

@@ -8,14 +8,14 @@
 #include "quorl/core/ControlRegistry.h"
 #include "quorl/core/MControl.h"
 #include "quorl/core/MControlFont.h"
+#include "quorl/paint/MAirBladder.h"
+#include "quorl/paint/MShadow.h"
 #include "quorl/paint/TooltipWnd.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/platform/VirtualKeys.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Image.h"
 #include "quorl/render/Manager.h"
-#include "quorl/window/MAirBladder.h"
-#include "quorl/window/MShadow.h"
 
 namespace Quorl {
 
@@ -60,6 +60,8 @@ void PaintManager::Init(HWND hwnd, MWindow* owner) {
     m_hwnd = hwnd;
     m_owner = owner;
     m_uiThread = std::this_thread::get_id();
+    // A tick queued for an earlier window was dropped with it.
+    m_tickPending = false;
     InitDragDrop();
     m_initialised = 1;
     m_scrollV = 102;
@@ -143,6 +145,11 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT PaintManager::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_QUORL_ANIMATIONTICK) {
+        // Never offered to controls: one that kept it would stop the animation for good.
+        RunAnimationTick(static_cast<UINT>(wParam));
+        return 1;
+    }
     if (m_shadow) {
         m_shadow->OnParentMessage(msg, wParam, lParam);
     }
@@ -1169,11 +1176,36 @@ void PaintManager::DeleteTimer(MControl* control) {
 }
 
 void PaintManager::OnMTimer(UINT id) {
+    // The timer thread only asks; the walk runs on the UI thread, where the controls live.
+    if (id == 0 || id != m_animationTimer || !m_hwnd) {
+        return;
+    }
+    if (!m_tickPending.exchange(true)) {
+        if (!P().PostMessage(m_hwnd, WM_QUORL_ANIMATIONTICK, id, 0)) {
+            m_tickPending = false;
+        }
+    }
+}
+
+void PaintManager::RunAnimationTick(UINT id) {
+    // Cleared first: a period that ends during the walk queues the next tick.
+    m_tickPending = false;
     if (id == 0 || id != m_animationTimer) {
         return;
     }
-    std::lock_guard guard(m_animationLock);
-    for (MControl* c : m_animated) {
+    std::vector<MControl*> animated;
+    {
+        std::lock_guard guard(m_animationLock);
+        animated = m_animated;
+    }
+    for (MControl* c : animated) {
+        {
+            // A tick may remove other controls; those are forgotten and must not tick.
+            std::lock_guard guard(m_animationLock);
+            if (std::find(m_animated.begin(), m_animated.end(), c) == m_animated.end()) {
+                continue;
+            }
+        }
         if (c && c->IsRunTimer() && c->IsVisible() && c->IsParentVisible()) {
             c->OnTimer();
         }

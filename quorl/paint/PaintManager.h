@@ -9,6 +9,7 @@
 #include "quorl/core/BaseTypes.h"
 #include "quorl/core/CString.h"
 #include "quorl/core/Color.h"
+#include "quorl/core/ControlHost.h"
 #include "quorl/core/Geometry.h"
 #include "quorl/paint/CMTimer.h"
 #include "quorl/platform/DragDrop.h"
@@ -47,16 +48,21 @@ inline constexpr UINT TIMER_FADE = 88;
 inline constexpr UINT TIMER_IDLE = 66;
 // Asks a layered window to push a fresh surface (layered windows get no WM_PAINT).
 inline constexpr UINT WM_QUORL_LAYEREDPAINT = WM_USER + 0x3F0;
+// One animation tick (wParam: the animation timer's id), posted by the timer thread to the
+// window's UI thread; never more than one waits in the queue.
+inline constexpr UINT WM_QUORL_ANIMATIONTICK = WM_USER + 0x3F1;
 
 // The per-window engine: owns the top-level control lists, paints them into an off-screen
 // surface, routes input to them, and runs their timers.
-class PaintManager : public CMTimer, public DropTarget {
+class PaintManager : public CMTimer, public DropTarget, public ControlHost {
 public:
     PaintManager();
     ~PaintManager() override;
     PaintManager(const PaintManager&) = delete;
     PaintManager& operator=(const PaintManager&) = delete;
 
+    // On the timer thread: queues one animation tick for the UI thread (see
+    // WM_QUORL_ANIMATIONTICK), where every OnControlTimer runs.
     void OnMTimer(UINT id) override;
 
     // ---- set-up and teardown ----
@@ -110,10 +116,10 @@ public:
     void ClearAllControls();
     LRESULT OnControlUpdate(CRect rect, BOOL update, MControl* control);
     // A control is being destroyed: drop every reference to it.
-    void ForgetControl(MControl* control, bool parentToo = true);
+    void ForgetControl(MControl* control, bool parentToo = true) override;
 
     // ---- focus and input state ----
-    void SetFocusControl(MControl* control);
+    void SetFocusControl(MControl* control) override;
     MControl* GetFocusControl() const { return m_focus; }
     MControl* GetHoverControl() const { return m_hover; }
     MControl* GetNextFocusableControl();
@@ -122,11 +128,11 @@ public:
     void ReleaseCapture();
     BOOL IsCaptured() const { return m_captured; }
     BOOL IsLeftPressed() const { return m_leftPressed; }
-    void SetCursorByName(const wchar_t* name);
+    void SetCursorByName(const wchar_t* name) override;
 
     // ---- painting ----
     void Invalidate();
-    void InvalidateRect(CRect rect, BOOL erase);
+    void InvalidateRect(CRect rect, BOOL erase) override;
     void SetLayeredWindow(BOOL layered) { m_layered = layered; }
     BOOL IsLayered() const { return m_layered; }
     void SetBackColor(DWORD fill, DWORD border) {
@@ -152,10 +158,12 @@ public:
         m_maxCx = cx;
         m_maxCy = cy;
     }
-    void SetWindowMixSize(int cx, int cy) {
+    void SetWindowMinSize(int cx, int cy) {
         m_minCx = cx;
         m_minCy = cy;
     }
+    // The older, misspelt name of SetWindowMinSize.
+    void SetWindowMixSize(int cx, int cy) { SetWindowMinSize(cx, cy); }
     CSize GetWindowManSize() const { return {m_minCx, m_minCy}; }
     CSize GetWindowMinSize() const { return {m_minCx, m_minCy}; }
     CSize GetWindowMaxSize() const { return {m_maxCx, m_maxCy}; }
@@ -170,14 +178,14 @@ public:
     UINT SetMTimer(UINT elapseMs);
     void KillMTimer(UINT id);
     void KillMTimer();
-    void AddMTimer(MControl* control);
+    void AddMTimer(MControl* control) override;
     void DeleteTimer(MControl* control);
 
     // ---- tooltip, bubble, message, caret ----
-    void SetTooltip(const wchar_t* text, CRect rect);
-    void ClearTooltip();
-    void SetTooltipCtrlID(int id) { m_tooltipOwner = id; }
-    int GetTooltipCtrlID() const { return m_tooltipOwner; }
+    void SetTooltip(const wchar_t* text, CRect rect) override;
+    void ClearTooltip() override;
+    void SetTooltipCtrlID(int id) override { m_tooltipOwner = id; }
+    int GetTooltipCtrlID() const override { return m_tooltipOwner; }
     TooltipWnd* GetTooltipWnd() const { return m_tooltip.get(); }
     void SetAirBladderMsg(const wchar_t* text, POINT pt, AIRBLADDER_TYPE type,
                           AIRBLADDER_MODE mode);
@@ -224,7 +232,7 @@ public:
     MShadow& GetShadow();
 
     // ---- resources ----
-    WindowResources& GetResources() { return m_resources; }
+    WindowResources& GetResources() override { return m_resources; }
     void SetScrollResID(UINT vertical, UINT horizontal) {
         m_scrollV = vertical;
         m_scrollH = horizontal;
@@ -257,6 +265,8 @@ private:
     void StartCaretTimer();
     void StopCaretTimer();
     void Bury(std::vector<MControl*>& doomed);
+    // One animation pass over the registered controls, on the UI thread.
+    void RunAnimationTick(UINT id);
 
     MWindow* m_owner = nullptr;
     BOOL m_initialised = 0;
@@ -279,6 +289,8 @@ private:
     CRect m_messageRect;
     int m_messageFontSize = 14;
     std::atomic<UINT> m_animationTimer{0};  // read by the timer thread
+    // A tick is queued and not yet served: the timer thread posts no other.
+    std::atomic<bool> m_tickPending{false};
     UINT m_lastTimerId = 4096;
     BOOL m_active = 0;
     BOOL m_tracking = 0;

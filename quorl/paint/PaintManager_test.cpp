@@ -80,7 +80,6 @@ TEST(PaintManagerTest, TabMovesTheFocusThroughVisibleEnabledTabStops) {
     }
     hidden->SetVisible(FALSE);
     disabled->SetEnabled(FALSE);
-    (void)plain;
 
     auto press = [&](std::initializer_list<int> held) {
         for (int vk : held) {
@@ -104,6 +103,9 @@ TEST(PaintManagerTest, TabMovesTheFocusThroughVisibleEnabledTabStops) {
     host.manager.SetFocusControl(nullptr);
     EXPECT_EQ(press({VK_SHIFT}), b);  // Shift+Tab with no focus: the last
     EXPECT_EQ(press({VK_SHIFT}), a);
+    for (ProbeControl* skipped : {hidden, disabled, plain}) {
+        EXPECT_FALSE(skipped->IsFocused());
+    }
 }
 
 TEST(PaintManagerTest, ReleaseOutsideThePressedControlStillReachesItAndClearsTheHover) {
@@ -169,10 +171,16 @@ TEST(PaintManagerTest, ControlsRemovedWhileHoveredFocusedOrCapturedLeaveNoPointe
     EXPECT_FALSE(host.manager.IsCaptured());
     EXPECT_FALSE(host.manager.RemoveControl(nullptr));
     // Input and timers after the removal reach nobody (and touch no freed memory).
+    ProbeControl* after = host.Add(3, CRect(0, 0, 100, 100));
+    host.manager.AddMTimer(after);
+    after->SetRunTimer(TRUE);
     host.platform->InjectMouseMove(host.hwnd, {21, 21}, MK_LBUTTON);
     host.platform->InjectButton(host.hwnd, WM_LBUTTONUP, {21, 21});
     host.Drain();
+    EXPECT_EQ(after->Count("move"), 1u);
+    EXPECT_EQ(after->Count("up"), 1u);  // the control now under the pointer
     host.manager.OnWindowMessage(WM_TIMER, 17, 0);
+    EXPECT_EQ(after->timerTicks, 0);  // 17 was the child's timer
 }
 
 // Destroys the host window from inside its own press handler.
@@ -281,9 +289,16 @@ TEST(PaintManagerTest, MessageBoxDrawsOnlyWithText) {
     HostWindow host(CRect(0, 0, 200, 100));
     Bitmap surface(200, 100);
     Canvas canvas(surface);
+    Bitmap plain(200, 100);
+    {
+        Canvas plainCanvas(plain);
+        host.manager.PaintSurface(plainCanvas, plain.Bounds());
+    }
     host.manager.SetMessage(L"", CRect(10, 10, 190, 90), 14);
     host.manager.PaintSurface(canvas, surface.Bounds());
-    EXPECT_NE(surface.GetPixel(12, 12), 0xFF141414u);
+    for (const CPoint pt : {CPoint(12, 12), CPoint(10, 50), CPoint(100, 50)}) {
+        EXPECT_EQ(surface.GetPixel(pt.x, pt.y), plain.GetPixel(pt.x, pt.y)) << pt.x;
+    }
     host.manager.SetMessage(L"Saving", CRect(10, 10, 190, 90), 14);
     host.manager.PaintSurface(canvas, surface.Bounds());
     EXPECT_EQ(surface.GetPixel(40, 15), 0xFF141414u);
@@ -332,11 +347,14 @@ TEST(PaintManagerTest, HoverShowsTheControlsTooltipOnceAndLeaveHidesIt) {
 TEST(PaintManagerTest, SizeLimitsAndMaximisedRectComeFromTheWorkArea) {
     HostWindow host;
     host.platform->SetWorkArea(CRect(0, 30, 1600, 1000));
-    host.manager.SetWindowMixSize(300, 200);
+    host.manager.SetWindowMinSize(300, 200);
+    EXPECT_EQ(host.manager.GetWindowMinSize(), CSize(300, 200));
+    host.manager.SetWindowMixSize(320, 210);  // the old name does the same
+    EXPECT_EQ(host.manager.GetWindowMinSize(), CSize(320, 210));
     MINMAXINFO info{};
     host.manager.OnWindowMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    EXPECT_EQ(info.ptMinTrackSize.x, 300);
-    EXPECT_EQ(info.ptMinTrackSize.y, 200);
+    EXPECT_EQ(info.ptMinTrackSize.x, 320);
+    EXPECT_EQ(info.ptMinTrackSize.y, 210);
     EXPECT_EQ(info.ptMaxTrackSize.x, 0);
     EXPECT_EQ(info.ptMaxPosition.y, 30);
     EXPECT_EQ(info.ptMaxSize.y, 970);

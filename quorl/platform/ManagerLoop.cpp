@@ -3,6 +3,7 @@
 #include "quorl/platform/MessageLoop.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/platform/VirtualKeys.h"
+#include "quorl/render/Manager.h"
 
 namespace Quorl {
 
@@ -13,6 +14,14 @@ BOOL ManagerPreTranslateMessage(MSG*) {
 
 void ManagerMessageLoop() {
     RunMessageLoop([](MSG& msg) { return ManagerPreTranslateMessage(&msg) != FALSE; });
+}
+
+void Manager::MessageLoop() {
+    ManagerMessageLoop();
+}
+
+BOOL Manager::PreTranslateMessage(MSG* msg) {
+    return ManagerPreTranslateMessage(msg);
 }
 
 }  // namespace Quorl

@@ -6,7 +6,8 @@
 namespace Quorl {
 
 // The message loop of the toolkit's Manager (Manager::MessageLoop and
-// Manager::PreTranslateMessage forward here).
+// Manager::PreTranslateMessage, defined beside these since quorl/render sits below the
+// platform, forward here).
 
 // Dispatches messages until WM_QUIT, dropping every message that arrives while Alt and F4 are
 // both held, so that the shortcut never closes a toolkit window.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "quorl/platform/HeadlessPlatform.h"
@@ -100,8 +101,13 @@ TEST_F(MessageQueueThreadTest, SendToAWindowThatDiesReturnsZeroInsteadOfWaitingF
     while (!worker.joinable() && platform->GetMessage(msg)) {
         platform->DispatchMessage(msg);
     }
-    // Destroying before the loop runs again leaves the sent message unserved.
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Once the message waits in the queue, destroying before the loop runs again leaves it
+    // unserved.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (platform->SentWaiting(hwnd) == 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the worker's message never came";
+        std::this_thread::yield();
+    }
     platform->DestroyWindow(hwnd);
     worker.join();
 }

@@ -454,6 +454,15 @@ BOOL PlatformBase::PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return TRUE;
 }
 
+std::size_t PlatformBase::SentWaiting(HWND hwnd) const {
+    auto window = Find(hwnd);
+    if (!window) {
+        return 0;
+    }
+    std::lock_guard lock(window->queue->mutex);
+    return window->queue->sent.size();
+}
+
 LRESULT PlatformBase::SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto window = Find(hwnd);
     if (!window) {

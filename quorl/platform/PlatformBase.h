@@ -50,6 +50,8 @@ public:
 
     BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Messages other threads have sent to the window's thread and wait on, not yet served.
+    std::size_t SentWaiting(HWND hwnd) const;
     BOOL GetMessage(MSG& msg) override;
     BOOL PeekMessage(MSG& msg, bool remove) override;
     LRESULT DispatchMessage(const MSG& msg) override;

@@ -5,11 +5,11 @@
 #include "quorl/core/BaseTypes.h"
 #include "quorl/core/CString.h"
 #include "quorl/core/Color.h"
-#include "quorl/platform/ManagerLoop.h"
 
 namespace Quorl {
 
 class MWindow;
+struct MSG;
 
 // Process-wide settings of the toolkit. They are written at start-up on the UI thread and
 // only read afterwards; the window registry has a lock of its own.
@@ -25,8 +25,9 @@ public:
     // registry.
     static void InitGdiplus();
     // The toolkit's message loop; it drops every message while Alt and F4 are both held.
-    static void MessageLoop() { ManagerMessageLoop(); }
-    static BOOL PreTranslateMessage(MSG* msg) { return ManagerPreTranslateMessage(msg); }
+    // Both need the platform, so they are defined with it (quorl/platform/ManagerLoop.cpp).
+    static void MessageLoop();
+    static BOOL PreTranslateMessage(MSG* msg);
 
     static void UnInitGdiplus();
 

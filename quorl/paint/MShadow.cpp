@@ -1,4 +1,4 @@
-#include "quorl/window/MShadow.h"
+#include "quorl/paint/MShadow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "quorl/window/MAirBladder.h"
+#include "quorl/paint/MAirBladder.h"
 
 #include <algorithm>
 
