@@ -59,7 +59,8 @@ LAYERS = [
     ("app (entry)", ["app/main.cpp"], ["app/dialogs"]),
     ("tests/support", ["tests/support/*"], ["quorl/core"]),
     ("tests", ["tests/*"], ["app (entry)"]),
-    ("bench", ["bench/*"], ["app (entry)"]),
+    ("bench", ["bench/*"], ["app (entry)", "quorl/gallery"]),
+    ("fuzz", ["fuzz/*"], ["app (entry)"]),
 ]
 
 # Tests may also use the shared test helpers.
@@ -74,6 +75,11 @@ EXCEPTIONS = [
     ("app/platform/BluezBattery_test.cpp", "app/virtualmouse/VirtualBluez.h"),
     # Runs the device worker's view against the virtual mouse.
     ("app/virtualmouse/VirtualMouseLink_test.cpp", "app/console/HeadlessSessionView.h"),
+    # The longest name must still fit the mouse's name report after the device's code-page
+    # conversion.
+    ("app/pages/NameText_test.cpp", "app/device/AnsiText.h"),
+    # A store opened by the program also gets its profiles from the shared operation.
+    ("app/store/DeviceDataDB_test.cpp", "app/pages/ProfileSettings.h"),
 ]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
@@ -106,7 +112,7 @@ def allowed_layers():
 
 
 def source_files(top):
-    for folder in ("quorl", "app", "tests", "bench"):
+    for folder in ("quorl", "app", "tests", "bench", "fuzz"):
         for root, dirs, files in os.walk(os.path.join(top, folder)):
             dirs.sort()
             for f in sorted(files):
