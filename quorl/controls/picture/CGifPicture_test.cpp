@@ -67,13 +67,15 @@ TEST_F(GifTest, TheManagersTickPathDrivesIt) {
     const UINT id = host->manager.SetMTimer(100000);  // ticks by hand only
     ASSERT_NE(id, 0u);
     gif->AddMTimer();
-    host->manager.OnMTimer(id);
-    host->manager.OnMTimer(id);
-    host->manager.OnMTimer(id);
+    // The timer thread only posts the tick; the window's UI thread runs it.
+    auto tick = [&] { host->manager.HandleWindowMessage(WM_QUORL_ANIMATIONTICK, id, 0); };
+    tick();
+    tick();
+    tick();
     EXPECT_EQ(gif->GetCurrentFrame(), 1);
     gif->SetVisible(FALSE);  // hidden controls get no ticks
     for (int i = 0; i < 10; ++i) {
-        host->manager.OnMTimer(id);
+        tick();
     }
     EXPECT_EQ(gif->GetCurrentFrame(), 1);
     host->manager.KillMTimer(id);
