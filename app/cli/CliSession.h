@@ -3,9 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliOutput.h"
+#include "app/device/DeviceTask.h"
 #include "app/devicedesc/DeviceList.h"
 
 class BluetoothBatteryService;
@@ -20,7 +22,6 @@ class HidDeviceManager;
 class SilentSessionView;
 class SteadySleeper;
 class VirtualMouseProcess;
-struct PageTask;
 
 // What one run of talvane-cli works with: the model's store, as the window opens it, and when
 // the command talks to the mouse, the device link and the worker of the window. Operations
