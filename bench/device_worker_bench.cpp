@@ -1,6 +1,7 @@
 // From a stored DPI change and its queued task 9 to the 0x51 0x40 report reaching the virtual
 // mouse, with the worker running as in the program. The protocol's own floor is the 66 ms pause
-// before every feature report; the worker's pass pause adds up to 30 ms.
+// before every feature report; the push ends the worker's pass pause and its poll's wait, so
+// little more should show.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>

@@ -48,7 +48,9 @@ LAYERS = [
     ("app/devicedesc", ["app/devicedesc/*"],
      ["app/xml", "app/store", "app/settings", "app/startup"]),
     # About to be split: each part will take a row of its own.
-    ("app/pages", ["app/pages/*"], ["app/store", "app/xml"]),
+    ("app/pages", ["app/pages/*"], ["app/store", "app/xml", "app/device (tasks)"]),
+    # What a queued task carries: shared by the pages that make tasks and the worker.
+    ("app/device (tasks)", ["app/device/DeviceTask.*"], ["quorl/core"]),
     ("app/device", ["app/device/*"], ["app/store", "app/devicedesc", "app/pages"]),
     ("app/console", ["app/console/*"], ["app/device", "app/lang"]),
     ("app/cli", ["app/cli/*"], ["app/pages", "app/device", "app/console", "app/platform",

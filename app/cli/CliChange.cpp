@@ -1,5 +1,5 @@
 // The road of every change: refused input stores nothing and sends nothing; otherwise the
-// store first, then the task codes, each waited for until the worker has sent it.
+// store first, then the tasks, queued together and waited for until the worker has sent them.
 #include "app/cli/CliCommands.h"
 #include "app/cli/CliSession.h"
 #include "app/device/DeviceSession.h"
@@ -71,11 +71,9 @@ int CliFinishChange(CliSession& s, const PageResult& result, const std::string& 
                           "or out of reach)");
             return kExitFailed;
         }
-        for (const PageTask& task : result.tasks) {
-            if (!s.RunTask(task)) {
-                s.Out().Error(stored + ", but the mouse did not take it");
-                return kExitFailed;
-            }
+        if (!s.RunTasks(result.tasks)) {
+            s.Out().Error(stored + ", but the mouse did not take it");
+            return kExitFailed;
         }
         sent = true;
     }

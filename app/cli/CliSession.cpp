@@ -1,8 +1,11 @@
 #include "app/cli/CliSession.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 
+#include "app/cli/CliButtons.h"
 #include "app/console/HeadlessSessionView.h"
 #include "app/console/VirtualMouseProcess.h"
 #include "app/device/DeviceConnector.h"
@@ -287,40 +290,30 @@ bool CliSession::StartWorker() {
         return false;
     }
     if (!workerStarted_) {
+        // The model's description bounds the buttons a task may address.
+        const ButtonIndexList buttons = CliButtonIndices(*this);
+        if (!buttons.empty()) {
+            tasks_->SetLimits({*std::max_element(buttons.begin(), buttons.end()) + 1});
+        }
         session_->SetCurrentProfile(Profile());
         workerStarted_ = session_->Start();
     }
     return workerStarted_;
 }
 
-bool CliSession::RunTask(const PageTask& task) {
+bool CliSession::RunTasks(const std::vector<PageTask>& tasks) {
     if (!StartWorker()) {
         return false;
     }
-    if (task.button >= 0) {
-        session_->SetSelectedButton(task.button);
+    std::vector<uint64_t> tickets;
+    for (const PageTask& task : tasks) {
+        tickets.push_back(tasks_->PushTracked(task));
     }
-    if (task.sendMask >= 0) {
-        session_->SetSendMask(task.sendMask);
+    bool ok = true;
+    for (uint64_t ticket : tickets) {
+        ok = tasks_->WaitFinished(ticket, kTaskWait).value_or(false) && ok;
     }
-    if (task.lightingMode >= 0) {
-        session_->SetCurrentLightingMode(task.lightingMode);
-    }
-    if (task.resetMask >= 0) {
-        session_->SetResetMask(task.resetMask);
-    }
-    if (task.profile >= 0) {
-        session_->SetCurrentProfile(task.profile);
-    }
-    return RunTask(task.code);
-}
-
-bool CliSession::RunTask(int code) {
-    if (!StartWorker()) {
-        return false;
-    }
-    const uint64_t ticket = tasks_->PushTracked(code);
-    return tasks_->WaitFinished(ticket, kTaskWait).value_or(false);
+    return ok;
 }
 
 bool CliSession::WatchDeviceChanges() {

@@ -3,9 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliOutput.h"
+#include "app/device/DeviceTask.h"
 #include "app/devicedesc/DeviceList.h"
 
 class BluetoothBatteryService;
@@ -20,7 +22,6 @@ class HidDeviceManager;
 class SilentSessionView;
 class SteadySleeper;
 class VirtualMouseProcess;
-struct PageTask;
 
 // What one run of talvane-cli works with: the model's store, as the window opens it, and when
 // the command talks to the mouse, the device link and the worker of the window. Operations
@@ -82,10 +83,12 @@ public:
     DeviceSession& Session() { return *session_; }
     DeviceTaskQueue& Tasks() { return *tasks_; }
 
-    // Starts the worker if it does not run yet, sets what the task reads, queues it and waits
-    // until the worker has run it. False (nothing printed) when the mouse did not take it.
-    bool RunTask(const PageTask& task);
-    bool RunTask(int code);
+    // Starts the worker if it does not run yet, queues the tasks back to back (each carries its
+    // own values) and waits until the worker has run them all. False (nothing printed) when the
+    // mouse did not take one of them or one was refused.
+    bool RunTasks(const std::vector<PageTask>& tasks);
+    bool RunTask(const PageTask& task) { return RunTasks({task}); }
+    bool RunTask(int code) { return RunTask(MakeTask(code)); }
     // Hot-plug for watch: device changes reach the connector as they reach the window.
     bool WatchDeviceChanges();
     // The worker runs from the first task on; watch starts it itself.

@@ -13,14 +13,13 @@
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/pages/ButtonFunctions.h"
+#include "app/pages/PerformanceSettings.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/store/StoreTransaction.h"
 
 using namespace DeviceReports;
 
 namespace {
-constexpr int kProfiles = 5;
-constexpr int kDpiLevels = 5;
 constexpr int kRateCodes = 4;  // the codes the pages offer: 125, 250, 500 and 1000 Hz
 
 std::wstring Decimal(int value) {
@@ -57,9 +56,11 @@ DeviceSession::DeviceSession(HidDeviceManager& hid, DeviceDataDB& db, DeviceConn
       flash_(std::move(macroFlashPath)),
       macros_(commands_, db, flash_, clock) {
     flash_.Load();
+    tasks_.SetPushListener([this] { WakeFromPause(); });
 }
 
 DeviceSession::~DeviceSession() {
+    tasks_.SetPushListener(nullptr);
     StopThread();
     JoinThread();
 }
@@ -86,7 +87,7 @@ void DeviceSession::RunPass() {
     // resolution.
     macros_.CountPendingIfDue();
     if (std::optional<DeviceTaskQueue::Entry> entry = tasks_.TryPopEntry()) {
-        const bool ok = RunTask(entry->code);
+        const bool ok = RunTask(entry->task);
         tasks_.Finish(entry->ticket, ok);
         return;
     }
@@ -95,52 +96,46 @@ void DeviceSession::RunPass() {
     }
 }
 
-bool DeviceSession::RunTask(int code) {
-    const int profile = currentProfile_;
-    switch (code) {
+int DeviceSession::ProfileOf(const PageTask& task) const {
+    return task.profile > 0 ? task.profile : currentProfile_.load();
+}
+
+bool DeviceSession::RunTask(const PageTask& task) {
+    const int profile = ProfileOf(task);
+    switch (task.code) {
         case kTaskInitialSync:
             return InitialSync();
         case kTaskArrival:
             if (!PauseUnlessStopping(kArrivalWaitMs)) {
                 return false;
             }
-            ReconnectAndRead(code);
+            ReconnectAndRead(task.code);
             return InitialSync();
         case kTaskRemoval:
-            return PauseUnlessStopping(kRemovalWaitMs) && ReconnectAndRead(code);
+            return PauseUnlessStopping(kRemovalWaitMs) && ReconnectAndRead(task.code);
         case kTaskDeviceTypeChanged: {
             InitialiseProfiles();
-            const bool read = ReconnectAndRead(code);
+            const bool read = ReconnectAndRead(task.code);
             // The wait dialog closes whatever the read gave, or it would stay up for good.
             view_.CloseWaitDialog();
             PauseUnlessStopping(kAfterTypeChangeMs);
             return read;
         }
         case kTaskProfileSwitch:
-            view_.RefreshButtonPage();
-            view_.LoadPerformanceSettings();
-            if (lightingShown_) {
-                view_.RefreshLightPage();
-            }
-            if (!commands_.WriteProfile(profile, EncodeForDevice, [this, profile](int button) {
-                    ButtonAssignment a;
-                    if (db_.GetButtonAssignment(profile, button, a)) {
-                        SendMacroButton(button, a.macro_value);
-                    }
-                })) {
+            return SwitchProfile(profile);
+        case kTaskSendButton:
+            return task.button >= 0 && SendButton(task.button, profile);
+        case kTaskResetButton:
+            return task.button >= 0 && commands_.ResetButtonFunction(task.button);
+        case kTaskSendLighting: {
+            // Lighting goes to the mouse only while the lighting tab is shown.
+            const int mode = task.lightingMode >= 0 ? task.lightingMode : lightingMode_.load();
+            if (!lightingShown_ || task.sendMask < 0) {
                 return false;
             }
-            if (lightingShown_ && PauseUnlessStopping(kLightingAfterProfileMs)) {
-                return SendLighting();
-            }
-            return true;
-        case kTaskSendButton:
-            return SendSelectedButton();
-        case kTaskResetButton:
-            return commands_.ResetButtonFunction(selectedButton_);
-        case kTaskSendLighting:
-            // Lighting goes to the mouse only while the lighting tab is shown.
-            return lightingShown_ && SendLighting();
+            lightingMode_ = mode;
+            return SendLighting(task.sendMask, mode, profile);
+        }
         case kTaskSendDpi:
             return commands_.SendDpiSettings(profile);
         case kTaskSendReportRate:
@@ -152,7 +147,9 @@ bool DeviceSession::RunTask(int code) {
         case kTaskSendWakeup:
             return commands_.SendWakeupMode(profile);
         case kTaskRestoreButtons:
-            if (!commands_.RestoreDefaults(static_cast<uint8_t>(resetMask_.load()))) {
+            // 1, the buttons, is the only part the pages restore.
+            if (!commands_.RestoreDefaults(
+                    static_cast<uint8_t>(task.resetMask > 0 ? task.resetMask : 1))) {
                 return false;
             }
             view_.RefreshButtonPage();
@@ -170,14 +167,41 @@ bool DeviceSession::RunTask(int code) {
     }
 }
 
+bool DeviceSession::SwitchProfile(int profile) {
+    // From here on the tasks without a profile of their own use the new one.
+    currentProfile_ = profile;
+    view_.RefreshButtonPage();
+    view_.LoadPerformanceSettings();
+    if (lightingShown_) {
+        view_.RefreshLightPage();
+    }
+    if (!commands_.WriteProfile(profile, EncodeForDevice, [this, profile](int button) {
+            ButtonAssignment a;
+            if (db_.GetButtonAssignment(profile, button, a)) {
+                SendMacroButton(button, a.macro_value);
+            }
+        })) {
+        return false;
+    }
+    if (!lightingShown_ || !PauseUnlessStopping(kLightingAfterProfileMs)) {
+        return true;
+    }
+    // The new profile's whole effect: its active mode, else the mode the mouse shows.
+    const int active = db_.GetActiveLightMode(profile);
+    LightModeSettings row;
+    const bool hasActive = db_.GetLightMode(profile, active, row) && row.status == 1;
+    const int mode = hasActive ? active : lightingMode_.load();
+    lightingMode_ = mode;
+    return SendLighting(kSendAll, mode, profile);
+}
+
 bool DeviceSession::SendMacroButton(int button, int macroId) {
     return macros_.SendMacro(button, macroId) && macros_.SendMacroName(button, macroId);
 }
 
-bool DeviceSession::SendSelectedButton() {
-    const int button = selectedButton_;
+bool DeviceSession::SendButton(int button, int profile) {
     ButtonAssignment a;
-    if (!db_.GetButtonAssignment(currentProfile_, button, a)) {
+    if (!db_.GetButtonAssignment(profile, button, a)) {
         return false;
     }
     if (a.macro_type == 4) {
@@ -226,7 +250,7 @@ void DeviceSession::InitialiseProfiles() {
     ProfileList profiles;
     if (db_.ListProfiles(profiles) == 0) {
         const std::wstring word = GetLangText(L"LAN", 61);
-        for (int i = 1; i <= kProfiles; ++i) {
+        for (int i = 1; i <= kProfileCount; ++i) {
             ProfileInfo p;
             p.profile = i;
             p.name = word + L" " + Decimal(i);
@@ -397,7 +421,7 @@ void DeviceSession::ApplyDeviceInfo(const DeviceInfo& info) {
 }
 
 bool DeviceSession::StoreDeviceSettings(const DeviceSettings& s) {
-    if (s.profile_index >= 0 && s.profile_index < kProfiles) {
+    if (s.profile_index >= 0 && s.profile_index < kProfileCount) {
         currentProfile_ = s.profile_index + 1;
     }
     const int profile = currentProfile_;
@@ -461,7 +485,8 @@ void DeviceSession::PollDeviceReports() {
         return;
     }
     uint8_t buffer[kShortLength] = {};
-    const int got = hid_.ReadInputReport(handle, buffer, sizeof buffer);
+    // A task queued meanwhile ends the wait; a report on its way is read by the next poll.
+    const int got = hid_.ReadInputReport(handle, buffer, sizeof buffer, tasks_.WakeFd());
     if (got <= 0) {
         return;
     }
@@ -568,10 +593,7 @@ void DeviceSession::ApplyLightingState(const LightingState& state) {
     view_.ShowLightingState(state);
 }
 
-bool DeviceSession::SendLighting() {
-    const int mask = sendMask_;
-    const int mode = lightingMode_;
-    const int profile = currentProfile_;
+bool DeviceSession::SendLighting(int mask, int mode, int profile) {
     if ((mask & kSendMode) != 0 && !commands_.SendLightingMode(mode)) {
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include "app/device/DeviceCommands.h"
 #include "app/device/DeviceReports.h"
+#include "app/device/DeviceTask.h"
 #include "app/device/MacroFlash.h"
 #include "app/device/MacroTransfer.h"
 #include "app/device/ThreadBasic.h"
@@ -19,37 +20,11 @@ class DeviceSessionView;
 class DeviceTaskQueue;
 class HidDeviceManager;
 
-// Task codes of the device task queue.
-enum DeviceTask {
-    kTaskInitialSync = 1,
-    kTaskArrival = 2,
-    kTaskRemoval = 3,
-    kTaskDeviceTypeChanged = 4,
-    kTaskProfileSwitch = 5,
-    kTaskSendButton = 6,
-    kTaskResetButton = 7,
-    kTaskSendLighting = 8,
-    kTaskSendDpi = 9,
-    kTaskSendReportRate = 10,
-    kTaskSendSensor = 11,
-    kTaskSendDebounce = 12,
-    kTaskSendWakeup = 13,
-    kTaskRestoreButtons = 15,
-    kTaskFactoryReset = 16,
-};
-
-// Send mask bits of the lighting page.
-enum LightingSendMask {
-    kSendMode = 0x01,
-    kSendBrightness = 0x02,
-    kSendSpeed = 0x04,
-    kSendColour = 0x10
-};
-
 // The device worker and the state it shares with the pages: takes the task codes the pages and
 // the device events queue, keeps the store and the mouse in step, and reads the reports the
-// mouse sends by itself. The main window owns it; the values the pages set are atomics, read
-// by a task when it runs.
+// mouse sends by itself. The main window owns it. Each task carries the values it was queued
+// with (button, send mask, lighting mode, reset mask, profile); a queued task ends the pause
+// between passes and the poll's wait for an input report at once.
 class DeviceSession : public CThreadBasic {
 public:
     static constexpr int kPollIntervalMs = 200;
@@ -71,16 +46,15 @@ public:
     // One pass, as the worker makes it; tests call it directly.
     void RunPass();
     // True when the task's work was done (for a send: the mouse took it).
-    bool RunTask(int code);
+    bool RunTask(const PageTask& task);
+    bool RunTask(int code) { return RunTask(MakeTask(code)); }
 
-    // Set by the pages before they queue a task.
+    // The profile tasks without one of their own use: the window's current profile when the
+    // worker starts, then what the mouse reports and the profile switches (task 5) as they run.
     void SetCurrentProfile(int profile) { currentProfile_ = profile; }
     int CurrentProfile() const { return currentProfile_; }
-    void SetSelectedButton(int button) { selectedButton_ = button; }
-    void SetResetMask(int mask) { resetMask_ = mask; }
-    void SetCurrentLightingMode(int mode) { lightingMode_ = mode; }
+    // The mouse's lighting mode as last reported or sent.
     int CurrentLightingMode() const { return lightingMode_; }
-    void SetSendMask(int mask) { sendMask_ = mask; }
     // The system page's reset clears it.
     void SetSynced(bool synced) { synced_ = synced; }
     bool Synced() const { return synced_; }
@@ -109,7 +83,8 @@ public:
     void PollDeviceReports();
     void ApplyMouseState(const DeviceReports::MouseState& state);
     void ApplyLightingState(const DeviceReports::LightingState& state);
-    bool SendLighting();
+    // The mode's parts named by the mask (LightingSendMask), from the profile's row of the mode.
+    bool SendLighting(int mask, int mode, int profile);
     void InitialiseProfiles();
     // Refresh order of the pages; the firmware labels last when asked for.
     void RefreshPages(bool firmwareLabels = true);
@@ -124,7 +99,10 @@ private:
     bool WirelessLinkUp(int mode);
     bool ReadStateAndRefresh();
     bool ReadAndStoreButtonFunctions();
-    bool SendSelectedButton();
+    bool SendButton(int button, int profile);
+    bool SwitchProfile(int profile);
+    // The task's profile, or the current one when it carries none.
+    int ProfileOf(const PageTask& task) const;
     bool SendMacroButton(int button, int macroId);
     void ShowVersions();
     void RefreshAfterReset(bool macroPage);
@@ -139,10 +117,7 @@ private:
     MacroTransfer macros_;
 
     std::atomic<int> currentProfile_{1};
-    std::atomic<int> selectedButton_{0};
-    std::atomic<int> resetMask_{1};
     std::atomic<int> lightingMode_{0};
-    std::atomic<int> sendMask_{0};
     std::atomic<bool> synced_{false};
     std::atomic<int> workMode_{0};
     std::atomic<bool> online_{false};

@@ -221,7 +221,6 @@ TEST_F(DeviceSessionFaults, LightingFollowsTheSendMaskAndTheModesColourFunction)
     light.color_value = 0x112233;
     light.config_func = 0;
     db.AddLightMode(light);
-    session.SetCurrentLightingMode(3);
     const std::pair<int, std::vector<int>> cases[] = {
         {kSendMode, {0x22}},
         {kSendBrightness | kSendColour, {0x23, 0x23}},  // the mode has no colour function
@@ -229,8 +228,7 @@ TEST_F(DeviceSessionFaults, LightingFollowsTheSendMaskAndTheModesColourFunction)
     };
     for (const auto& [mask, commands] : cases) {
         device.sent.clear();
-        session.SetSendMask(mask);
-        EXPECT_TRUE(session.SendLighting());
+        EXPECT_TRUE(session.SendLighting(mask, 3, light.profile));
         std::vector<int> sent;
         for (const Bytes& r : device.sent) {
             sent.push_back(r[1]);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "app/device/DeviceConnector.h"
 #include "app/device/DeviceReports.h"
@@ -172,6 +174,7 @@ TEST_F(DeviceSessionTest, TasksSendExactlyTheirReportsInOrder) {
     light.speed = 4;
     light.color_value = 0x336699;
     light.config_func = 0x10;
+    light.status = 1;  // the profile's active mode, which a profile switch sends whole
     ASSERT_GT(db.AddLightMode(light), 0);
     ButtonAssignment a;
     a.profile = 1;
@@ -180,13 +183,16 @@ TEST_F(DeviceSessionTest, TasksSendExactlyTheirReportsInOrder) {
     a.macro_value = 2;
     ASSERT_GT(db.SaveButtonAssignment(a), 0);
     session.SetCurrentProfile(1);
-    session.SetSelectedButton(3);
-    session.SetCurrentLightingMode(2);
-    session.SetSendMask(kSendMode | kSendBrightness | kSendSpeed | kSendColour);
 
     size_t mark = Log().size();
     for (int code : {5, 6, 7, 8, 9, 10, 11, 12, 13, 0, 14, 15, 16}) {
-        tasks.Push(code);
+        PageTask task = MakeTask(code);
+        task.button = 3;
+        task.lightingMode = 2;
+        task.sendMask = kSendAll;
+        task.resetMask = 1;
+        task.profile = 1;
+        ASSERT_TRUE(tasks.Push(task));
     }
     while (!tasks.Empty()) {
         session.RunPass();
@@ -334,14 +340,14 @@ TEST_F(DeviceSessionTest, TheWorkerAndTheUiThreadShareTheQueueAndTheSettings) {
     tasks.Push(kTaskInitialSync);
     ASSERT_TRUE(session.Start(1));
     ASSERT_TRUE(WaitUntil([&] { return session.Synced(); }));
-    // What the pages do: store first, set what the task reads, then queue it.
+    // What the pages do: store first, then queue the task with its values.
     for (int i = 0; i < 5; ++i) {
         db.SetConfigValue(session.CurrentProfile(), L"dpi_group0_value",
                           std::to_wstring(400 + 50 * i));
-        session.SetSelectedButton(i);
-        session.SetSendMask(i);
+        PageTask reset = MakeTask(kTaskResetButton);
+        reset.button = i;
         tasks.Push(kTaskSendDpi);
-        tasks.Push(kTaskResetButton);
+        tasks.Push(reset);
     }
     auto count = [&](const std::string& start) {
         std::vector<std::string> sent = SetFeatures(0);
@@ -365,6 +371,139 @@ TEST_F(DeviceSessionTest, TheWorkerAndTheUiThreadShareTheQueueAndTheSettings) {
     EXPECT_EQ(tasks.WaitFinished(tasks.PushTracked(kTaskSendDpi), 30s), std::optional(false));
     EXPECT_TRUE(session.Stop());
     EXPECT_FALSE(session.IsRunning());
+}
+
+TEST_F(DeviceSessionTest, TasksQueuedBackToBackEachSendTheValuesTheyWereQueuedWith) {
+    VirtualMouseRun mouse(dir, {"--mode", "receiver"});
+    Connect(mouse, 2);
+    ASSERT_TRUE(session.LightingTabShown());
+    // Opening the store gave it its five profiles.
+    auto addLight = [&](int profile, int mode, int brightness, int status) {
+        LightModeSettings light;
+        light.profile = profile;
+        light.mode = mode;
+        light.brightness = brightness;
+        light.speed = mode;
+        light.color_value = 0x102030 * mode;
+        light.config_func = 0x10;
+        light.status = status;
+        ASSERT_GT(db.AddLightMode(light), 0);
+    };
+    addLight(1, 2, 70, 0);
+    addLight(1, 5, 20, 1);
+    addLight(2, 4, 35, 1);
+    std::array<uint8_t, 10> functions[2] = {};
+    for (int button : {3, 4}) {
+        ButtonAssignment a;
+        a.profile = 1;
+        a.key_code = button;
+        a.macro_type = 1;
+        a.macro_value = button == 3 ? 2 : 16;
+        ASSERT_GT(db.SaveButtonAssignment(a), 0);
+        ButtonFunctionBytes e = EncodeButtonFunction(a);
+        std::copy(e.begin(), e.end(), functions[button - 3].begin());
+    }
+    session.SetCurrentProfile(1);
+
+    // The worker is not running yet: everything is queued before the first task runs.
+    auto task = [](int code, int button, int mode, int mask, int profile) {
+        PageTask t = MakeTask(code);
+        t.button = button;
+        t.lightingMode = mode;
+        t.sendMask = mask;
+        t.profile = profile;
+        return t;
+    };
+    const size_t mark = Log().size();
+    const std::vector<PageTask> queued = {
+        task(kTaskSendButton, 3, -1, -1, 1),
+        task(kTaskSendButton, 4, -1, -1, 1),
+        task(kTaskSendLighting, -1, 2, kSendMode | kSendBrightness, 1),
+        task(kTaskSendLighting, -1, 5, kSendMode | kSendColour, 1),
+        task(kTaskProfileSwitch, -1, -1, -1, 2),
+    };
+    std::vector<uint64_t> tickets;
+    for (const PageTask& t : queued) {
+        tickets.push_back(tasks.PushTracked(t));
+    }
+    ASSERT_TRUE(session.Start(1));
+    using namespace std::chrono_literals;
+    for (uint64_t ticket : tickets) {
+        EXPECT_EQ(tasks.WaitFinished(ticket, 30s), std::optional(true));
+    }
+    EXPECT_TRUE(session.Stop());
+
+    auto encode = [](const ButtonAssignment& b, std::array<uint8_t, 7>& bytes) {
+        ButtonFunctionBytes e = EncodeButtonFunction(b);
+        std::copy(e.begin(), e.end(), bytes.begin());
+    };
+    const std::vector<Report> expected = {
+        BuildButtonFunction(3, functions[0]),
+        BuildButtonFunction(4, functions[1]),
+        BuildLightingMode(2),
+        BuildLightingBrightness(2, 70),
+        BuildLightingBrightness(2, 70),
+        BuildLightingMode(5),
+        BuildLightingColour(5, 0x102030 * 5),
+        BuildWriteProfile(db, 2, encode),
+        // After a switch the new profile's active effect goes whole.
+        BuildLightingMode(4),
+        BuildLightingBrightness(4, 35),
+        BuildLightingBrightness(4, 35),
+        BuildLightingSpeed(4, 4),
+        BuildLightingSpeed(4, 4),
+        BuildLightingColour(4, 0x102030 * 4),
+    };
+    std::vector<std::string> expectedHex;
+    for (const Report& r : expected) {
+        expectedHex.push_back(Hex(r));
+    }
+    EXPECT_EQ(SetFeatures(mark), expectedHex);
+    EXPECT_EQ(session.CurrentProfile(), 2);
+    EXPECT_EQ(session.CurrentLightingMode(), 4);
+}
+
+TEST_F(DeviceSessionTest, AQueuedTaskEndsTheWorkersPauseBetweenPasses) {
+    VirtualMouseRun mouse(dir, {"--mode", "cable"});
+    Connect(mouse, 2);
+    tasks.Push(kTaskInitialSync);
+    // A pause far longer than the wait below: only the push can end it.
+    ASSERT_TRUE(session.Start(120000));
+    ASSERT_TRUE(WaitUntil([&] { return session.Synced(); }));
+    using namespace std::chrono_literals;
+    EXPECT_EQ(tasks.WaitFinished(tasks.PushTracked(kTaskSendDpi), 20s), std::optional(true));
+    EXPECT_TRUE(session.Stop());
+}
+
+TEST_F(DeviceSessionTest, APollsReadEndsWhenATaskIsQueuedAndTheReportWaitsForTheNextRead) {
+    VirtualMouseRun mouse(dir, {"--mode", "cable"});
+    Connect(mouse, 2);
+    HidHandlePtr handle = hid.GetCommandHandle();
+    ASSERT_TRUE(handle);
+    uint8_t report[21] = {};
+    // A read that would wait far longer than the bound below ends once a task is queued.
+    std::atomic<int> got{-2};
+    std::thread reader([&] {
+        got = handle->device->ReadInputReport(report, sizeof report, 120000, tasks.WakeFd());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    tasks.Push(kTaskSendDpi);
+    const bool ended = WaitUntil([&] { return got != -2; }, 20);
+    if (!ended) {
+        mouse.Send("dpi-button");  // lets the reader go, so the test can end
+    }
+    reader.join();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(got, 0);
+    // While a task waits, a report that arrives is not taken...
+    mouse.Send("dpi-button");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(handle->device->ReadInputReport(report, sizeof report, 1000, tasks.WakeFd()), 0);
+    // ...and the next read once the queue is empty gets it.
+    ASSERT_EQ(tasks.TryPop(), kTaskSendDpi);
+    EXPECT_EQ(handle->device->ReadInputReport(report, sizeof report, 20000, tasks.WakeFd()), 21);
+    EXPECT_EQ(report[0], 0x54);
+    EXPECT_EQ(report[1], 0xE2);
 }
 
 }  // namespace

@@ -1,22 +1,77 @@
 #include "app/device/DeviceTaskQueue.h"
 
-void DeviceTaskQueue::Push(int code) {
-    std::lock_guard guard(lock_);
-    codes_.push_back({code, 0});
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include "app/device/DeviceTrace.h"
+
+DeviceTaskQueue::DeviceTaskQueue() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+DeviceTaskQueue::~DeviceTaskQueue() {
+    if (wakeFd_ >= 0) {
+        close(wakeFd_);
+    }
+}
+
+void DeviceTaskQueue::SetWake(bool waiting) {
+    if (wakeFd_ < 0) {
+        return;
+    }
+    if (waiting) {
+        const uint64_t one = 1;
+        (void)!write(wakeFd_, &one, sizeof one);
+    } else {
+        uint64_t count = 0;
+        (void)!read(wakeFd_, &count, sizeof count);  // back to zero: nothing waits
+    }
+}
+
+bool DeviceTaskQueue::Append(const PageTask& task, uint64_t ticket) {
+    const std::string refused = WhyTaskRefused(task, limits_);
+    if (!refused.empty()) {
+        TraceDeviceFailure(refused);
+        return false;
+    }
+    if (codes_.empty()) {
+        SetWake(true);
+    }
+    codes_.push_back({task, ticket});
+    return true;
+}
+
+void DeviceTaskQueue::TellListener() {
+    std::lock_guard guard(listenerLock_);
+    if (listener_) {
+        listener_();
+    }
+}
+
+bool DeviceTaskQueue::Push(const PageTask& task) {
+    bool appended = false;
+    {
+        std::lock_guard guard(lock_);
+        appended = Append(task, 0);
+    }
+    if (appended) {
+        TellListener();
+    }
+    return appended;
 }
 
 bool DeviceTaskQueue::PushIfEmpty(int code) {
-    std::lock_guard guard(lock_);
-    if (!codes_.empty()) {
-        return false;
+    {
+        std::lock_guard guard(lock_);
+        if (!codes_.empty() || !Append(MakeTask(code), 0)) {
+            return false;
+        }
     }
-    codes_.push_back({code, 0});
+    TellListener();
     return true;
 }
 
 std::optional<int> DeviceTaskQueue::TryPop() {
     if (std::optional<Entry> entry = TryPopEntry()) {
-        return entry->code;
+        return entry->task.code;
     }
     return std::nullopt;
 }
@@ -28,6 +83,9 @@ std::optional<DeviceTaskQueue::Entry> DeviceTaskQueue::TryPopEntry() {
     }
     Entry entry = codes_.front();
     codes_.pop_front();
+    if (codes_.empty()) {
+        SetWake(false);
+    }
     return entry;
 }
 
@@ -41,10 +99,16 @@ size_t DeviceTaskQueue::Size() const {
     return codes_.size();
 }
 
-uint64_t DeviceTaskQueue::PushTracked(int code) {
-    std::lock_guard guard(lock_);
-    const uint64_t ticket = nextTicket_++;
-    codes_.push_back({code, ticket});
+uint64_t DeviceTaskQueue::PushTracked(const PageTask& task) {
+    uint64_t ticket = 0;
+    {
+        std::lock_guard guard(lock_);
+        if (!Append(task, nextTicket_)) {
+            return 0;
+        }
+        ticket = nextTicket_++;
+    }
+    TellListener();
     return ticket;
 }
 
@@ -61,6 +125,9 @@ void DeviceTaskQueue::Finish(uint64_t ticket, bool ok) {
 
 std::optional<bool> DeviceTaskQueue::WaitFinished(uint64_t ticket,
                                                   std::chrono::milliseconds timeout) {
+    if (ticket == 0) {
+        return false;
+    }
     std::unique_lock guard(lock_);
     if (!finished_.wait_for(guard, timeout, [&] { return results_.count(ticket) != 0; })) {
         return std::nullopt;
@@ -68,4 +135,14 @@ std::optional<bool> DeviceTaskQueue::WaitFinished(uint64_t ticket,
     const bool ok = results_[ticket];
     results_.erase(ticket);
     return ok;
+}
+
+void DeviceTaskQueue::SetLimits(const TaskLimits& limits) {
+    std::lock_guard guard(lock_);
+    limits_ = limits;
+}
+
+void DeviceTaskQueue::SetPushListener(std::function<void()> listener) {
+    std::lock_guard guard(listenerLock_);
+    listener_ = std::move(listener);
 }

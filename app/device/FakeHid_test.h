@@ -75,7 +75,7 @@ public:
         std::copy(answer->begin(), answer->begin() + n, data);
         return static_cast<int>(n);
     }
-    int ReadInputReport(uint8_t* data, size_t length, int timeoutMs) override {
+    int ReadInputReport(uint8_t* data, size_t length, int timeoutMs, int /*wakeFd*/) override {
         if (timeoutMs == 0) {
             if (s_.waiting.empty()) {
                 return 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/device/DeviceReports.h"
+
 HidDeviceManager::HidDeviceManager(HidBackend* backend, Sleeper* sleeper)
     : backend_(backend), sleeper_(sleeper) {}
 
@@ -260,7 +262,8 @@ void Keep(HidHandle& handle, const uint8_t* report, int size) {
 }
 }  // namespace
 
-int HidDeviceManager::ReadInputLocked(HidHandle& handle, uint8_t* buffer, size_t length) {
+int HidDeviceManager::ReadInputLocked(HidHandle& handle, uint8_t* buffer, size_t length,
+                                      int wakeFd) {
     if (!handle.kept.empty()) {
         std::vector<uint8_t> report = std::move(handle.kept.front());
         handle.kept.pop_front();
@@ -268,12 +271,12 @@ int HidDeviceManager::ReadInputLocked(HidHandle& handle, uint8_t* buffer, size_t
         std::copy(report.begin(), report.begin() + n, buffer);
         return static_cast<int>(n);
     }
-    int got = handle.device->ReadInputReport(buffer, length, kInputTimeoutMs);
+    int got = handle.device->ReadInputReport(buffer, length, kInputTimeoutMs, wakeFd);
     return got < 0 ? -1 : std::min<int>(got, static_cast<int>(length));
 }
 
 int HidDeviceManager::ReadReplyLocked(HidHandle& handle, uint8_t* buffer, size_t length) {
-    int got = handle.device->ReadInputReport(buffer, length, kInputTimeoutMs);
+    int got = handle.device->ReadInputReport(buffer, length, kInputTimeoutMs, -1);
     got = got < 0 ? -1 : std::min<int>(got, static_cast<int>(length));
     if (got > 0 && !IsReply(buffer, got)) {
         Keep(handle, buffer, got);  // a device report the poll still has to see
@@ -284,7 +287,7 @@ int HidDeviceManager::ReadReplyLocked(HidHandle& handle, uint8_t* buffer, size_t
 void HidDeviceManager::DropStaleReplies(HidHandle& handle) {
     uint8_t report[kReportBuffer];
     for (size_t i = 0; i < kMaxKeptReports; ++i) {
-        int got = handle.device->ReadInputReport(report, sizeof report, 0);
+        int got = handle.device->ReadInputReport(report, sizeof report, 0, -1);
         if (got <= 0) {
             return;
         }
@@ -319,22 +322,23 @@ bool HidDeviceManager::SendAndAwaitReply(uint8_t* buffer, size_t length, int rea
     return false;
 }
 
-int HidDeviceManager::ReadInputReport(const HidHandlePtr& handle, uint8_t* buffer, size_t length) {
+int HidDeviceManager::ReadInputReport(const HidHandlePtr& handle, uint8_t* buffer, size_t length,
+                                      int wakeFd) {
     if (!handle || length == 0) {
         return -1;
     }
     std::lock_guard exchange(handle->exchange);
-    return ReadInputLocked(*handle, buffer, length);
+    return ReadInputLocked(*handle, buffer, length, wakeFd);
 }
 
 void HidDeviceManager::QueryPairedIds(HidDevice& device, uint16_t& vendorId, uint16_t& productId) {
-    uint8_t report[21] = {0x51, 0x03};
+    const DeviceReports::Report query = DeviceReports::BuildPairedIdsQuery();
     vendorId = 0;
     productId = 0;
-    if (device.SendFeatureReport(report, sizeof report) > 0) {
+    if (device.SendFeatureReport(query.data(), query.size()) > 0) {
         for (int attempt = 0; attempt < kReadBackAttempts; ++attempt) {
-            uint8_t answer[21] = {0x51, 0x03};
-            if (device.GetFeatureReport(answer, sizeof answer) > 0) {
+            DeviceReports::Report answer = query;
+            if (device.GetFeatureReport(answer.data(), answer.size()) > 0) {
                 vendorId = static_cast<uint16_t>(answer[3] | (answer[4] << 8));
                 productId = static_cast<uint16_t>(answer[5] | (answer[6] << 8));
                 break;

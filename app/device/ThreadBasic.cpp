@@ -51,14 +51,23 @@ void CThreadBasic::ThreadProc() {
     } else {
         while (running_) {
             ThreadPass();
-            // The pause between passes ends at once when a stop is asked for.
+            // The pause between passes ends at once when a stop or a wake-up is asked for.
             std::unique_lock lock(eventLock_);
             eventChanged_.wait_for(lock, std::chrono::milliseconds(pauseMs_),
-                                   [this] { return !running_.load(); });
+                                   [this] { return !running_.load() || wakeAsked_; });
+            wakeAsked_ = false;
         }
     }
     std::lock_guard guard(eventLock_);
     stopSignalled_ = true;
+    eventChanged_.notify_all();
+}
+
+void CThreadBasic::WakeFromPause() {
+    {
+        std::lock_guard guard(eventLock_);
+        wakeAsked_ = true;
+    }
     eventChanged_.notify_all();
 }
 

@@ -25,6 +25,8 @@ public:
     // A thread still inside an exchange is joined by the destructor.
     bool StopThread(int waitMs = kStopWaitMs);
     bool IsRunning() const { return running_; }
+    // Ends the current pause between passes (or the next one, when a pass is running) early.
+    void WakeFromPause();
     int64_t StartTick() const { return startTick_; }
     int ExitCode() const { return exitCode_; }
 
@@ -53,5 +55,6 @@ private:
     std::mutex eventLock_;
     std::condition_variable eventChanged_;
     bool stopSignalled_ = false;
+    bool wakeAsked_ = false;
     std::thread thread_;
 };

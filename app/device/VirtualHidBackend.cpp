@@ -1,5 +1,6 @@
 #include "app/device/VirtualHidBackend.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -62,12 +63,12 @@ public:
         return static_cast<int>(n);
     }
 
-    int ReadInputReport(uint8_t* data, size_t length, int timeoutMs) override {
+    int ReadInputReport(uint8_t* data, size_t length, int timeoutMs, int wakeFd) override {
         int64_t deadline = NowMs() + timeoutMs;
         while (inputs_.empty()) {
             int wait = static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
             std::vector<uint8_t> message;
-            int got = Receive(message, wait);
+            int got = Receive(message, wait, wakeFd);
             if (got < 0) {
                 return -1;
             }
@@ -90,15 +91,19 @@ public:
     std::wstring Product() override { return descriptor_.product; }
 
 private:
-    // 1 message received, 0 time-out, -1 the device is gone.
-    int Receive(std::vector<uint8_t>& message, int timeoutMs) {
+    // 1 message received, 0 time-out or woken (wakeFd readable), -1 the device is gone. Woken,
+    // nothing is taken from the socket.
+    int Receive(std::vector<uint8_t>& message, int timeoutMs, int wakeFd = -1) {
         if (closed_) {
             return -1;
         }
-        pollfd p{fd_, POLLIN, 0};
-        int ready = poll(&p, 1, timeoutMs);
+        pollfd p[2] = {{fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        int ready = poll(p, wakeFd >= 0 ? 2 : 1, timeoutMs);
         if (ready <= 0) {
-            return ready == 0 ? 0 : -1;
+            return ready == 0 || errno == EINTR ? 0 : -1;
+        }
+        if ((p[1].revents & POLLIN) != 0) {
+            return 0;
         }
         message.resize(VirtualHid::kMaxMessage);
         ssize_t n = recv(fd_, message.data(), message.size(), 0);

@@ -77,5 +77,11 @@ std::vector<PageTask> IfActive(DeviceDataDB& db, int profile, std::vector<PageTa
     if (db.GetActiveProfile() != profile) {
         tasks.clear();
     }
+    // Each task sends from the profile it was stored in, whatever becomes current meanwhile.
+    for (PageTask& task : tasks) {
+        if (task.profile < 0) {
+            task.profile = profile;
+        }
+    }
     return tasks;
 }

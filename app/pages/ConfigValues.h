@@ -30,5 +30,6 @@ std::optional<PageResult> CheckProfile(DeviceDataDB& db, int profile);
 
 struct PageTask;
 // The tasks, when the profile is the active one; none otherwise: the mouse holds the active
-// profile, and another profile reaches it when it is switched to (task 5).
+// profile, and another profile reaches it when it is switched to (task 5). Each task carries the
+// profile.
 std::vector<PageTask> IfActive(DeviceDataDB& db, int profile, std::vector<PageTask> tasks);

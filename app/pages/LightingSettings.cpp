@@ -23,11 +23,6 @@ constexpr std::array<BuiltInMode, kLightModeCount> kBuiltInModes = {{
     {6, L"霓虹", 3, 286},
 }};
 
-constexpr int kSendMode = 0x01;
-constexpr int kSendBrightness = 0x02;
-constexpr int kSendSpeed = 0x04;
-constexpr int kSendColour = 0x10;
-
 PageTask LightingTask(int mask, int mode) {
     PageTask task = MakeTask(PageTaskCode::kSendLighting);
     task.sendMask = mask;

@@ -9,7 +9,7 @@ class DeviceDataDB;
 // one of them active. Every change is written to the active mode's record and sent with
 // task 8 and a send mask naming the parts to send.
 
-constexpr int kLightModeCount = 7;
+constexpr int kLightModeCount = kLightingModeCount;
 constexpr int kDefaultLightMode = 3;
 
 // What a mode accepts (config_func bits).

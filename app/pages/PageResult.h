@@ -4,24 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/device/DeviceTask.h"
+
 // What a settings operation hands back to its caller (the main window's pages or talvane-cli).
 // Operations validate first; a refusal stores nothing and carries a one-line message that names
 // the valid range. Otherwise the store is written and `tasks` lists the device tasks to queue,
-// in order.
-
-// One device task code with the page values the worker reads when it runs it (DeviceSession's
-// SetSelectedButton, SetSendMask, SetCurrentLightingMode, SetResetMask, SetCurrentProfile).
-// The worker reads those values when the task runs, not when it is queued, so a caller that
-// queues several tasks sets the values of each just before queueing it and waits until the
-// worker has taken it before setting the next. Fields a task does not use are -1.
-struct PageTask {
-    int code = 0;
-    int button = -1;        // tasks 6, 7: the button to send or restore
-    int sendMask = -1;      // task 8: LightingSendMask bits
-    int lightingMode = -1;  // task 8: the profile's active lighting mode
-    int resetMask = -1;     // task 15: 1, the buttons
-    int profile = -1;       // task 5: the profile that became current
-};
+// in order, each carrying the values it is sent with (PageTask, app/device/DeviceTask.h).
 
 struct PageResult {
     bool ok = false;
@@ -50,22 +38,16 @@ struct PageResult {
     }
 };
 
-// Task codes the pages queue (the same numbers as DeviceSession's DeviceTask).
+// Task codes the pages queue: the worker's own.
 namespace PageTaskCode {
-constexpr int kProfileSwitch = 5;
-constexpr int kSendButton = 6;
-constexpr int kResetButton = 7;
-constexpr int kSendLighting = 8;
-constexpr int kSendDpi = 9;
-constexpr int kSendReportRate = 10;
-constexpr int kSendSensor = 11;
-constexpr int kSendDebounce = 12;
-constexpr int kSendWakeup = 13;
-constexpr int kRestoreButtons = 15;
+constexpr int kProfileSwitch = kTaskProfileSwitch;
+constexpr int kSendButton = kTaskSendButton;
+constexpr int kResetButton = kTaskResetButton;
+constexpr int kSendLighting = kTaskSendLighting;
+constexpr int kSendDpi = kTaskSendDpi;
+constexpr int kSendReportRate = kTaskSendReportRate;
+constexpr int kSendSensor = kTaskSendSensor;
+constexpr int kSendDebounce = kTaskSendDebounce;
+constexpr int kSendWakeup = kTaskSendWakeup;
+constexpr int kRestoreButtons = kTaskRestoreButtons;
 }  // namespace PageTaskCode
-
-inline PageTask MakeTask(int code) {
-    PageTask task;
-    task.code = code;
-    return task;
-}

@@ -8,9 +8,7 @@
 
 class DeviceDataDB;
 
-// The five profiles of a model's store and the current one.
-
-constexpr int kProfileCount = 5;
+// The five profiles (kProfileCount) of a model's store and the current one.
 
 // Creates the five default profiles ("<word> 1" ... "<word> 5", word = language text 61)
 // when the store has none, makes sure one is active (profile 1 otherwise) and returns the

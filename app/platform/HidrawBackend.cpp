@@ -1,13 +1,28 @@
 #include "app/platform/HidrawBackend.h"
 
+#include <algorithm>
+
+#include <errno.h>
+#include <fcntl.h>
 #include <hidapi.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
+// Input reports are read from a descriptor of our own on the hidraw node (hidapi has no way to
+// wait on anything else): poll() on it and on the wake descriptor lets a queued task end the
+// wait at once, and a report that arrives later stays in the kernel for the next read. hidapi's
+// own descriptor is left for the feature reports; the kernel drops what queues up on it.
 class HidrawDevice : public HidDevice {
 public:
-    explicit HidrawDevice(hid_device* device) : device_(device) {}
-    ~HidrawDevice() override { hid_close(device_); }
+    HidrawDevice(hid_device* device, int inputFd) : device_(device), inputFd_(inputFd) {}
+    ~HidrawDevice() override {
+        if (inputFd_ >= 0) {
+            close(inputFd_);
+        }
+        hid_close(device_);
+    }
 
     int SendFeatureReport(const uint8_t* data, size_t length) override {
         return hid_send_feature_report(device_, data, length);
@@ -15,9 +30,26 @@ public:
     int GetFeatureReport(uint8_t* data, size_t length) override {
         return hid_get_feature_report(device_, data, length);
     }
-    int ReadInputReport(uint8_t* data, size_t length, int timeoutMs) override {
-        // The kernel keeps a report that arrives after the time-out for the next read.
-        return hid_read_timeout(device_, data, length, timeoutMs);
+    int ReadInputReport(uint8_t* data, size_t length, int timeoutMs, int wakeFd) override {
+        if (inputFd_ < 0) {
+            return ReadInSlices(data, length, timeoutMs, wakeFd);
+        }
+        pollfd p[2] = {{inputFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        int ready = poll(p, wakeFd >= 0 ? 2 : 1, timeoutMs);
+        if (ready < 0) {
+            return errno == EINTR ? 0 : -1;
+        }
+        if (ready == 0 || (p[1].revents & POLLIN) != 0) {
+            return 0;
+        }
+        if ((p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+            return -1;  // unplugged
+        }
+        ssize_t n = read(inputFd_, data, length);
+        if (n < 0) {
+            return errno == EAGAIN || errno == EINTR ? 0 : -1;
+        }
+        return static_cast<int>(n);
     }
     std::wstring Manufacturer() override {
         wchar_t text[512] = {};
@@ -29,7 +61,24 @@ public:
     }
 
 private:
+    // Without a descriptor of our own (a node that is not /dev/hidraw*): hidapi's read in short
+    // slices, looking at the wake descriptor between them.
+    int ReadInSlices(uint8_t* data, size_t length, int timeoutMs, int wakeFd) {
+        constexpr int kSliceMs = 10;
+        for (int left = timeoutMs;; left -= kSliceMs) {
+            int got = hid_read_timeout(device_, data, length, std::min(left, kSliceMs));
+            if (got != 0 || left <= kSliceMs) {
+                return got;
+            }
+            pollfd wake{wakeFd, POLLIN, 0};
+            if (wakeFd >= 0 && poll(&wake, 1, 0) > 0) {
+                return 0;
+            }
+        }
+    }
+
     hid_device* device_;
+    int inputFd_;
 };
 
 HidInterfaceInfo InfoOf(const hid_device_info* d) {
@@ -70,7 +119,10 @@ std::unique_ptr<HidDevice> HidrawBackend::Open(const std::string& path) {
     if (device == nullptr) {
         return nullptr;
     }
-    return std::make_unique<HidrawDevice>(device);
+    const int inputFd = path.rfind("/dev/hidraw", 0) == 0
+                            ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                            : -1;
+    return std::make_unique<HidrawDevice>(device, inputFd);
 }
 
 bool HidrawBackend::Describe(const std::string& path, HidInterfaceInfo& info) {
