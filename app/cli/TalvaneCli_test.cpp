@@ -14,6 +14,7 @@
 #include "app/cli/CliRun_test.h"
 #include "app/cli/CliWatchRun_test.h"
 #include "app/device/VirtualMouseProcess_test.h"
+#include "app/pages/ButtonFunctions.h"
 #include "app/platform/InstanceLock.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
@@ -175,6 +176,24 @@ TEST_F(TalvaneCliTest, ButtonsAndMacrosReachTheMouse) {
     EXPECT_EQ(cli.Run({"button", "reset-all"}).exitCode, 0);
     EXPECT_EQ(Button(1, 3).macro_type, 0);
     EXPECT_TRUE(Sent(before, "51 0b"));
+}
+
+TEST_F(TalvaneCliTest, AFreshMouseReadsBackWithTheBuiltInDefaults) {
+    StartMouse("cable");
+    CliResult r = cli.Run({"sync"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = cli.Run({"--json", "button"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::regex entry(R"re("index":(\d+),"name":"([^"]*)","kind":(\d+),"value":(\d+))re");
+    int buttons = 0;
+    for (std::sregex_iterator m(r.out.begin(), r.out.end(), entry), end; m != end; ++m) {
+        const int index = std::stoi((*m)[1]);
+        const ButtonFunction expected = DefaultButtonFunction(index);
+        EXPECT_EQ(std::stoi((*m)[3]), expected.kind) << (*m)[2];
+        EXPECT_EQ(std::stoi((*m)[4]), expected.value) << (*m)[2];
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 8) << r.out;
 }
 
 TEST_F(TalvaneCliTest, LightingGoesThroughTheReceiverOnly) {
