@@ -196,6 +196,30 @@ TEST_F(TalvaneCliTest, AFreshMouseReadsBackWithTheBuiltInDefaults) {
     EXPECT_EQ(buttons, 8) << r.out;
 }
 
+TEST_F(TalvaneCliTest, AMouseThatCannotBeOpenedIsNamedWithTheReason) {
+    // The mouse's descriptions without its sockets: found by enumeration, shut to the open.
+    StartMouse("cable");
+    const std::string shut = folder / "shut";
+    std::filesystem::create_directories(shut);
+    for (const auto& entry : std::filesystem::directory_iterator(hid)) {
+        if (entry.path().extension() == ".hid") {
+            std::filesystem::copy_file(entry.path(), shut + "/" + entry.path().filename().string());
+        }
+    }
+    StopMouse();
+    CliRunner shutCli(folder.Path(), shut);
+    const std::regex found("found (Talvane )?Veyra at " + shut +
+                           "/[^ ]+\\.sock but cannot open it: " + "No such file or directory");
+    CliResult r = shutCli.Run({"info"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(std::regex_search(r.err, found)) << r.err;
+    EXPECT_EQ(r.err.find("no Veyra was found"), std::string::npos) << r.err;
+    r = shutCli.Run({"list"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("(cannot open it)"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, found)) << r.out;
+}
+
 TEST_F(TalvaneCliTest, LightingGoesThroughTheReceiverOnly) {
     StartMouse("receiver");
     size_t before = Log().size();
