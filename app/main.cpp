@@ -12,6 +12,7 @@
 #include "app/device/DeviceSession.h"
 #include "app/device/DeviceTaskQueue.h"
 #include "app/device/HidDeviceManager.h"
+#include "app/device/MouseAccess.h"
 #include "app/device/Sleeper.h"
 #include "app/device/VirtualHidBackend.h"
 #include "app/devicedesc/DeviceDescription.h"
@@ -141,6 +142,12 @@ int main(int argc, char** argv) {
     connector.SetModeEntries(devices.modes);
     connector.SetCurrentType(deviceType);
     connector.ConnectDevices();
+    if (!connector.Connected()) {
+        for (const std::string& line :
+             DescribeUnopenedMouse(&hid, devices.ModelName(deviceType), backend->Unavailable())) {
+            std::printf("%s\n", line.c_str());
+        }
+    }
     if (connector.Connected()) {
         DeviceSession session(hid, store, connector, tasks, view, clock);
         if (session.InitialSync()) {

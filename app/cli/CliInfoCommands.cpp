@@ -10,6 +10,7 @@
 #include "app/device/HidBackend.h"
 #include "app/device/HidDeviceManager.h"
 #include "app/device/HidIdentity.h"
+#include "app/device/MouseAccess.h"
 #include "app/lang/LanguageId.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
@@ -32,7 +33,8 @@ int CliList(CliSession& s, const CliArgs& args) {
     if (!args.empty()) {
         return CliUsageError(s, "list takes no arguments");
     }
-    // Only enumerates: nothing is opened, so this is allowed while the window runs.
+    // Enumerates, and opens each command interface found only to learn whether this user may:
+    // nothing is sent, so this is allowed while the window runs.
     if (int opened = s.OpenBackend(); opened != kExitDone) {
         return opened;
     }
@@ -52,6 +54,7 @@ int CliList(CliSession& s, const CliArgs& args) {
     }
     text.push_back("Devices found:");
     int count = 0;
+    std::vector<UnopenedMouse> unopened;
     for (const HidInterfaceInfo& info : interfaces) {
         const std::string identity = BuildIdentityText(info);
         for (const DeviceEntry& m : s.Devices().modes) {
@@ -62,19 +65,34 @@ int CliList(CliSession& s, const CliArgs& args) {
             if (!matches || part.empty()) {
                 continue;
             }
-            found.Append(JsonValue::MakeObject()
-                             .Set("type", m.device_type)
-                             .Set("name", m.name)
-                             .Set("connection", CliSession::ConnectionName(m.mode))
-                             .Set("path", info.path));
-            text.push_back("  " + std::to_string(m.device_type) + "  " + Utf8(m.name) + "  " +
-                           CliSession::ConnectionName(m.mode) + "  " + info.path);
+            HidOpenFailure failure;
+            const bool opens = !IsCommandInterface(info) || s.Backend().Open(info.path, &failure);
+            JsonValue device = JsonValue::MakeObject()
+                                   .Set("type", m.device_type)
+                                   .Set("name", m.name)
+                                   .Set("connection", CliSession::ConnectionName(m.mode))
+                                   .Set("path", info.path);
+            std::string line = "  " + std::to_string(m.device_type) + "  " + Utf8(m.name) + "  " +
+                               CliSession::ConnectionName(m.mode) + "  " + info.path;
+            if (!opens) {
+                device.Set("open_error", failure.reason);
+                line += "  (cannot open it)";
+                unopened.push_back({m.name, info.path, failure});
+            }
+            found.Append(std::move(device));
+            text.push_back(line);
             ++count;
             break;
         }
     }
     if (count == 0) {
         text.push_back("  none");
+    }
+    for (const std::string& line : DescribeUnopenedMouse(nullptr, {}, s.Backend().Unavailable())) {
+        text.push_back(line);
+    }
+    for (const std::string& line : DescribeUnopenedMice(unopened)) {
+        text.push_back(line);
     }
     s.Out().Result(JsonValue::MakeObject().Set("models", models).Set("devices", found), text);
     return kExitDone;

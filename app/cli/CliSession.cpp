@@ -14,6 +14,7 @@
 #include "app/device/DeviceTaskQueue.h"
 #include "app/device/HidDeviceManager.h"
 #include "app/device/HidIdentity.h"
+#include "app/device/MouseAccess.h"
 #include "app/device/Sleeper.h"
 #include "app/device/VirtualHidBackend.h"
 #include "app/devicedesc/DeviceDescription.h"
@@ -178,6 +179,17 @@ int CliSession::OpenBackend() {
 }
 
 void CliSession::ReportMissingMouse() {
+    // A mouse that is there but stays shut is told as such, with what to do about it.
+    const std::vector<std::string> unopened = DescribeUnopenedMouse(
+        hid_.get(), ModelName(), backend_ ? backend_->Unavailable() : std::string());
+    if (!unopened.empty()) {
+        std::string message;
+        for (const std::string& line : unopened) {
+            message += (message.empty() ? "" : "\n") + line;
+        }
+        out_.Error(message);
+        return;
+    }
     out_.Error("no " + Quorl::WideToUtf8(ModelName()) + " was found" +
                (virtualFolder_.empty()
                     ? " (is it plugged in, and may this user open its hidraw node?)"

@@ -18,6 +18,7 @@
 #include "app/cli/CliRun_test.h"
 #include "app/cli/CliWatchRun_test.h"
 #include "app/device/VirtualMouseProcess_test.h"
+#include "app/pages/ButtonFunctions.h"
 #include "app/platform/InstanceLock.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/store/SQLiteDB.h"
@@ -180,6 +181,48 @@ TEST_F(TalvaneCliTest, ButtonsAndMacrosReachTheMouse) {
     EXPECT_EQ(cli.Run({"button", "reset-all"}).exitCode, 0);
     EXPECT_EQ(Button(1, 3).macro_type, 0);
     EXPECT_TRUE(Sent(before, "51 0b"));
+}
+
+TEST_F(TalvaneCliTest, AFreshMouseReadsBackWithTheBuiltInDefaults) {
+    StartMouse("cable");
+    CliResult r = cli.Run({"sync"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = cli.Run({"--json", "button"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::regex entry(R"re("index":(\d+),"name":"([^"]*)","kind":(\d+),"value":(\d+))re");
+    int buttons = 0;
+    for (std::sregex_iterator m(r.out.begin(), r.out.end(), entry), end; m != end; ++m) {
+        const int index = std::stoi((*m)[1]);
+        const ButtonFunction expected = DefaultButtonFunction(index);
+        EXPECT_EQ(std::stoi((*m)[3]), expected.kind) << (*m)[2];
+        EXPECT_EQ(std::stoi((*m)[4]), expected.value) << (*m)[2];
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 8) << r.out;
+}
+
+TEST_F(TalvaneCliTest, AMouseThatCannotBeOpenedIsNamedWithTheReason) {
+    // The mouse's descriptions without its sockets: found by enumeration, shut to the open.
+    StartMouse("cable");
+    const std::string shut = folder / "shut";
+    std::filesystem::create_directories(shut);
+    for (const auto& entry : std::filesystem::directory_iterator(hid)) {
+        if (entry.path().extension() == ".hid") {
+            std::filesystem::copy_file(entry.path(), shut + "/" + entry.path().filename().string());
+        }
+    }
+    StopMouse();
+    CliRunner shutCli(folder.Path(), shut);
+    const std::regex found("found (Talvane )?Veyra at " + shut +
+                           "/[^ ]+\\.sock but cannot open it: " + "No such file or directory");
+    CliResult r = shutCli.Run({"info"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(std::regex_search(r.err, found)) << r.err;
+    EXPECT_EQ(r.err.find("no Veyra was found"), std::string::npos) << r.err;
+    r = shutCli.Run({"list"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("(cannot open it)"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, found)) << r.out;
 }
 
 TEST_F(TalvaneCliTest, LightingGoesThroughTheReceiverOnly) {

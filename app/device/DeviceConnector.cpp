@@ -160,8 +160,11 @@ void DeviceConnector::EnumerateDevice() {
         if (!IsCommandInterface(info)) {
             continue;
         }
-        std::unique_ptr<HidDevice> device = backend->Open(info.path);
+        HidOpenFailure failure;
+        std::unique_ptr<HidDevice> device = backend->Open(info.path, &failure);
         if (!device) {
+            // Kept, so that "no mouse" can say which node was there and why it stayed shut.
+            hid_.AddRefused({info.path, filter.device_type, filter.connection_mode, failure});
             continue;
         }
         entry.connection_mode = filter.connection_mode;

@@ -9,6 +9,7 @@
 #include "app/device/FakeHid_test.h"
 #include "app/device/HidIdentity.h"
 #include "app/device/ModeEntries_test.h"
+#include "app/device/MouseAccess.h"
 
 namespace {
 
@@ -168,11 +169,37 @@ TEST_F(ConnectorTest, SharedIdsTakeTheFirstModeRecord) {
     EXPECT_EQ(hid.GetConnectionMode(), 1);
 }
 
-TEST_F(ConnectorTest, UnopenableInterfacesAreSkipped) {
-    backend.interfaces = {Command("/dev/hidraw1", 0xD032)};
-    backend.unopenable["/dev/hidraw1"] = true;
+TEST_F(ConnectorTest, AnUnopenableMouseSaysWhyAndWhatToDo) {
+    // The cable's node is shut to this user, the receiver's busy; another model's is not told.
+    backend.interfaces = {Command("/dev/hidraw1", 0xD032), Command("/dev/hidraw2", 0xD033),
+                          Command("/dev/hidraw3", 0xD042)};
+    backend.unopenable = {{"/dev/hidraw1", true}, {"/dev/hidraw2", true}, {"/dev/hidraw3", true}};
+    backend.openFailures["/dev/hidraw2"] = {"Device or resource busy", false};
     connector.ConnectDevices();
     EXPECT_FALSE(connector.Connected());
+    std::vector<std::string> lines = DescribeUnopenedMouse(&hid, L"Veyra");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "found Veyra at /dev/hidraw1 but cannot open it: Permission denied");
+    EXPECT_EQ(lines[1], "found Veyra at /dev/hidraw2 but cannot open it: Device or resource busy");
+    EXPECT_NE(lines[2].find(InstalledUdevRulePath()), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("packaging/70-talvane.rules"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("plug the mouse in again"), std::string::npos) << lines[2];
+
+    // Only a refusal of access earns the advice; the back end's own failure comes first.
+    backend.unopenable.erase("/dev/hidraw1");
+    backend.unopenable.erase("/dev/hidraw2");
+    connector.ConnectDevices();
+    ASSERT_TRUE(connector.Connected());
+    EXPECT_TRUE(DescribeUnopenedMouse(&hid, L"Veyra").empty());
+    backend.unopenable["/dev/hidraw1"] = true;
+    backend.openFailures["/dev/hidraw1"] = {"No such device", false};
+    backend.interfaces.pop_back();
+    backend.interfaces.pop_back();
+    connector.ConnectDevices();
+    lines = DescribeUnopenedMouse(&hid, L"Veyra", "the HID library did not start");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "cannot look for HID devices: the HID library did not start");
+    EXPECT_EQ(lines[1], "found Veyra at /dev/hidraw1 but cannot open it: No such device");
 }
 
 TEST_F(ConnectorTest, HotPlugQueuesArrivalAndRemoval) {

@@ -108,8 +108,14 @@ private:
 class FakeHidBackend : public HidBackend {
 public:
     std::vector<HidInterfaceInfo> Enumerate() override { return interfaces; }
-    std::unique_ptr<HidDevice> Open(const std::string& path) override {
+    std::unique_ptr<HidDevice> Open(const std::string& path,
+                                    HidOpenFailure* failure = nullptr) override {
         if (unopenable.count(path) != 0) {
+            if (failure != nullptr) {
+                auto said = openFailures.find(path);
+                *failure = said != openFailures.end() ? said->second
+                                                      : HidOpenFailure{"Permission denied", true};
+            }
             return nullptr;
         }
         return std::make_unique<FakeHidDevice>(scripts[path]);
@@ -126,6 +132,7 @@ public:
     std::vector<HidInterfaceInfo> interfaces;
     std::map<std::string, FakeDeviceScript> scripts;
     std::map<std::string, bool> unopenable;
+    std::map<std::string, HidOpenFailure> openFailures;  // why; by default access is denied
 };
 
 // An entry with a scripted handle, for the manager tests.

@@ -21,6 +21,12 @@ struct HidInterfaceInfo {
     HidBus bus = HidBus::Usb;
 };
 
+// Why an interface could not be opened.
+struct HidOpenFailure {
+    std::string reason;         // the system's words, e.g. "Permission denied"
+    bool accessDenied = false;  // the node is there but this user may not open it
+};
+
 // One open HID interface. Results follow hidapi: bytes transferred, 0 for nothing, -1 for an
 // error. Buffers begin with the report id.
 class HidDevice {
@@ -40,7 +46,11 @@ class HidBackend {
 public:
     virtual ~HidBackend() = default;
     virtual std::vector<HidInterfaceInfo> Enumerate() = 0;
-    virtual std::unique_ptr<HidDevice> Open(const std::string& path) = 0;
+    // None when the interface cannot be opened; failure (when given) then says why.
+    virtual std::unique_ptr<HidDevice> Open(const std::string& path,
+                                            HidOpenFailure* failure = nullptr) = 0;
     // Attributes of the interface at path (for a device that just arrived); false when gone.
     virtual bool Describe(const std::string& path, HidInterfaceInfo& info) = 0;
+    // Why nothing can be enumerated at all; empty while the back end works.
+    virtual std::string Unavailable() const { return {}; }
 };

@@ -90,10 +90,27 @@ void HidDeviceManager::AddEntry(HidInterfaceEntry entry) {
     entries_.push_back(std::move(entry));
 }
 
+void HidDeviceManager::AddRefused(HidRefusedInterface refused) {
+    std::lock_guard guard(state_);
+    refused_.push_back(std::move(refused));
+}
+
+std::vector<HidRefusedInterface> HidDeviceManager::RefusedInterfaces() const {
+    std::lock_guard guard(state_);
+    std::vector<HidRefusedInterface> out;
+    for (const HidRefusedInterface& r : refused_) {
+        if (selectedType_ == 0 || r.device_type == selectedType_) {
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
 void HidDeviceManager::CloseAllInterfaces() {
     std::vector<HidInterfaceEntry> closing;
     {
         std::lock_guard guard(state_);
+        refused_.clear();
         if (!opened_) {
             return;
         }

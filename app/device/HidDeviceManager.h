@@ -45,6 +45,14 @@ struct HidInterfaceEntry {
     int32_t connection_mode = 0;
 };
 
+// An interface of an accepted model that enumeration found but could not open.
+struct HidRefusedInterface {
+    std::string path;
+    int32_t device_type = 0;
+    int32_t connection_mode = 0;
+    HidOpenFailure failure;
+};
+
 // Connection modes; 3 is a second receiver kind treated like 1.
 enum ConnectionMode { kModeCable = 0, kModeReceiver = 1, kModeBluetooth = 2, kModeReceiver2 = 3 };
 inline bool IsReceiverMode(int mode) {
@@ -89,6 +97,10 @@ public:
     bool IsOpened() const;
     // Appends an entry (its index is set here); used by the enumeration pass.
     void AddEntry(HidInterfaceEntry entry);
+    // What the enumeration pass found but could not open; cleared with the entries.
+    void AddRefused(HidRefusedInterface refused);
+    // Those of the selected type (all when it is 0).
+    std::vector<HidRefusedInterface> RefusedInterfaces() const;
 
     void CloseAllInterfaces();
     // Copies of the entries of the selected type (all when it is 0); false when there are none.
@@ -128,6 +140,7 @@ private:
     mutable std::mutex state_;
     std::vector<DeviceFilter> filters_;
     std::vector<HidInterfaceEntry> entries_;
+    std::vector<HidRefusedInterface> refused_;
     bool opened_ = false;
     int32_t selectedType_ = 0;
     HidHandlePtr commandHandle_;

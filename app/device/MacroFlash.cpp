@@ -14,6 +14,27 @@ constexpr char kSignature[4] = {'F', 'F', 'O', 'T'};
 int32_t Add(int32_t position, int64_t amount) {
     return static_cast<int32_t>(static_cast<uint32_t>(position) + static_cast<uint32_t>(amount));
 }
+
+// Signature, position, then the pending macro's button (-1: none), length and time.
+constexpr size_t kPendingFileSize = 24;
+// Bounds of a pending macro read from the file: a button index is one byte, a macro's device
+// form at most 6 + 4 * 255 bytes.
+constexpr int32_t kMaxButton = 255;
+constexpr int32_t kMaxMacroLength = 6 + 4 * 255;
+
+uint64_t ReadLittleEndian(const std::string& bytes, size_t at, int count) {
+    uint64_t v = 0;
+    for (int i = 0; i < count; ++i) {
+        v |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+    }
+    return v;
+}
+
+void AppendLittleEndian(std::string& bytes, uint64_t v, int count) {
+    for (int i = 0; i < count; ++i) {
+        bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+}
 }  // namespace
 
 std::string MacroFlash::DefaultPath() {
@@ -28,6 +49,7 @@ void MacroFlash::Load() {
     std::lock_guard guard(lock_);
     if (!ec && !exists) {
         position_ = 0;
+        pendingButton_ = -1;
         return;
     }
     std::string contents;
@@ -36,13 +58,22 @@ void MacroFlash::Load() {
     }
     if (contents.size() < 8 || contents.compare(0, 4, kSignature, 4) != 0) {
         position_ = 0;
+        pendingButton_ = -1;
         return;
     }
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-        v |= static_cast<uint32_t>(static_cast<uint8_t>(contents[4 + i])) << (8 * i);
+    position_ = static_cast<int32_t>(ReadLittleEndian(contents, 4, 4));
+    pendingButton_ = -1;
+    pendingLength_ = 0;
+    // A newer file also holds the macro sent last that was not counted yet.
+    if (contents.size() >= kPendingFileSize) {
+        const auto button = static_cast<int32_t>(ReadLittleEndian(contents, 8, 4));
+        const auto length = static_cast<int32_t>(ReadLittleEndian(contents, 12, 4));
+        if (button >= 0 && button <= kMaxButton && length >= 0 && length <= kMaxMacroLength) {
+            pendingButton_ = button;
+            pendingLength_ = length;
+            pendingTime_ = static_cast<int64_t>(ReadLittleEndian(contents, 16, 8));
+        }
     }
-    position_ = static_cast<int32_t>(v);
 }
 
 int32_t MacroFlash::Position() const {
@@ -63,10 +94,10 @@ bool MacroFlash::SaveLocked() const {
         std::filesystem::create_directories(folder, ec);
     }
     std::string contents(kSignature, 4);
-    uint32_t v = static_cast<uint32_t>(position_);
-    for (int i = 0; i < 4; ++i) {
-        contents.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    }
+    AppendLittleEndian(contents, static_cast<uint32_t>(position_), 4);
+    AppendLittleEndian(contents, static_cast<uint32_t>(pendingButton_), 4);
+    AppendLittleEndian(contents, static_cast<uint32_t>(pendingLength_), 4);
+    AppendLittleEndian(contents, static_cast<uint64_t>(pendingTime_), 8);
     if (!WriteFileAtomically(path_, contents)) {
         TraceFailure("macro memory position: cannot write " + path_);
         return false;
@@ -87,6 +118,8 @@ void MacroFlash::SetPending(int button, int length, int64_t now) {
     pendingButton_ = button;
     pendingLength_ = length;
     pendingTime_ = now;
+    // Kept in the file, so a process that ends within the age still has it counted by the next.
+    SaveLocked();
 }
 
 int MacroFlash::PendingButton() const {
@@ -104,6 +137,11 @@ bool MacroFlash::CountPendingLocked() {
     return SaveLocked();
 }
 
+bool MacroFlash::IsOldEnough(int64_t now) const {
+    // A time ahead of the clock was taken before a restart of the machine: long since stored.
+    return now - pendingTime_ >= kPendingAgeMs || now < pendingTime_;
+}
+
 bool MacroFlash::CountPending() {
     std::lock_guard guard(lock_);
     return CountPendingLocked();
@@ -111,7 +149,7 @@ bool MacroFlash::CountPending() {
 
 bool MacroFlash::CountPendingIfDue(int64_t now) {
     std::lock_guard guard(lock_);
-    if (pendingButton_ < 0 || now - pendingTime_ < kPendingAgeMs) {
+    if (pendingButton_ < 0 || !IsOldEnough(now)) {
         return false;
     }
     CountPendingLocked();
@@ -123,7 +161,7 @@ void MacroFlash::CountPendingBefore(int button, int64_t now) {
     if (pendingButton_ < 0) {
         return;
     }
-    if (pendingButton_ != button || now - pendingTime_ >= kPendingAgeMs) {
+    if (pendingButton_ != button || IsOldEnough(now)) {
         CountPendingLocked();
     }
 }

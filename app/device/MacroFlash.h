@@ -5,8 +5,11 @@
 #include <string>
 
 // Where the next macro starts in the mouse's macro memory, and the macro sent last that is not
-// counted yet. The position survives restarts in "macro_flash.dat": "FFOT", then the position
-// as a 32-bit little-endian integer. Used by the worker and by the system page's reset.
+// counted yet. Both survive the process in "macro_flash.dat": "FFOT", the position as a 32-bit
+// little-endian integer, then the pending macro's button (-1 for none) and length (32 bits
+// each) and its time on the steady clock (64 bits), so the next process counts it by the same
+// rule. A file of the position alone is still read. Used by the worker and by the system
+// page's reset.
 class MacroFlash {
 public:
     static constexpr int64_t kPendingAgeMs = 3000;
@@ -17,6 +20,7 @@ public:
     explicit MacroFlash(std::string path);
 
     // 0 when the file is missing, short or of another kind; unchanged when it cannot be read.
+    // The pending macro is taken from the file too (none in a file of the position alone).
     void Load();
     int32_t Position() const;
     // Operations that change the position save it at once and report (and trace) a save that
@@ -25,7 +29,7 @@ public:
 
     // Position 0, nothing pending, file rewritten.
     bool Reset();
-    // A macro of this length went to button at time now.
+    // A macro of this length went to button at time now (saved).
     void SetPending(int button, int length, int64_t now);
     int PendingButton() const;
     // Counting adds the pending length plus 4 and rewrites the file.
@@ -40,6 +44,7 @@ public:
 
 private:
     bool SaveLocked() const;
+    bool IsOldEnough(int64_t now) const;
     bool CountPendingLocked();
 
     std::string path_;

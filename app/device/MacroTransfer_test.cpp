@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/device/DeviceCommands.h"
 #include "app/device/DeviceTrace.h"
@@ -124,7 +125,7 @@ TEST_F(MacroTransferTest, APendingMacroCountsAfterThreeSecondsOrWhenAnotherButto
     clock.now += 10;
     ASSERT_TRUE(macros.SendMacro(2, id));  // counts the first at once
     EXPECT_EQ(flash.Position(), 18);
-    EXPECT_EQ(FlashFile(), std::string("FFOT\x12\0\0\0", 8));
+    EXPECT_EQ(FlashFile().substr(0, 8), std::string("FFOT\x12\0\0\0", 8));
     clock.now += 3000;
     macros.CountPendingIfDue();
     EXPECT_EQ(flash.Position(), 36);
@@ -135,6 +136,48 @@ TEST_F(MacroTransferTest, APendingMacroCountsAfterThreeSecondsOrWhenAnotherButto
     EXPECT_FALSE(macros.SendMacro(3, AddMacro(L"Long", 20)));
     EXPECT_EQ(flash.PendingButton(), -1);
     EXPECT_EQ(flash.Position(), 36);
+}
+
+// Each bind of talvane-cli is a process of its own that ends before its macro is old enough to
+// count: the next process must count it by the same rule as one process would.
+TEST_F(MacroTransferTest, APendingMacroIsCountedByTheNextProcess) {
+    const int id = AddMacro(L"M", 2);  // 14 bytes: 18 with its gap
+    const std::string path = folder / "data/macro_flash.dat";
+    auto nextProcess = [&](const std::function<void(MacroFlash&, MacroTransfer&)>& run) {
+        MacroFlash later(path);
+        later.Load();
+        MacroTransfer transfer(commands, db, later, clock);
+        run(later, transfer);
+        return later.Position();
+    };
+    auto bindIn = [&](int button, int expectedPending) {
+        return nextProcess([&](MacroFlash& f, MacroTransfer& t) {
+            ASSERT_TRUE(t.SendMacro(button, id));
+            EXPECT_EQ(f.PendingButton(), expectedPending);
+        });
+    };
+    auto pollIn = [&] {
+        return nextProcess([](MacroFlash&, MacroTransfer& t) { t.CountPendingIfDue(); });
+    };
+    ASSERT_TRUE(macros.SendMacro(1, id));
+    // The same button within the age is overwritten in place; another button counts it.
+    clock.now += 10;
+    EXPECT_EQ(bindIn(1, 1), 0);
+    clock.now += 10;
+    EXPECT_EQ(bindIn(2, 2), 18);
+    // Once old enough the worker's poll of the next process counts it.
+    clock.now += 2999;
+    EXPECT_EQ(pollIn(), 18);
+    clock.now += 1;
+    EXPECT_EQ(pollIn(), 36);
+    MacroFlash after(path);
+    after.Load();
+    EXPECT_EQ(after.PendingButton(), -1);
+
+    // A time ahead of the clock is from before a restart of the machine: counted at once.
+    EXPECT_EQ(bindIn(3, 3), 36);
+    clock.now -= 1000;
+    EXPECT_EQ(pollIn(), 54);
 }
 
 TEST_F(MacroTransferTest, TheFlashFileGivesThePositionOnlyWhenItIsWhole) {
@@ -152,6 +195,7 @@ TEST_F(MacroTransferTest, TheFlashFileGivesThePositionOnlyWhenItIsWhole) {
         WriteFileText(path, contents);
         flash.Load();
         EXPECT_EQ(flash.Position(), position);
+        EXPECT_EQ(flash.PendingButton(), -1);  // the old form holds nothing pending
     }
     std::filesystem::remove(path);
     flash.SetPosition(77);

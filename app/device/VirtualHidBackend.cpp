@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "app/device/HidIdentity.h"
 #include "app/device/VirtualHidProtocol.h"
@@ -194,21 +196,36 @@ bool VirtualHidBackend::Describe(const std::string& path, HidInterfaceInfo& info
     return true;
 }
 
-std::unique_ptr<HidDevice> VirtualHidBackend::Open(const std::string& path) {
+std::unique_ptr<HidDevice> VirtualHidBackend::Open(const std::string& path,
+                                                   HidOpenFailure* failure) {
+    auto refuse = [failure](std::string reason, int error) -> std::unique_ptr<HidDevice> {
+        if (failure != nullptr) {
+            failure->reason = std::move(reason);
+            failure->accessDenied = error == EACCES || error == EPERM;
+        }
+        return nullptr;
+    };
+    auto systemError = [&refuse](int error) {
+        return refuse(std::error_code(error, std::generic_category()).message(), error);
+    };
     auto d = ReadDescriptor(path);
     sockaddr_un address{};
-    if (!d || path.size() >= sizeof address.sun_path) {
-        return nullptr;
+    if (!d) {
+        return refuse("its description cannot be read", 0);
+    }
+    if (path.size() >= sizeof address.sun_path) {
+        return systemError(ENAMETOOLONG);
     }
     int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        return nullptr;
+        return systemError(errno);
     }
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
         close(fd);
-        return nullptr;
+        return systemError(error);
     }
     return std::make_unique<VirtualHidDevice>(fd, std::move(*d));
 }

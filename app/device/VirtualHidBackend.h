@@ -17,7 +17,8 @@ public:
 
     explicit VirtualHidBackend(std::string folder);
     std::vector<HidInterfaceInfo> Enumerate() override;
-    std::unique_ptr<HidDevice> Open(const std::string& path) override;
+    std::unique_ptr<HidDevice> Open(const std::string& path,
+                                    HidOpenFailure* failure = nullptr) override;
     bool Describe(const std::string& path, HidInterfaceInfo& info) override;
     const std::string& Folder() const { return folder_; }
 

@@ -1,12 +1,15 @@
 #include "app/platform/HidrawBackend.h"
 
-#include <algorithm>
-
-#include <errno.h>
 #include <fcntl.h>
 #include <hidapi.h>
 #include <poll.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "quorl/core/Utf8.h"
 
 namespace {
 
@@ -94,10 +97,31 @@ HidInterfaceInfo InfoOf(const hid_device_info* d) {
     return info;
 }
 
+// hidapi keeps no errno; opening the node once more tells what the system refused.
+HidOpenFailure WhyNotOpened(const std::string& path) {
+    HidOpenFailure failure;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        failure.reason = std::error_code(error, std::generic_category()).message();
+        failure.accessDenied = error == EACCES || error == EPERM;
+        return failure;
+    }
+    ::close(fd);
+    const wchar_t* said = hid_error(nullptr);
+    failure.reason = said != nullptr && *said != 0 ? Quorl::WideToUtf8(said)
+                                                   : "the HID library could not open it";
+    return failure;
+}
+
 }  // namespace
 
 HidrawBackend::HidrawBackend() {
-    hid_init();
+    if (hid_init() != 0) {
+        const wchar_t* said = hid_error(nullptr);
+        unavailable_ = "the HID library did not start" +
+                       (said != nullptr && *said != 0 ? ": " + Quorl::WideToUtf8(said) : "");
+    }
 }
 
 HidrawBackend::~HidrawBackend() {
@@ -106,7 +130,10 @@ HidrawBackend::~HidrawBackend() {
 
 std::vector<HidInterfaceInfo> HidrawBackend::Enumerate() {
     std::vector<HidInterfaceInfo> found;
-    hid_device_info* list = hid_enumerate(0, 0);
+    if (!unavailable_.empty()) {
+        return found;
+    }
+    hid_device_info* list = hid_enumerate(kFamilyVendorId, 0);
     for (const hid_device_info* d = list; d != nullptr; d = d->next) {
         found.push_back(InfoOf(d));
     }
@@ -114,9 +141,12 @@ std::vector<HidInterfaceInfo> HidrawBackend::Enumerate() {
     return found;
 }
 
-std::unique_ptr<HidDevice> HidrawBackend::Open(const std::string& path) {
-    hid_device* device = hid_open_path(path.c_str());
+std::unique_ptr<HidDevice> HidrawBackend::Open(const std::string& path, HidOpenFailure* failure) {
+    hid_device* device = unavailable_.empty() ? hid_open_path(path.c_str()) : nullptr;
     if (device == nullptr) {
+        if (failure != nullptr) {
+            *failure = unavailable_.empty() ? WhyNotOpened(path) : HidOpenFailure{unavailable_};
+        }
         return nullptr;
     }
     const int inputFd = path.rfind("/dev/hidraw", 0) == 0

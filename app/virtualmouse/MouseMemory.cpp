@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "app/pages/ButtonFunctions.h"
 
 namespace {
 
@@ -63,15 +66,17 @@ MouseMemory::MouseMemory() {
 }
 
 std::array<uint8_t, 10> MouseMemory::DefaultButton(int button) {
-    // Left, right, middle, back and forward; the DPI button cycles the levels.
-    static const uint8_t mouseBits[5] = {0x01, 0x02, 0x04, 0x08, 0x10};
+    // The buttons of the built-in default table leave the factory with those functions; the
+    // others hold nothing, which the mouse takes as its own default.
     std::array<uint8_t, 10> bytes{};
-    if (button < 5) {
-        bytes[0] = 1;
-        bytes[1] = mouseBits[button];
-    } else if (button == 7) {
-        bytes[0] = 6;
-        bytes[1] = 1;
+    for (const DefaultFunctionEntry& entry : kDefaultFunctions) {
+        if (entry.buttonIndex == button) {
+            ButtonAssignment function;
+            function.macro_type = entry.kind;
+            function.macro_value = entry.value;
+            const ButtonFunctionBytes encoded = EncodeButtonFunction(function);
+            std::copy(encoded.begin(), encoded.end(), bytes.begin());
+        }
     }
     return bytes;
 }

@@ -23,6 +23,7 @@
 #include "app/device/ModeEntries_test.h"
 #include "app/device/VirtualHidBackend.h"
 #include "app/device/VirtualMouseProcess_test.h"
+#include "app/pages/ButtonFunctions.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
 #include "tests/support/TempFolder.h"
@@ -114,8 +115,12 @@ TEST_F(VirtualMouseLink, ReceiverForwardsAndAcknowledgesWhileTheMouseIsAwake) {
     EXPECT_TRUE(info.online);
     DeviceButtonFunctions buttons;
     ASSERT_TRUE(commands.ReadButtonFunctions(buttons));
-    EXPECT_EQ(buttons.entries[1].kind, 1);
-    EXPECT_EQ(buttons.entries[1].function[0], 0x02);
+    // The factory function of button 1 is the built-in default's.
+    ButtonAssignment factory;
+    factory.macro_type = DefaultButtonFunction(1).kind;
+    factory.macro_value = DefaultButtonFunction(1).value;
+    EXPECT_EQ(buttons.entries[1].kind, EncodeButtonFunction(factory)[0]);
+    EXPECT_EQ(buttons.entries[1].function[0], EncodeButtonFunction(factory)[1]);
     EXPECT_EQ(commands.ReadFirmwareVersion(true, 1033), L"V1.08");
     EXPECT_EQ(commands.ReadFirmwareVersion(false, 1033), L"R2.01");
 
