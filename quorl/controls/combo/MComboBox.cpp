@@ -20,6 +20,29 @@ constexpr DWORD kPopupStyle = 0x96000000;
 // The skin's nine-part margins: the arrow lives in the right one.
 constexpr int kSkinLeft = 6, kSkinTop = 6, kSkinRight = 32, kSkinBottom = 6;
 
+// A pop-up whose combo box went away while the pop-up was still handling the click that
+// chose: it closes by itself and frees itself once its window is gone.
+class ComboPopupWnd : public CComboBoxWnd {
+public:
+    using CComboBoxWnd::CComboBoxWnd;
+    void Orphan() {
+        m_orphan = true;
+        SetParent(nullptr);
+        ShowWindow(SW_HIDE);
+        CloseWindow();
+    }
+    BOOL PostNcDestroy() override {
+        CComboBoxWnd::PostNcDestroy();
+        if (m_orphan) {
+            delete this;  // nothing of it is used after this call returns
+        }
+        return 0;
+    }
+
+private:
+    bool m_orphan = false;
+};
+
 }  // namespace
 
 MComboBox::MComboBox(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled)
@@ -32,11 +55,19 @@ MComboBox::MComboBox(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL en
 }
 
 MComboBox::~MComboBox() {
-    // The pop-up must not report to a combo box that is gone.
-    if (m_popup) {
-        m_popup->SetParent(nullptr);
-        m_popup->DestroyWindow();
+    *m_alive = false;
+    if (!m_popup) {
+        return;
     }
+    if (m_choosing) {
+        // Removed by the parent while the pop-up is still inside its own click handling:
+        // destroying it now would pull the list out from under that handling.
+        static_cast<ComboPopupWnd*>(m_popup.release())->Orphan();
+        return;
+    }
+    // The pop-up must not report to a combo box that is gone.
+    m_popup->SetParent(nullptr);
+    m_popup->DestroyWindow();
 }
 
 // ---- items ----
@@ -370,9 +401,15 @@ void MComboBox::Choose(int row) {
     if (!SetCurSel(row) || row < 0) {
         return;
     }
-    SendMessageW(NOTIFY_CLICKED, static_cast<UINT>(row), 0);
     m_open = 0;
     CloseDropDown();
+    // The parent may remove this combo box when it hears of the choice.
+    const std::shared_ptr<bool> alive = m_alive;
+    m_choosing = 1;
+    SendMessageW(NOTIFY_CLICKED, static_cast<UINT>(row), 0);
+    if (*alive) {
+        m_choosing = 0;
+    }
 }
 
 // ---- the pop-up ----
@@ -411,7 +448,7 @@ BOOL MComboBox::ShowDropDown() {
         return 0;
     }
     m_retired.reset();
-    auto popup = std::make_unique<CComboBoxWnd>(this);
+    std::unique_ptr<CComboBoxWnd> popup = std::make_unique<ComboPopupWnd>(this);
     popup->SetScrollResID(m_scrollV, m_scrollH);
     if (!popup->Create(m_manager->GetPaintWnd(), L"ComboWnd", kPopupStyle, WS_EX_TOPMOST, rect)) {
         return 0;

@@ -101,6 +101,9 @@ protected:
     // A pop-up whose window is gone; freed outside its own message handling.
     std::unique_ptr<CComboBoxWnd> m_retired;
     BOOL m_closing = 0;
+    // Set while the parent hears of a choice made in the pop-up.
+    BOOL m_choosing = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     int m_state = Normal;
     int m_curSel = -1;
     int m_margins[4] = {4, 4, 35, 4};

@@ -239,6 +239,42 @@ TEST_F(ComboTest, ChangingTheItemsOrTheBoxClosesTheOpenList) {
     EXPECT_FALSE(host->platform->IsWindow(popup));
 }
 
+// A parent that removes the combo box when told of a choice, as a page rebuilding its
+// controls would: the pop-up that reported the choice is still handling the click.
+class RemovingParent : public MObject {
+public:
+    explicit RemovingParent(Testing::HostWindow& host) : m_host(host) {}
+    LONG OnControlUpdate(CRect rect, BOOL update, MControl* control) override {
+        return m_host.OnControlUpdate(rect, update, control);
+    }
+    LONG OnBaseMessage(UINT id, UINT code, UINT, LONG) override {
+        if (code == NOTIFY_CLICKED && id == 100u) {
+            m_host.manager.RemoveControl(m_host.manager.GetControl(100u));
+            ++removed;
+        }
+        return 0;
+    }
+    int removed = 0;
+
+private:
+    Testing::HostWindow& m_host;
+};
+
+TEST_F(ComboTest, TheParentMayRemoveTheBoxWhenToldOfAChoice) {
+    RemovingParent parent(*host);
+    auto* combo = static_cast<MComboBox*>(
+        host->manager.AddControl(new MComboBox(&parent, 100u, kComboRect, TRUE, TRUE)));
+    combo->AddItem(L"a");
+    combo->AddItem(L"b");
+    Click(CPoint(60, 55));
+    const HWND popup = PopupHwnd(combo);
+    ASSERT_NE(popup, nullptr);
+    PopupClick(combo, RowPoint(1));
+    EXPECT_EQ(parent.removed, 1);
+    host->Drain();
+    EXPECT_FALSE(host->platform->IsWindow(popup));
+}
+
 TEST_F(ComboTest, EachStateShowsItsFrame) {
     MComboBox* combo = MakeCombo(3);
     const CPoint probe(44, 44);  // inside the skin's corner, away from the title
