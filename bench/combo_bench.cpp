@@ -1,5 +1,6 @@
 // What opening a combo box costs: from the drop-down request for 12 items to the pop-up's
-// first painted frame (window, list, items copied, rows drawn from the real skin).
+// first painted frame (window, list, items copied, rows drawn from the real skin). Argument 1
+// keeps the paint manager's pause after each paint, 0 leaves it out so the work itself shows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -71,6 +72,9 @@ void BM_ComboPopupToFirstFrame(benchmark::State& state) {
             return;
         }
         const HWND popup = host.combo->GetPopup()->GetSafeHwnd();
+        if (state.range(0) == 0) {
+            host.combo->GetPopup()->GetPaintManager().SetPaintPause(0);
+        }
         host.platform->UpdateWindow(popup);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -78,7 +82,11 @@ void BM_ComboPopupToFirstFrame(benchmark::State& state) {
         host.Drain();
     }
 }
-BENCHMARK(BM_ComboPopupToFirstFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComboPopupToFirstFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
