@@ -203,8 +203,8 @@ void MComboBox::SetScrollResID(UINT vertical, UINT horizontal) {
 }
 
 void MComboBox::SetTextColorEx(Color second, Color third) {
-    m_pressedTextColor = second;
-    m_disabledTextColor = third;
+    m_hoverTextColor = second;
+    m_pressedTextColor = third;
     UpdateControl(TRUE);
 }
 

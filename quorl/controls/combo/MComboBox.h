@@ -68,8 +68,9 @@ public:
     void SetBackImage(const wchar_t* file);
     void SetBackImage(UINT id, CString type);
     void SetScrollResID(UINT vertical, UINT horizontal);
+    // The hover and pressed frames' title colours (the normal one is the text colour).
     void SetTextColorEx(Color second, Color third);
-    void SetHoverTextColor(Color c) { m_hoverTextColor = c; }
+    void SetDisabledTextColor(Color c) { m_disabledTextColor = c; }
     void SetTextRect(CRect rect);
     void ResetTextRect();
     CRect GetTextRect() const { return m_textRect; }
