@@ -295,6 +295,39 @@ TEST_F(ComboTest, EachStateShowsItsFrame) {
     EXPECT_EQ(combo->GetPopup(), nullptr);
 }
 
+TEST_F(ComboTest, TheTitleIsTheChosenItemInTheFramesColour) {
+    MComboBox* combo = MakeCombo(3);
+    combo->SetTextColor(Color(0xFFFFFFFF));
+    combo->SetTextColorEx(Color(0xFFFF0000), Color(0xFF00FF00));
+    combo->SetDisabledTextColor(Color(0xFF0000FF));
+    // How many pixels of the title area show the colour (anti-aliased edges aside).
+    auto count = [&](ARGB colour) {
+        const Bitmap& surface = Paint();
+        int n = 0;
+        for (int y = kComboRect.top + 3; y < kComboRect.bottom - 3; ++y) {
+            for (int x = kComboRect.left + 3; x < kComboRect.right - 3; ++x) {
+                n += surface.GetPixel(x, y) == colour;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(count(0xFFFFFFFF), 0);  // nothing chosen: no title
+    combo->SetCurSel(1);
+    EXPECT_GT(count(0xFFFFFFFF), 10);
+    MoveTo(60, 55);
+    EXPECT_GT(count(0xFFFF0000), 10);
+    Press(60, 55);
+    EXPECT_GT(count(0xFF00FF00), 10);
+    Release(60, 55);
+    Key(VK_ESCAPE);
+    MoveTo(300, 250);
+    combo->SetEnabled(FALSE);
+    EXPECT_GT(count(0xFF0000FF), 10);
+    combo->SetEnabled(TRUE);
+    combo->SetCurSel(-1);
+    EXPECT_EQ(count(0xFFFFFFFF), 0);
+}
+
 TEST_F(ComboTest, ASkinShorterThanItsFramesOrMissingDrawsInsideTheBox) {
     WriteStrip("three.png", 10, 30, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF});
     MComboBox* combo = MakeCombo(2);

@@ -159,6 +159,15 @@ TEST_F(DListTest, TheBarShowsWhenTheRowsOverflowAndTheWheelScrollsThem) {
     EXPECT_EQ(list->GetScrollVertical()->GetScrollCurrentPos(), 720);
     Paint();
     EXPECT_EQ(list->GetLastVisibleRow(), 19);
+    // Dragging the thumb while a row is being renamed closes the edit first.
+    list->EnableShowEdit(TRUE);
+    ASSERT_TRUE(list->ShowEdit(19));
+    const CRect thumb = list->GetScrollVertical()->GetThumbRect();
+    Press(thumb.left + 2, thumb.top + 5);
+    MoveTo(thumb.left + 2, thumb.top - 20, MK_LBUTTON);
+    Release(thumb.left + 2, thumb.top - 20);
+    EXPECT_LT(list->GetScrollVertical()->GetScrollCurrentPos(), 720);
+    EXPECT_EQ(list->GetEditRow(), -1);
     // Deleting rows until they fit hides the bar again.
     while (list->GetItemCount() > 2) {
         list->DeleteItem(0);

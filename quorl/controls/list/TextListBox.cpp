@@ -354,6 +354,13 @@ BOOL TextListBox::OnControlScroll(int, UINT direction, CPoint) {
     return 1;
 }
 
+LONG TextListBox::OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
+    if (code == NOTIFY_POSITION && (id == 1 || id == 2)) {
+        CloseEdit(true);
+    }
+    return MPanel::OnBaseMessage(id, code, wParam, lParam);
+}
+
 BOOL TextListBox::SetControlFocus(BOOL focus) {
     MPanel::SetControlFocus(focus);
     if (!focus) {

@@ -36,6 +36,8 @@ public:
     void SetControlEnabled(BOOL enabled) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlScroll(int bar, UINT direction, CPoint pt) override;
+    // A dragged bar moves the rows: an open edit closes (committed) first.
+    LONG OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
 
     // ---- items ----
     int AddString(const wchar_t* text, int flag = 0);
