@@ -1,4 +1,7 @@
+#include "quorl/controls/edit/CSpinButton.h"
 #include "quorl/controls/edit/MEdit.h"
+#include "quorl/controls/edit/MEditEx.h"
+#include "quorl/controls/edit/MRichEdit.h"
 #include "quorl/controls/edit/MSpinButton.h"
 #include "quorl/controls/edit/NumberEdit.h"
 #include "quorl/controls/edit/NumberEdit2.h"
@@ -11,6 +14,9 @@ const ControlFamily kEditControls([](ControlRegistry& window, ControlRegistry& c
     for (ControlRegistry* r : {&window, &container}) {
         r->Register(L"MEdit", &MakeTitledControl<MEdit>);
         r->Register(L"MSpinButton", &MakeTwoFlagControl<MSpinButton>);
+        r->Register(L"CSpinButton", &MakeTwoFlagControl<CSpinButton>);
+        r->Register(L"MRichEdit", &MakeTitledControl<MRichEdit>);
+        r->Register(L"MEditEx", &MakeTitledControl<MEditEx>);
     }
     container.Register(L"NumberEdit", &MakeOneFlagControl<NumberEdit>);
     container.Register(L"NumberEdit2", &MakeOneFlagControl<NumberEdit2>);
