@@ -547,8 +547,13 @@ private:
         return FALSE;
     }
 
-    static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
+    static gboolean OnFocusOut(GtkWidget* widget, GdkEventFocus*, gpointer data) {
         auto* self = static_cast<GtkNativeEdit*>(data);
+        // Still the window's focus widget: a menu (the edit's own) or another window has the
+        // keyboard for a while, and gives it back here.
+        if (gtk_widget_is_focus(widget)) {
+            return FALSE;
+        }
         if (self->listener_) {
             self->listener_->OnEditKillFocus();
         }

@@ -27,6 +27,8 @@ class NativeEditListener {
 public:
     virtual ~NativeEditListener() = default;
     virtual void OnEditChanged() {}
+    // The focus moved to another part of the host window (not when a menu or another window
+    // takes the keyboard for a while).
     virtual void OnEditKillFocus() {}
     // Enter in a single-line edit (in a multi-line one Enter starts a new line).
     virtual void OnEditEnter() {}

@@ -70,7 +70,7 @@ void CSpinButton::SetCurValue(int value) {
     const CString text(std::to_wstring(m_value).c_str());
     if (text != m_title) {
         m_writing = true;
-        PutText(text, false);
+        PutText(text, false, false);
         m_writing = false;
         if (EditorOpen()) {
             m_editor->SetSelection(text.GetLength(), -1);

@@ -57,7 +57,7 @@ void MRichEdit::Remember(const CString& before) {
     m_redo.clear();
 }
 
-void MRichEdit::PutText(const CString& text, bool undoable) {
+void MRichEdit::PutText(const CString& text, bool undoable, bool notify) {
     if (text == m_title) {
         return;
     }
@@ -71,7 +71,9 @@ void MRichEdit::PutText(const CString& text, bool undoable) {
     }
     m_restoring = false;
     m_modified = 1;
-    SendMessageW(NOTIFY_EDITCHANGED, 0, 0);
+    if (notify) {
+        SendMessageW(NOTIFY_EDITCHANGED, 0, 0);
+    }
     UpdateControl(TRUE);
     OnTextChanged();
 }
@@ -84,7 +86,7 @@ void MRichEdit::AppendText(const wchar_t* text) {
     if (m_limit > 0 && joined.GetLength() > m_limit) {
         joined.resize(static_cast<std::size_t>(m_limit));
     }
-    PutText(joined, true);
+    PutText(joined, true, false);
 }
 
 BOOL MRichEdit::ReplaceSel(const wchar_t* text) {
@@ -214,7 +216,7 @@ BOOL MRichEdit::Undo() {
     CString previous = m_undo.back();
     m_undo.pop_back();
     m_redo.push_back(m_title);
-    PutText(previous, false);
+    PutText(previous, false, true);
     return 1;
 }
 
@@ -225,7 +227,7 @@ BOOL MRichEdit::Redo() {
     CString next = m_redo.back();
     m_redo.pop_back();
     m_undo.push_back(m_title);
-    PutText(next, false);
+    PutText(next, false, true);
     return 1;
 }
 

@@ -122,8 +122,8 @@ protected:
     virtual bool DigitsOnly() const { return false; }
     bool EditorOpen() const { return m_editor && m_editor->IsVisible(); }
     void Remember(const CString& before);
-    // Replaces the whole text as one undoable change.
-    void PutText(const CString& text, bool undoable);
+    // Replaces the whole text; notify when the user asked for it (undo, redo).
+    void PutText(const CString& text, bool undoable, bool notify);
 
     CString m_hint;
     BOOL m_readOnly = 0;
