@@ -1,8 +1,9 @@
 // The gallery's page of edit fields: a field with a hint, a number field 100 … 12000 with its
 // step buttons and a small one, the spin field, a password, a multi-line field with Russian
 // text, the rich edits, and a disabled and a read-only field. When a field's editing ends its
-// text is printed as "text <id> <text>".
+// text is printed as "text <id> <text>", its line breaks as \n.
 #include <cstdio>
+#include <string>
 
 #include "quorl/controls/edit/CLogonEdit.h"
 #include "quorl/controls/edit/CSpinButton.h"
@@ -114,7 +115,12 @@ public:
         } else if (auto* r = dynamic_cast<MRichEdit*>(c)) {
             text = r->GetTitleEx();
         }
-        std::printf("text %u %s\n", id, WideToUtf8(text).c_str());
+        // One line per text: line breaks are printed as \n.
+        std::string line;
+        for (char c : WideToUtf8(text)) {
+            line += c == '\n' ? std::string("\\n") : std::string(1, c);
+        }
+        std::printf("text %u %s\n", id, line.c_str());
         std::fflush(stdout);
         return 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 // Where the edits page puts its fields, shared with its Xvfb test.
+#include "quorl/core/BaseTypes.h"
 #include "quorl/core/Geometry.h"
 
 namespace Quorl::Gallery::EditsLayout {
