@@ -1,6 +1,7 @@
 #include "quorl/controls/edit/MEdit.h"
 
 #include "quorl/controls/edit/EditTestSupport.h"
+#include "quorl/controls/container/MPanel.h"
 #include "quorl/controls/edit/NumberEdit.h"
 #include "quorl/core/ControlNotify.h"
 
@@ -271,6 +272,39 @@ TEST_F(MEditTest, TextAreaFollowsFontIconAndLines) {
     EXPECT_EQ(Notes(NOTIFY_EDITICONUP).size(), 1u);
     EXPECT_FALSE(e->GetEditWindow() && e->GetEditWindow()->IsVisible())
         << "a press on the icon closes the editor";
+}
+
+}  // namespace
+}  // namespace Quorl::Testing
+
+namespace Quorl::Testing {
+namespace {
+
+TEST_F(MEditTest, FactoriesMakeTheFamilyByName) {
+    auto* panel = Add<MPanel>(90, CRect(0, 0, 400, 300), TRUE);
+    const wchar_t* both[] = {L"MEdit", L"MSpinButton", L"CSpinButton", L"MRichEdit", L"MEditEx"};
+    UINT id = 100;
+    for (const wchar_t* name : both) {
+        MControl* w = host->manager.CreateControl(host.get(), name, id++, CRect(0, 0, 80, 24),
+                                                  L"", 1, 1);
+        ASSERT_NE(w, nullptr) << std::wstring(name).size();
+        EXPECT_TRUE(w->IsClass(name));
+        MControl* c = panel->CreateControl(name, id++, CRect(0, 0, 80, 24), L"", 1, 1);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->IsClass(name));
+    }
+    for (const wchar_t* name : {L"NumberEdit", L"NumberEdit2"}) {
+        MControl* c = panel->CreateControl(name, id++, CRect(0, 0, 80, 24), L"", 1, 1);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->IsClass(name));
+        EXPECT_EQ(host->manager.CreateControl(host.get(), name, id++, CRect(), L"", 1, 1), nullptr)
+            << "number fields live in containers only";
+    }
+    auto* hint = static_cast<MEdit*>(panel->CreateControl(L"MEdit", id++, CRect(), L"hint", 1, 0));
+    EXPECT_EQ(hint->GetTipInfo(), L"hint");
+    EXPECT_EQ(hint->GetTitleEx(), L"");
+    EXPECT_FALSE(hint->IsEnabled());
+    Paint();
 }
 
 }  // namespace
