@@ -157,7 +157,8 @@ void MEdit::ShowEdit() {
         return;
     }
     NativeEditStyle style;
-    style.multiLine = m_multiLine != 0;
+    // A text view cannot hide what it shows: a password is always edited on one line.
+    style.multiLine = m_multiLine != 0 && !m_password;
     style.align = m_hAlign == 1   ? EditAlign::Center
                   : m_hAlign == 2 ? EditAlign::Right
                                   : EditAlign::Left;

@@ -1,7 +1,7 @@
 #include "quorl/controls/edit/MEdit.h"
 
-#include "quorl/controls/edit/EditTestSupport.h"
 #include "quorl/controls/container/MPanel.h"
+#include "quorl/controls/edit/EditTestSupport.h"
 #include "quorl/controls/edit/NumberEdit.h"
 #include "quorl/core/ControlNotify.h"
 
@@ -165,6 +165,12 @@ TEST_F(MEditTest, FieldSettingsReachTheEditor) {
          [](HeadlessEdit& n) { return !n.AcceptsChars(); }},
         {"multi-line", [](MEdit& e) { e.EnableMultLine(TRUE); },
          [](HeadlessEdit& n) { return n.IsMultiLine(); }},
+        {"multi-line password",
+         [](MEdit& e) {
+             e.EnableMultLine(TRUE);
+             e.EnablePassWord(TRUE);
+         },
+         [](HeadlessEdit& n) { return !n.IsMultiLine() && n.PasswordChar() != 0; }},
         {"colours", [](MEdit&) {},
          [](HeadlessEdit& n) {
              return n.BackgroundColour() == 0x222527 && n.TextColour() == 0x050505;
@@ -285,8 +291,8 @@ TEST_F(MEditTest, FactoriesMakeTheFamilyByName) {
     const wchar_t* both[] = {L"MEdit", L"MSpinButton", L"CSpinButton", L"MRichEdit", L"MEditEx"};
     UINT id = 100;
     for (const wchar_t* name : both) {
-        MControl* w = host->manager.CreateControl(host.get(), name, id++, CRect(0, 0, 80, 24),
-                                                  L"", 1, 1);
+        MControl* w =
+            host->manager.CreateControl(host.get(), name, id++, CRect(0, 0, 80, 24), L"", 1, 1);
         ASSERT_NE(w, nullptr) << std::wstring(name).size();
         EXPECT_TRUE(w->IsClass(name));
         MControl* c = panel->CreateControl(name, id++, CRect(0, 0, 80, 24), L"", 1, 1);

@@ -317,7 +317,8 @@ void MRichEdit::ShowEdit() {
         m_editor->Focus();
         return;
     }
-    const NativeEditStyle style{m_multiLine != 0, EditAlign::Left};
+    // A text view cannot hide what it shows: a password is always edited on one line.
+    const NativeEditStyle style{m_multiLine != 0 && !m_password, EditAlign::Left};
     if (!m_editor) {
         m_editor = std::make_unique<CEditWnd>(*this);
     }
