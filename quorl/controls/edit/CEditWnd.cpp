@@ -121,8 +121,9 @@ void CEditWnd::OnEditChanged() {
     }
     m_owner.SetEditText(text.c_str());
     if (MControl* control = m_owner.EditControl()) {
-        control->SendMessageW(NOTIFY_EDITCHANGED, 0, 0);
+        // The notification last: its receiver may remove the control.
         control->UpdateControl(TRUE);
+        control->SendMessageW(NOTIFY_EDITCHANGED, 0, 0);
     }
 }
 

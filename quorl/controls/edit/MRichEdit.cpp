@@ -71,11 +71,11 @@ void MRichEdit::PutText(const CString& text, bool undoable, bool notify) {
     }
     m_restoring = false;
     m_modified = 1;
+    UpdateControl(TRUE);
+    OnTextChanged();
     if (notify) {
         SendMessageW(NOTIFY_EDITCHANGED, 0, 0);
     }
-    UpdateControl(TRUE);
-    OnTextChanged();
 }
 
 void MRichEdit::AppendText(const wchar_t* text) {

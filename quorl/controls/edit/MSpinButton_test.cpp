@@ -1,5 +1,11 @@
 #include "quorl/controls/edit/MSpinButton.h"
 
+#include <filesystem>
+
+#include "quorl/controls/edit/MEdit.h"
+#include "quorl/controls/edit/MRichEdit.h"
+#include "quorl/controls/edit/NumberEdit.h"
+
 #include "quorl/controls/button/CImageButton.h"
 #include "quorl/controls/edit/EditTestSupport.h"
 #include "quorl/core/ControlNotify.h"
@@ -57,6 +63,57 @@ TEST_F(MSpinButtonTest, KeysAndButtonsStepTypeAndWrap) {
     EXPECT_EQ(CodesOf(7), (std::vector<UINT>{NOTIFY_SPIN, NOTIFY_SPIN}));
     EXPECT_EQ(s->SetRange(5, 1), 0);
     EXPECT_EQ(s->GetMax(), 100);
+}
+
+}  // namespace
+}  // namespace Quorl::Testing
+
+namespace Quorl::Testing {
+namespace {
+
+TEST_F(MSpinButtonTest, EachStateShowsItsFrameAndTheFocusBar) {
+    auto* s = Add<MSpinButton>(7, CRect(20, 20, 120, 44), TRUE, TRUE);
+    ASSERT_TRUE(s->SetImage(L"img_edit.png", 4));
+    s->UpdateControl(TRUE);
+    const auto corner = [&] { return PixelAt(21, 21); };
+    EXPECT_EQ(corner(), kEditFrames[0]);
+    MoveTo(60, 22);
+    EXPECT_EQ(corner(), kEditFrames[1]);
+    Press(60, 22);
+    EXPECT_EQ(corner(), kEditFrames[2]);
+    // The focus bar lies behind the value, from 5 pixels in, 14 high around the middle.
+    const ARGB bar = PixelAt(26, 26);
+    EXPECT_NEAR(static_cast<int>((bar >> 16) & 0xFF), 0x33, 2);
+    EXPECT_NEAR(static_cast<int>((bar >> 8) & 0xFF), 0x99, 2);
+    EXPECT_NEAR(static_cast<int>(bar & 0xFF), 0xFF, 2);
+    EXPECT_EQ(PixelAt(26, 24), kEditFrames[2]) << "above the bar";
+    Release(60, 22);
+    host->manager.SetFocusControl(nullptr);
+    s->SetEnabled(FALSE);
+    EXPECT_EQ(corner(), kEditFrames[3]);
+}
+
+TEST_F(MSpinButtonTest, EmptyRectsAndMissingSkinsDrawNothingAndStayUsable) {
+    std::filesystem::remove(skins + "/img_spin_up.png");
+    std::filesystem::remove(skins + "/img_btn_addvalue.png");
+    auto* spin = Add<MSpinButton>(1, CRect(), TRUE, TRUE);
+    auto* number = Add<NumberEdit>(2, CRect(), TRUE);
+    auto* edit = Add<MEdit>(3, CRect(), L"", TRUE, TRUE);
+    auto* rich = Add<MRichEdit>(4, CRect(30, 30, 10, 10), L"x", TRUE, TRUE);
+    EXPECT_EQ(edit->SetImage(L"missing.png", 4), 0);
+    EXPECT_EQ(PixelAt(5, 5), Paint().GetPixel(5, 5));
+    edit->ShowEdit();
+    number->ShowEdit();
+    rich->ShowEdit();
+    ASSERT_NE(Native(edit->GetEditWindow()), nullptr);
+    Native(edit->GetEditWindow())->Type(L"still works");
+    EXPECT_EQ(edit->GetEditText(), L"still works");
+    spin->OnMessage(MSpinButton::kUpId, NOTIFY_CLICKED, 0, 0);
+    EXPECT_EQ(spin->GetCurValue(), 1);
+    number->OnMessage(NumberField::kUpId, NOTIFY_CLICKED, 0, 0);
+    EXPECT_EQ(number->GetTitleEx(), L"1");
+    EXPECT_EQ(rich->GetTextRect().Width(), 0);
+    Paint();
 }
 
 }  // namespace
