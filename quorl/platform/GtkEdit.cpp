@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "quorl/core/Utf8.h"
+#include "quorl/platform/EditInput.h"
 
 namespace Quorl {
 
@@ -83,6 +85,7 @@ public:
         gtk_widget_set_name(text_, name_.c_str());
         g_signal_connect(text_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
         g_signal_connect(text_, "key-press-event", G_CALLBACK(OnKeyPress), this);
+        g_signal_connect(text_, "populate-popup", G_CALLBACK(OnPopulatePopup), this);
         g_signal_connect(outer_, "destroy", G_CALLBACK(OnDestroyed), this);
         g_object_set_data_full(G_OBJECT(outer_), kRectKey, new CRect(),
                                [](gpointer p) { delete static_cast<CRect*>(p); });
@@ -256,7 +259,175 @@ public:
         }
     }
 
+    void GetSelection(int& start, int& end) const override {
+        start = end = 0;
+        if (!outer_) {
+            return;
+        }
+        if (style_.multiLine) {
+            GtkTextIter from, to;
+            GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(text_));
+            gtk_text_buffer_get_selection_bounds(buffer, &from, &to);
+            start = gtk_text_iter_get_offset(&from);
+            end = gtk_text_iter_get_offset(&to);
+        } else {
+            gint from = 0, to = 0;
+            if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(text_), &from, &to)) {
+                from = to = gtk_editable_get_position(GTK_EDITABLE(text_));
+            }
+            start = std::min(from, to);
+            end = std::max(from, to);
+        }
+    }
+
+    // Inserted through the widget's own insert path, so the filter and the limit apply.
+    void ReplaceSelection(const std::wstring& text) override {
+        if (!outer_) {
+            return;
+        }
+        const std::string utf8 = WideToUtf8(text);
+        if (style_.multiLine) {
+            GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(text_));
+            gtk_text_buffer_delete_selection(buffer, TRUE, TRUE);
+            gtk_text_buffer_insert_interactive_at_cursor(
+                buffer, utf8.c_str(), static_cast<gint>(utf8.size()),
+                gtk_text_view_get_editable(GTK_TEXT_VIEW(text_)));
+        } else {
+            GtkEditable* editable = GTK_EDITABLE(text_);
+            if (!gtk_editable_get_editable(editable)) {
+                return;
+            }
+            gtk_editable_delete_selection(editable);
+            gint position = gtk_editable_get_position(editable);
+            gtk_editable_insert_text(editable, utf8.c_str(), static_cast<gint>(utf8.size()),
+                                     &position);
+            gtk_editable_set_position(editable, position);
+        }
+    }
+
+    void Cut() override {
+        if (!outer_) {
+            return;
+        }
+        if (style_.multiLine) {
+            GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(text_));
+            gtk_text_buffer_cut_clipboard(buffer, Clipboard(),
+                                          gtk_text_view_get_editable(GTK_TEXT_VIEW(text_)));
+        } else {
+            gtk_editable_cut_clipboard(GTK_EDITABLE(text_));
+        }
+    }
+
+    void Copy() override {
+        if (!outer_) {
+            return;
+        }
+        if (style_.multiLine) {
+            gtk_text_buffer_copy_clipboard(gtk_text_view_get_buffer(GTK_TEXT_VIEW(text_)),
+                                           Clipboard());
+        } else {
+            gtk_editable_copy_clipboard(GTK_EDITABLE(text_));
+        }
+    }
+
+    // The text arrives later, through the same insert path as typing.
+    void Paste() override {
+        if (!outer_) {
+            return;
+        }
+        if (style_.multiLine) {
+            gtk_text_buffer_paste_clipboard(gtk_text_view_get_buffer(GTK_TEXT_VIEW(text_)),
+                                            Clipboard(), nullptr,
+                                            gtk_text_view_get_editable(GTK_TEXT_VIEW(text_)));
+        } else {
+            gtk_editable_paste_clipboard(GTK_EDITABLE(text_));
+        }
+    }
+
+    void DeleteSelection() override {
+        if (!outer_) {
+            return;
+        }
+        if (style_.multiLine) {
+            GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(text_));
+            gtk_text_buffer_delete_selection(buffer, TRUE,
+                                             gtk_text_view_get_editable(GTK_TEXT_VIEW(text_)));
+        } else {
+            gtk_editable_delete_selection(GTK_EDITABLE(text_));
+        }
+    }
+
+    // Asking the clipboard's owner would run a nested loop; the paste itself finds out.
+    bool CanPaste() const override { return outer_ != nullptr; }
+
+    void SetWordWrap(bool wrap) override {
+        if (outer_ && style_.multiLine) {
+            gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(text_),
+                                        wrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
+            gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(outer_),
+                                           wrap ? GTK_POLICY_NEVER : GTK_POLICY_AUTOMATIC,
+                                           GTK_POLICY_AUTOMATIC);
+        }
+    }
+
 private:
+    GtkClipboard* Clipboard() const {
+        return gtk_widget_get_clipboard(text_, GDK_SELECTION_CLIPBOARD);
+    }
+
+    struct MenuChoice {
+        GtkNativeEdit* edit;
+        int id;
+    };
+
+    // The owner's menu replaces the widget's own one.
+    static void OnPopulatePopup(GtkWidget*, GtkWidget* popup, gpointer data) {
+        auto* self = static_cast<GtkNativeEdit*>(data);
+        if (!self->listener_ || !GTK_IS_MENU(popup)) {
+            return;
+        }
+        std::vector<NativeEditMenuItem> items = self->listener_->OnEditMenu();
+        if (items.empty()) {
+            return;
+        }
+        GList* children = gtk_container_get_children(GTK_CONTAINER(popup));
+        for (GList* c = children; c; c = c->next) {
+            gtk_widget_destroy(GTK_WIDGET(c->data));
+        }
+        g_list_free(children);
+        for (const NativeEditMenuItem& item : items) {
+            GtkWidget* entry = nullptr;
+            if (item.id == 0) {
+                entry = gtk_separator_menu_item_new();
+            } else {
+                std::wstring label;
+                for (wchar_t ch : item.label) {
+                    if (ch == L'&') {
+                        label += L'_';
+                    } else if (ch == L'_') {
+                        label += L"__";
+                    } else {
+                        label += ch;
+                    }
+                }
+                entry = gtk_menu_item_new_with_mnemonic(WideToUtf8(label).c_str());
+                gtk_widget_set_sensitive(entry, item.enabled);
+                auto* choice = new MenuChoice{self, item.id};
+                g_signal_connect_data(
+                    entry, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer p) {
+                        auto* c = static_cast<MenuChoice*>(p);
+                        if (c->edit->listener_) {
+                            c->edit->listener_->OnEditMenuCommand(c->id);
+                        }
+                    }),
+                    choice, +[](gpointer p, GClosure*) { delete static_cast<MenuChoice*>(p); },
+                    GConnectFlags(0));
+            }
+            gtk_widget_show(entry);
+            gtk_menu_shell_append(GTK_MENU_SHELL(popup), entry);
+        }
+    }
+
     void ApplyStyle() {
         std::string css = "#" + name_ + ", #" + name_ +
                           " text { border: none; box-shadow: none; border-radius: 0; padding: 0; "
@@ -280,8 +451,9 @@ private:
         gtk_css_provider_load_from_data(css_, css.c_str(), -1, nullptr);
     }
 
-    // What typing may add: nothing while characters are swallowed, digits only when asked,
-    // and no more than the limit (the entry limits itself; the text view does not).
+    // What typing or pasting may add: nothing while characters are swallowed, well-formed
+    // text without NUL or control characters, digits only when asked, and no more than the
+    // limit (the entry limits itself; the text view does not).
     std::string Filter(const gchar* text, gint length, int currentLength) const {
         std::string input(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
         if (fromCode_) {
@@ -290,7 +462,7 @@ private:
         if (!acceptChars_) {
             return {};
         }
-        std::wstring wide = Utf8ToWide(input);
+        std::wstring wide = CleanEditInput(std::string_view(input), style_.multiLine);
         std::wstring kept;
         for (wchar_t ch : wide) {
             if (digitsOnly_ && (ch < L'0' || ch > L'9')) {
@@ -358,6 +530,14 @@ private:
 
     static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
         auto* self = static_cast<GtkNativeEdit*>(data);
+        if (event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab ||
+            event->keyval == GDK_KEY_KP_Tab) {
+            if (self->listener_) {
+                self->listener_->OnEditTab(event->keyval == GDK_KEY_ISO_Left_Tab ||
+                                           (event->state & GDK_SHIFT_MASK) != 0);
+            }
+            return TRUE;
+        }
         if (event->keyval == GDK_KEY_Escape) {
             if (self->listener_) {
                 self->listener_->OnEditEscape();
@@ -367,8 +547,13 @@ private:
         return FALSE;
     }
 
-    static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
+    static gboolean OnFocusOut(GtkWidget* widget, GdkEventFocus*, gpointer data) {
         auto* self = static_cast<GtkNativeEdit*>(data);
+        // Still the window's focus widget: a menu (the edit's own) or another window has the
+        // keyboard for a while, and gives it back here.
+        if (gtk_widget_is_focus(widget)) {
+            return FALSE;
+        }
         if (self->listener_) {
             self->listener_->OnEditKillFocus();
         }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "quorl/core/Utf8.h"
+#include "quorl/platform/EditInput.h"
+
 namespace Quorl {
 
 HeadlessEdit::HeadlessEdit(const NativeEditStyle& style, NativeEditListener* listener)
@@ -55,12 +58,13 @@ void HeadlessEdit::Type(const std::wstring& chars) {
     if (!visible_ || !focused_ || !enabled_ || readOnly_ || !acceptChars_) {
         return;
     }
+    Insert(CleanEditInput(std::wstring_view(chars), style_.multiLine));
+}
+
+void HeadlessEdit::Insert(const std::wstring& cleaned) {
     std::wstring accepted;
-    for (wchar_t ch : chars) {
+    for (wchar_t ch : cleaned) {
         if (digitsOnly_ && (ch < L'0' || ch > L'9')) {
-            continue;
-        }
-        if (ch == L'\n' && !style_.multiLine) {
             continue;
         }
         accepted += ch;
@@ -78,6 +82,73 @@ void HeadlessEdit::Type(const std::wstring& chars) {
     selStart_ = selEnd_ = selStart_ + static_cast<int>(accepted.size());
     if (listener_) {
         listener_->OnEditChanged();
+    }
+}
+
+void HeadlessEdit::GetSelection(int& start, int& end) const {
+    start = selStart_;
+    end = selEnd_;
+}
+
+void HeadlessEdit::ReplaceSelection(const std::wstring& text) {
+    if (readOnly_) {
+        return;
+    }
+    const std::wstring cleaned = CleanEditInput(std::wstring_view(text), style_.multiLine);
+    if (cleaned.empty()) {
+        DeleteSelection();
+    } else {
+        Insert(cleaned);
+    }
+}
+
+void HeadlessEdit::Copy() {
+    // A password is never copied out, as with the real entry.
+    if (selEnd_ > selStart_ && passwordChar_ == 0) {
+        clipboard_ = WideToUtf8(text_.substr(static_cast<std::size_t>(selStart_),
+                                             static_cast<std::size_t>(selEnd_ - selStart_)));
+    }
+}
+
+void HeadlessEdit::Cut() {
+    if (readOnly_ || passwordChar_ != 0) {
+        return;
+    }
+    Copy();
+    DeleteSelection();
+}
+
+void HeadlessEdit::Paste() {
+    if (!enabled_ || readOnly_ || !acceptChars_) {
+        return;
+    }
+    Insert(CleanEditInput(std::string_view(clipboard_), style_.multiLine));
+}
+
+void HeadlessEdit::DeleteSelection() {
+    if (readOnly_ || selEnd_ <= selStart_) {
+        return;
+    }
+    text_.erase(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selEnd_ - selStart_));
+    selEnd_ = selStart_;
+    if (listener_) {
+        listener_->OnEditChanged();
+    }
+}
+
+void HeadlessEdit::PressTab(bool backwards) {
+    if (focused_ && listener_) {
+        listener_->OnEditTab(backwards);
+    }
+}
+
+std::vector<NativeEditMenuItem> HeadlessEdit::OpenContextMenu() {
+    return listener_ ? listener_->OnEditMenu() : std::vector<NativeEditMenuItem>{};
+}
+
+void HeadlessEdit::ChooseMenuItem(int id) {
+    if (listener_) {
+        listener_->OnEditMenuCommand(id);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "quorl/platform/NativeEdit.h"
 
@@ -31,15 +32,34 @@ public:
     void SetDigitsOnly(bool digitsOnly) override { digitsOnly_ = digitsOnly; }
     void SetAcceptChars(bool accept) override { acceptChars_ = accept; }
     void SetEnabled(bool enabled) override { enabled_ = enabled; }
+    void GetSelection(int& start, int& end) const override;
+    void ReplaceSelection(const std::wstring& text) override;
+    void Cut() override;
+    void Copy() override;
+    void Paste() override;
+    void DeleteSelection() override;
+    bool CanPaste() const override { return !clipboard_.empty(); }
 
     // ---- for tests ----
     // Types the characters at the caret, replacing the selection, as a user would.
     void Type(const std::wstring& chars);
     void PressEnter();
+    void PressTab(bool backwards = false);
+    // The clipboard all headless edits share, as the bytes another program put there.
+    static void SetClipboard(const std::string& bytes) { clipboard_ = bytes; }
+    static std::string GetClipboard() { return clipboard_; }
+    // The context menu as the owner gives it, and a choice from it.
+    std::vector<NativeEditMenuItem> OpenContextMenu();
+    void ChooseMenuItem(int id);
     void PressEscape();
     void LoseFocus();
     // What the entry shows (password characters instead of the text).
     std::wstring DisplayedText() const;
+    bool IsReadOnly() const { return readOnly_; }
+    bool IsDigitsOnly() const { return digitsOnly_; }
+    bool AcceptsChars() const { return acceptChars_; }
+    bool IsEnabled() const { return enabled_; }
+    wchar_t PasswordChar() const { return passwordChar_; }
     int SelectionStart() const { return selStart_; }
     int SelectionEnd() const { return selEnd_; }
     std::wstring FontFace() const { return fontFace_; }
@@ -49,6 +69,10 @@ public:
     bool IsMultiLine() const { return style_.multiLine; }
 
 private:
+    // Typing and pasting share the rules; code-set text does not go through them.
+    void Insert(const std::wstring& cleaned);
+
+    static inline std::string clipboard_;
     NativeEditStyle style_;
     NativeEditListener* listener_;
     CRect rect_;

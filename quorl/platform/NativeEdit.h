@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "quorl/core/BaseTypes.h"
 #include "quorl/core/Geometry.h"
@@ -8,6 +9,13 @@
 namespace Quorl {
 
 enum class EditAlign { Left, Center, Right };
+
+// One context-menu entry; id 0 is a separator. '&' marks the mnemonic.
+struct NativeEditMenuItem {
+    int id = 0;
+    std::wstring label;
+    bool enabled = true;
+};
 
 struct NativeEditStyle {
     bool multiLine = false;
@@ -19,10 +27,18 @@ class NativeEditListener {
 public:
     virtual ~NativeEditListener() = default;
     virtual void OnEditChanged() {}
+    // The focus moved to another part of the host window (not when a menu or another window
+    // takes the keyboard for a while).
     virtual void OnEditKillFocus() {}
     // Enter in a single-line edit (in a multi-line one Enter starts a new line).
     virtual void OnEditEnter() {}
     virtual void OnEditEscape() {}
+    // Tab or Shift+Tab: the owner moves the focus on instead of the edit taking the key.
+    virtual void OnEditTab(bool /*backwards*/) {}
+    // The items of the edit's context menu (empty: the platform's own menu), asked for each
+    // time it opens; a chosen item comes back as OnEditMenuCommand.
+    virtual std::vector<NativeEditMenuItem> OnEditMenu() { return {}; }
+    virtual void OnEditMenuCommand(int /*id*/) {}
 };
 
 // A native text entry placed over a region of its host window: real input methods, selection
@@ -59,6 +75,19 @@ public:
     // When false every typed character is swallowed (keys still move the caret).
     virtual void SetAcceptChars(bool accept) = 0;
     virtual void SetEnabled(bool enabled) = 0;
+
+    // ---- selection and clipboard (the rich edit's operations) ----
+    // start..end in characters, start <= end.
+    virtual void GetSelection(int& start, int& end) const = 0;
+    // Replaces the selection (or inserts at the caret) as typing would, within the limit.
+    virtual void ReplaceSelection(const std::wstring& text) = 0;
+    virtual void Cut() = 0;
+    virtual void Copy() = 0;
+    virtual void Paste() = 0;
+    virtual void DeleteSelection() = 0;
+    virtual bool CanPaste() const = 0;
+    // Multi-line edits wrap at words unless told otherwise.
+    virtual void SetWordWrap(bool /*wrap*/) {}
 };
 
 }  // namespace Quorl
