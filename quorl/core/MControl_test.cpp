@@ -246,7 +246,8 @@ TEST(ControlFactoryTest, UnknownEmptyAndUnbuiltNamesGiveNull) {
             ASSERT_NE(item, nullptr);
             EXPECT_TRUE(item->IsClass(L"MenuItem"));
             delete item;
-        } else if (n != L"CArea") {
+        } else if (n != L"CArea" && !ControlRegistry::Window().Find(name)) {
+            // Classes a family has built are tested in their own folders.
             EXPECT_EQ(host.manager.CreateControl(&host, name, 1, CRect(), L"", 1, 1), nullptr)
                 << std::wstring(name).size();
         }
