@@ -1,0 +1,33 @@
+#include "quorl/controls/button/ButtonGroup.h"
+
+#include <mutex>
+
+#include "quorl/core/MControl.h"
+#include "quorl/paint/PaintManager.h"
+
+namespace Quorl {
+
+void ForEachSibling(MControl& control, const std::function<void(MControl&)>& visit) {
+    if (MControl* parent = control.GetParentControl()) {
+        std::lock_guard guard(parent->GetControlLock());
+        for (MControl* sibling : parent->GetControls()) {
+            if (sibling && sibling != &control) {
+                visit(*sibling);
+            }
+        }
+        return;
+    }
+    MObject* owner = control.GetParantObject();
+    PaintManager* manager = control.GetManager();
+    if (!owner || !manager || !owner->IsClass(L"MDialog")) {
+        return;
+    }
+    // The top-level list only changes on the UI thread, where group changes happen.
+    for (MControl* sibling : manager->GetControls()) {
+        if (sibling && sibling != &control) {
+            visit(*sibling);
+        }
+    }
+}
+
+}  // namespace Quorl

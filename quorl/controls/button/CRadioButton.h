@@ -1,0 +1,30 @@
+#pragma once
+
+#include "quorl/controls/button/CCheckButton.h"
+
+namespace Quorl {
+
+// A radio button: drawn as the check box, but a click or Space only ever checks it, and
+// checking it unchecks the other radio buttons of its group (same group name, same parent)
+// without notifying them.
+class CRadioButton : public CCheckButton {
+public:
+    CRadioButton(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible,
+                 BOOL enabled);
+
+    const wchar_t* GetClassNameW() override { return L"RadioButton"; }
+    BOOL SetCheck(BOOL check) override;
+    void SetGroupName(const wchar_t* name) { m_group = name ? name : L""; }
+    CString GetGroupName() const { return m_group; }
+    // Unchecks every other radio button of the group without notifying it.
+    void ResetGroupCheck();
+
+protected:
+    void OnClicked() override;
+    void OnKeyToggle() override;
+
+private:
+    CString m_group;
+};
+
+}  // namespace Quorl
