@@ -37,7 +37,10 @@ void ValueEditWnd::SetRect(const CRect& rect) {
 
 void ValueEditWnd::Show(bool show) {
     if (m_edit) {
+        // Hiding takes the focus away; that is the owner's end of editing, told by the owner.
+        m_hiding = !show;
         m_edit->Show(show);
+        m_hiding = false;
     }
 }
 
@@ -86,6 +89,9 @@ void ValueEditWnd::OnEditChanged() {
 }
 
 void ValueEditWnd::OnEditKillFocus() {
+    if (m_hiding) {
+        return;
+    }
     m_owner.SendMessageW(NOTIFY_EDITEND, 0, 0);
 }
 

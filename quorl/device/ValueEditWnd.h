@@ -51,6 +51,7 @@ private:
     std::unique_ptr<NativeEdit> m_edit;
     // Set while the code itself writes the text, which is no typing.
     bool m_settingText = false;
+    bool m_hiding = false;
 };
 
 }  // namespace Quorl
