@@ -29,6 +29,8 @@ ColorButtonEx::ColorButtonEx(MObject* parent, UINT id, CRect rect, const wchar_t
     m_fontSize = 12;
     m_tabStop = 1;
     m_state = enabled ? Normal : Disabled;
+    // The title is the first text shown ("400", "125Hz"); SetValue replaces it.
+    m_editText = m_title;
 }
 
 ColorButtonEx::~ColorButtonEx() = default;
