@@ -39,6 +39,25 @@ BOOL BatteryCtrl::SetBatteryIcon(const wchar_t* levelFile, const wchar_t* charge
         return 0;
     }
     m_levelSize = level->Size();
+    // The red block covers the rows the first segment fills, not the gauge's outline.
+    const int m = (m_levelSize.cx - 6) / 4;
+    m_redTop = 0;
+    m_redBottom = m_levelSize.cy;
+    if (m > 0) {
+        const Bitmap& b = level->GetBitmap();
+        const int x = kSegmentLeft + m / 2;
+        int top = -1, bottom = -1;
+        for (int y = 0; y < m_levelSize.cy; ++y) {
+            if ((b.GetPixel(x, y) >> 24) != 0) {
+                top = top < 0 ? y : top;
+                bottom = y + 1;
+            }
+        }
+        if (top >= 0) {
+            m_redTop = top;
+            m_redBottom = bottom;
+        }
+    }
     m_chargeSize = charge->Size();
     m_levelImage = std::move(level);
     m_chargeImage = std::move(charge);
@@ -104,7 +123,7 @@ void BatteryCtrl::DrawControl(Canvas& target, CRect) {
                 c.DrawImage(*m_levelImage, CRect(x, 0, x + m, h), CRect(x, 0, x + m, h));
             }
             if (segments == 0 && level >= 10 && m > 0) {
-                c.FillRect(CRect(kSegmentLeft, 0, kSegmentLeft + m, h), Color(kLowRed));
+                c.FillRect(CRect(kSegmentLeft, m_redTop, kSegmentLeft + m, m_redBottom), Color(kLowRed));
             }
         }
         if (state == kCharging && m_chargeImage) {

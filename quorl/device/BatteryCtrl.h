@@ -47,6 +47,8 @@ private:
     std::unique_ptr<Image> m_chargeImage;
     CSize m_chargeSize;
     CSize m_levelSize;
+    int m_redTop = 0;
+    int m_redBottom = 0;
     // Level and state in one word, so a reader never sees one without the other.
     std::atomic<long long> m_info{Pack(100, 0)};
     // The rect as the other threads may read it.

@@ -13,13 +13,20 @@ inline constexpr ARGB kBatteryCharge = 0xFFF0D020;
 inline constexpr ARGB kBatteryRed = 0xFFFF0000;
 
 // The gauge at (20, 20) with the program's sizes: background 49 × 28, level image 41 × 28
-// (segments of 8 at x 5, 15, 25, 35), charge mark 12 × 20.
+// (segments of 8 at x 5, 15, 25, 35, rows 4 … 23), charge mark 12 × 20.
 class BatteryTest : public ControlSkinTest {
 protected:
     void SetUp() override {
         ControlSkinTest::SetUp();
         WriteStrip("icon/icon_battery_bkg.png", 49, 28, {kBatteryBack});
-        WriteStrip("icon/icon_batteryvalue.png", 41, 28, {kBatteryLevel});
+        // The level image fills rows 4 … 23 only, inside the gauge's outline.
+        Bitmap level(41, 28);
+        for (int y = 4; y < 24; ++y) {
+            for (int x = 0; x < 41; ++x) {
+                level.SetPixel(x, y, kBatteryLevel);
+            }
+        }
+        WriteImage("icon/icon_batteryvalue.png", level);
         WriteStrip("icon/icon_charge.png", 12, 20, {kBatteryCharge});
         battery = Add<BatteryCtrl>(41u, CRect(20, 20, 145, 48), TRUE, TRUE);
         ASSERT_TRUE(battery->SetImage(L"icon\\icon_battery_bkg.png", 1));

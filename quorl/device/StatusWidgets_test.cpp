@@ -29,8 +29,11 @@ TEST_F(BatteryTest, SegmentsFollowTheLevelWithinZeroToAHundred) {
         battery->SetBatteryInfo(c.level, 0);
         EXPECT_EQ(battery->GetLevel(), c.stored);
         EXPECT_EQ(LitSegments(), c.lit);
-        // The red block covers the first segment's place only.
+        // The red block covers the first segment's place only, on the rows it fills.
         EXPECT_EQ(PixelAt(20 + 5, 34) == Testing::kBatteryRed, c.red);
+        EXPECT_EQ(PixelAt(20 + 12, 24) == Testing::kBatteryRed, c.red);
+        EXPECT_NE(PixelAt(20 + 8, 23), Testing::kBatteryRed);
+        EXPECT_NE(PixelAt(20 + 8, 44), Testing::kBatteryRed);
         EXPECT_EQ(PixelAt(20 + 15, 34), c.lit[1] ? Testing::kBatteryLevel : Testing::kBatteryBack);
         // Between the segments the background stays.
         EXPECT_EQ(PixelAt(20 + 13, 34), Testing::kBatteryBack);
