@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "quorl/core/CString.h"
+#include "quorl/core/Color.h"
 #include "quorl/platform/Messages.h"
 #include "quorl/platform/NativeEdit.h"
 
