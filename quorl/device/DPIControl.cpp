@@ -39,6 +39,9 @@ void DPIControl::InitControl(PaintManager* manager) {
     m_colourBox->SetColor(m_colour);
     m_minus->SetImage(L"img_btn_dpi_subtract.png", 4);
     m_plus->SetImage(L"img_btn_dpi_add.png", 4);
+    // The glyphs are whole pictures: stretched, not cut into nine parts.
+    m_minus->SetFrameSize(0);
+    m_plus->SetFrameSize(0);
     m_minus->AddMTimer();
     m_plus->AddMTimer();
     m_editImage = manager->GetResources().AddImgResInfo(L"img_edit.png", 4);

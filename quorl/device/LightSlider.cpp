@@ -52,14 +52,26 @@ void LightSlider::DrawControl(Canvas& target, CRect) {
                 c.DrawImageNine(strip.GetBitmap(), CRect(track.left, top, centre, top + h),
                                 CRect(m_frameWidth, 0, 2 * m_frameWidth, m_frameHeight), h / 2);
             }
+        } else {
+            // No track image: a plain line, filled up to the thumb.
+            const float y = m_rect.Height() / 2.0f;
+            c.DrawLine(static_cast<float>(track.left), y, static_cast<float>(track.right), y,
+                       Color(0xFF394451), 2.0f);
+            if (m_enabled && centre > track.left) {
+                c.DrawLine(static_cast<float>(track.left), y, static_cast<float>(centre), y,
+                           Color(0xFF88A9BC), 2.0f);
+            }
         }
         if (m_thumb && m_thumb->GetImage()) {
             const Image& img = *m_thumb->GetImage();
             const int fw = img.Width() / 4;
+            const int fh = img.Height();
             const int frame = m_enabled ? 0 : 3;
-            const int top = (m_rect.Height() - 30) / 2;
-            c.DrawImage(img, CRect(thumb.left, top, thumb.left + 30, top + 30),
-                        CRect(frame * fw, 0, (frame + 1) * fw, img.Height()));
+            // At its own size, centred in the 30 × 30 thumb.
+            const int left = centre - fw / 2;
+            const int top = (m_rect.Height() - fh) / 2;
+            c.DrawImage(img, CRect(left, top, left + fw, top + fh),
+                        CRect(frame * fw, 0, (frame + 1) * fw, fh));
         }
     }
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);

@@ -12,9 +12,14 @@
 #include "quorl/controls/text/MText.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/BatteryCtrl.h"
+#include "quorl/device/CColorSelect.h"
 #include "quorl/device/CDeviceState.h"
+#include "quorl/device/CirclePalette.h"
 #include "quorl/device/ColorButtonEx.h"
+#include "quorl/device/DPIControl.h"
 #include "quorl/device/DPISlider.h"
+#include "quorl/device/LightSlider.h"
+#include "quorl/device/MPalette.h"
 #include "quorl/device/PaletteBar.h"
 #include "quorl/gallery/GalleryPage.h"
 #include "quorl/render/Manager.h"
@@ -62,6 +67,7 @@ public:
         StatusBand(dialog, manager);
         Column(dialog, manager, 20, 1.0f, L"device/veyra_mouse.png", 300);
         Column(dialog, manager, 540, 1.4f, L"device/veyralite_mouse.png", 400);
+        Pickers(dialog, manager, 1180);
         manager.SetMTimer(kAnimationMs);
     }
 
@@ -180,6 +186,38 @@ private:
         hue->SetThumbPos(120);
     }
 
+    // The pickers the program does not create, at the design's size.
+    void Pickers(MDialog& dialog, PaintManager& manager, int x0) {
+        Label(dialog, manager, 2700, CRect(x0, 152, x0 + 360, 168), L"pickers, scale 1.0");
+        auto* panel = static_cast<MPanel*>(
+            manager.AddControl(new MPanel(&dialog, 2600, CRect(x0, 170, x0 + 370, 890), TRUE)));
+        panel->SetScrollEnabled(FALSE);
+        Label(dialog, manager, 2701, CRect(x0, 175, x0 + 360, 191), L"LightSlider", panel);
+        auto* light = static_cast<LightSlider*>(panel->AddControl(
+            new LightSlider(panel, 2185, CRect(x0, 195, x0 + 300, 235), TRUE, TRUE)));
+        light->SetThumbImage(L"img_slider_bar.png");
+        Label(dialog, manager, 2702, CRect(x0, 245, x0 + 360, 261), L"CColorSelect", panel);
+        auto* row = static_cast<CColorSelect*>(
+            panel->AddControl(new CColorSelect(panel, 2640, CRect(x0, 265, x0 + 200, 295), TRUE)));
+        row->SetColorIndex(4);
+        Label(dialog, manager, 2703, CRect(x0, 305, x0 + 360, 321), L"MPalette", panel);
+        auto* palette = static_cast<MPalette*>(
+            panel->AddControl(new MPalette(panel, 2620, CRect(x0, 325, x0 + 360, 475), TRUE)));
+        palette->SetThumbImage(L"img_palette_thumb.png");
+        Label(dialog, manager, 2704, CRect(x0, 485, x0 + 360, 501), L"CirclePalette", panel);
+        panel->AddControl(
+            new CirclePalette(panel, 2660, CRect(x0 + 60, 505, x0 + 300, 745), TRUE, TRUE));
+        Label(dialog, manager, 2705, CRect(x0, 755, x0 + 360, 771), L"DPIControl", panel);
+        for (int i = 0; i < 2; ++i) {
+            auto* level = static_cast<DPIControl*>(panel->AddControl(new DPIControl(
+                panel, 2700 + 10 * i, CRect(x0, 775 + 50 * i, x0 + 240, 815 + 50 * i), TRUE)));
+            level->SetDPIValue(800 * (i + 1));
+            level->SetColor(i == 0 ? RGB(255, 0, 0) : RGB(0, 255, 0));
+            level->SetCheck(TRUE);
+            level->SetCheckState(i == 0);
+        }
+    }
+
     static void Label(MDialog& dialog, PaintManager& manager, UINT id, CRect rect,
                       const wchar_t* text, MPanel* panel = nullptr) {
         MText* label = panel ? static_cast<MText*>(panel->AddControl(
@@ -190,7 +228,7 @@ private:
     }
 };
 
-const GalleryPageEntry kDevice("device", L"Device widgets", {1160, 800},
+const GalleryPageEntry kDevice("device", L"Device widgets", {1560, 900},
                                [] { return std::unique_ptr<GalleryPage>(new DevicePage()); });
 
 }  // namespace
