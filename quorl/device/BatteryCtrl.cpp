@@ -123,7 +123,8 @@ void BatteryCtrl::DrawControl(Canvas& target, CRect) {
                 c.DrawImage(*m_levelImage, CRect(x, 0, x + m, h), CRect(x, 0, x + m, h));
             }
             if (segments == 0 && level >= 10 && m > 0) {
-                c.FillRect(CRect(kSegmentLeft, m_redTop, kSegmentLeft + m, m_redBottom), Color(kLowRed));
+                c.FillRect(CRect(kSegmentLeft, m_redTop, kSegmentLeft + m, m_redBottom),
+                           Color(kLowRed));
             }
         }
         if (state == kCharging && m_chargeImage) {

@@ -11,8 +11,9 @@ public:
     static constexpr COLORREF kText = RGB(216, 59, 48);
     static constexpr COLORREF kBack = RGB(58, 58, 57);
 
-    CDPIEditWnd(MControl& owner, std::function<CString()> ownerText)
-        : ValueEditWnd(owner, std::move(ownerText), kText, kBack) {}
+    CDPIEditWnd(MControl& owner, std::function<CString()> ownerText,
+                std::function<void()> focusLost = {})
+        : ValueEditWnd(owner, std::move(ownerText), kText, kBack, std::move(focusLost)) {}
 };
 
 }  // namespace Quorl

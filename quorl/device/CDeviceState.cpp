@@ -5,8 +5,8 @@
 
 namespace Quorl {
 
-CDeviceState::CDeviceState(MObject* parent, UINT id, CRect rect, const wchar_t* title,
-                           BOOL visible, BOOL enabled)
+CDeviceState::CDeviceState(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible,
+                           BOOL enabled)
     : MControlFont(parent, id, rect, title, visible, enabled, TRUE) {
     m_fontSize = 14;
     m_hAlign = 1;

@@ -63,8 +63,8 @@ BOOL CKeyboardTips::SetAirBladderMsg(const CString& title, const CString& text,
     m_text2 = text2;
     m_point = point;
     if (!m_title.IsEmpty()) {
-        m_placement = CRect(point.x - 95, point.y - 100, point.x - 95 + kWidth,
-                            point.y - 100 + kHeight);
+        m_placement =
+            CRect(point.x - 95, point.y - 100, point.x - 95 + kWidth, point.y - 100 + kHeight);
         if (IsWindow()) {
             MoveWindow(m_placement, TRUE);
             InvalidateRect(CRect(0, 0, kWidth, kHeight), FALSE);
@@ -89,7 +89,7 @@ Font CKeyboardTips::TipFont(int size, int style) {
 
 void CKeyboardTips::Paint(Canvas& c) {
     const CRect all(0, 0, c.Width(), c.Height());
-    const Image* back = m_fileBack ? m_fileBack.get()
+    const Image* back = m_fileBack       ? m_fileBack.get()
                         : m_resourceBack ? m_resourceBack->GetImage()
                                          : nullptr;
     if (back) {
@@ -113,7 +113,8 @@ void CKeyboardTips::Paint(Canvas& c) {
 LRESULT CKeyboardTips::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_PAINT:
-            if (auto* context = reinterpret_cast<PaintContext*>(lParam); context && context->canvas) {
+            if (auto* context = reinterpret_cast<PaintContext*>(lParam);
+                context && context->canvas) {
                 Paint(*context->canvas);
                 return 1;
             }

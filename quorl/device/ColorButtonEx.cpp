@@ -154,7 +154,8 @@ void ColorButtonEx::ShowEditor() {
     const CRect area = CalcTextRect();
     if (!m_editWnd) {
         auto edit = std::make_unique<ValueEditWnd>(
-            *this, [this] { return m_editText; }, GetEditTextColor(), GetEditBKColor());
+            *this, [this] { return m_editText; }, GetEditTextColor(), GetEditBKColor(),
+            [this] { HideEditor(); });
         const Font font = GetDefaultFont();
         if (!edit->Create(m_manager->GetPaintWnd(), area, font.GetFace(), font.GetSize(),
                           font.IsBold(), font.IsItalic(), m_enabled != 0)) {

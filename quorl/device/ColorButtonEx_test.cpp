@@ -37,9 +37,8 @@ protected:
         Release(x, y);
     }
     HeadlessEdit* EditOf(ColorButtonEx* b) {
-        return b->GetEditWindow()
-                   ? static_cast<HeadlessEdit*>(b->GetEditWindow()->GetNativeEdit())
-                   : nullptr;
+        return b->GetEditWindow() ? static_cast<HeadlessEdit*>(b->GetEditWindow()->GetNativeEdit())
+                                  : nullptr;
     }
     std::vector<UINT> CodesOf(UINT id) const {
         std::vector<UINT> out;
@@ -60,8 +59,8 @@ TEST_F(ColorButtonExTest, AClickChecksItAndUnchecksOnlyItsGroupOfItsClass) {
     EXPECT_TRUE(levels[1]->GetCheck());
     EXPECT_FALSE(levels[0]->GetCheck());
     EXPECT_FALSE(levels[2]->GetCheck());
-    EXPECT_TRUE(other->GetCheck());    // another group
-    EXPECT_TRUE(swatch->GetCheck());   // same group name, another class
+    EXPECT_TRUE(other->GetCheck());   // another group
+    EXPECT_TRUE(swatch->GetCheck());  // same group name, another class
     EXPECT_EQ(levels[1]->GetState(), ColorButtonEx::CheckedHover);
     EXPECT_EQ(levels[0]->GetState(), ColorButtonEx::Normal);
     // Opening the editor (30), then the click (2).
@@ -100,7 +99,7 @@ TEST_F(ColorButtonExTest, TypedValuesKeepFiveDigitsAndReachTheButtonWhenEditingE
     };
     const Case cases[] = {
         {L"123456", L"12345", 12345, 5},
-        {L"abc", L"800", 800, 0},   // letters refused: the text stays
+        {L"abc", L"800", 800, 0},    // letters refused: the text stays
         {L"8a0b0", L"800", 800, 2},  // "800" again is the button's text: no 26
         {L"00050", L"00050", 50, 5},
     };
@@ -127,6 +126,22 @@ TEST_F(ColorButtonExTest, TypedValuesKeepFiveDigitsAndReachTheButtonWhenEditingE
         // Level 1's own editor opened; close it for the next case.
         levels[0]->HideEditor();
     }
+}
+
+TEST_F(ColorButtonExTest, WhenTheEntryLosesTheFocusTheTypedTextIsTakenBeforeTheOneNotification) {
+    Click(60, 65);
+    HeadlessEdit* edit = EditOf(levels[1]);
+    ASSERT_NE(edit, nullptr);
+    edit->Type(L"905");
+    host->notes.clear();
+    // The desktop moves the focus away from the entry (another window, a click elsewhere).
+    edit->LoseFocus();
+    EXPECT_FALSE(edit->IsVisible());
+    EXPECT_EQ(CodesOf(116), std::vector<UINT>{NOTIFY_EDITEND});
+    EXPECT_EQ(levels[1]->GetValue(), 905);
+    // The control losing the focus afterwards ends nothing more.
+    Click(60, 25);
+    EXPECT_EQ(Notes(NOTIFY_EDITEND).size(), 1u);
 }
 
 TEST_F(ColorButtonExTest, SetValueRepaintsOnlyOnAChangeAndReachesAnOpenEditor) {

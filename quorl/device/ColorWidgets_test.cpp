@@ -13,14 +13,20 @@ TEST(ColorConvertTest, HSLToRGBAtTheHuesEdgesAndGreys) {
         BYTE r, g, b;
     };
     const Case cases[] = {
-        {0.0, 1.0, 0.5, 255, 0, 0},       {1.0 / 3, 1.0, 0.5, 0, 255, 0},
-        {2.0 / 3, 1.0, 0.5, 0, 0, 255},   {1.0, 1.0, 0.5, 255, 0, 0},  // the hue wraps
+        {0.0, 1.0, 0.5, 255, 0, 0},
+        {1.0 / 3, 1.0, 0.5, 0, 255, 0},
+        {2.0 / 3, 1.0, 0.5, 0, 0, 255},
+        {1.0, 1.0, 0.5, 255, 0, 0},  // the hue wraps
         // At the sixths the products land just below 1 and are truncated.
-        {1.0 / 6, 1.0, 0.5, 254, 255, 0}, {0.5, 1.0, 0.5, 0, 254, 255},
-        {0.0, 0.0, 0.5, 127, 127, 127},   {0.7, 0.0, 1.0, 255, 255, 255},
-        {0.3, 1.0, 0.0, 0, 0, 0},         {0.3, 1.0, 1.0, 255, 255, 255},
+        {1.0 / 6, 1.0, 0.5, 254, 255, 0},
+        {0.5, 1.0, 0.5, 0, 254, 255},
+        {0.0, 0.0, 0.5, 127, 127, 127},
+        {0.7, 0.0, 1.0, 255, 255, 255},
+        {0.3, 1.0, 0.0, 0, 0, 0},
+        {0.3, 1.0, 1.0, 255, 255, 255},
         // l below one half: q = l(1 + s); above: q = l + s − ls.
-        {0.0, 0.5, 0.25, 95, 31, 31},     {0.0, 0.5, 0.75, 223, 159, 159},
+        {0.0, 0.5, 0.25, 95, 31, 31},
+        {0.0, 0.5, 0.75, 223, 159, 159},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.h << " " << c.s << " " << c.l);
@@ -68,8 +74,12 @@ TEST_F(PaletteBarTest, TheThumbPositionAndSaturationGiveTheColour) {
         COLORREF colour;
     };
     const Case cases[] = {
-        {0, 200, 0xFF0000FF},   {120, 200, 0xFF00FF00}, {240, 200, 0xFFFF0000},
-        {360, 200, 0xFF0000FF}, {0, 0, 0xFF7F7F7F},     {200, 0, 0xFF7F7F7F},
+        {0, 200, 0xFF0000FF},
+        {120, 200, 0xFF00FF00},
+        {240, 200, 0xFFFF0000},
+        {360, 200, 0xFF0000FF},
+        {0, 0, 0xFF7F7F7F},
+        {200, 0, 0xFF7F7F7F},
         {60, 100, RGB(191, 191, 63) | 0xFF000000u},
     };
     for (const Case& c : cases) {
@@ -92,10 +102,10 @@ TEST_F(PaletteBarTest, PressesDragsAndTheWheelMoveTheThumbOnlyTheReleaseNotifies
         int pos;
     };
     const Step steps[] = {
-        {"press", 100, 85},     {"release", 100, 85},  {"press", 11, 0},     // left of the strip
-        {"release", 11, 0},     {"press", 379, 360},   {"release", 379, 360},  // right of it
-        {"press", 362, 347},    {"drag", 200, 347},    {"release", 200, 347},  // not on the thumb
-        {"press", 360, 345},    {"drag", 210, 195},    {"drag", 395, 195},     // outside: ignored
+        {"press", 100, 85},    {"release", 100, 85}, {"press", 11, 0},       // left of the strip
+        {"release", 11, 0},    {"press", 379, 360},  {"release", 379, 360},  // right of it
+        {"press", 362, 347},   {"drag", 200, 347},   {"release", 200, 347},  // not on the thumb
+        {"press", 360, 345},   {"drag", 210, 195},   {"drag", 395, 195},     // outside: ignored
         {"release", 250, 195},
     };
     size_t releases = 0;
@@ -138,7 +148,7 @@ TEST_F(PaletteBarTest, DrawsARainbowLineFivePixelsInAndTheThumbAtItsPosition) {
     EXPECT_EQ(s.GetPixel(135, 58), 0xFF00FF00);
     EXPECT_EQ(s.GetPixel(135, 60), 0xFF00FF00);
     EXPECT_NE(s.GetPixel(135, 61), 0xFF00FF00);
-    EXPECT_NE(s.GetPixel(12, 59), 0xFFFF0000);  // the 5-pixel margin
+    EXPECT_NE(s.GetPixel(12, 59), 0xFFFF0000);   // the 5-pixel margin
     EXPECT_EQ(s.GetPixel(315, 52), 0xFFFFFFFF);  // the thumb at 300 from the bar's left
 }
 

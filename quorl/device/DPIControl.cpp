@@ -183,7 +183,8 @@ void DPIControl::ShowEditor() {
         return;
     }
     if (!m_editWnd) {
-        auto edit = std::make_unique<CDPIEditWnd>(*this, [this] { return GetTitleEx(); });
+        auto edit = std::make_unique<CDPIEditWnd>(
+            *this, [this] { return GetTitleEx(); }, [this] { HideEditor(); });
         const Font font = GetDefaultFont();
         if (!edit->Create(m_manager->GetPaintWnd(), m_valueRect, font.GetFace(), font.GetSize(),
                           font.IsBold(), font.IsItalic(), true)) {
@@ -232,8 +233,8 @@ void DPIControl::DrawControl(Canvas& target, CRect clip) {
             const Image& img = *m_editImage->GetImage();
             const int fw = img.Width() / 4;
             const int frame = !m_enabled ? 3 : m_selected ? 2 : 0;
-            c.DrawImageNine(img.GetBitmap(), box, CRect(frame * fw, 0, (frame + 1) * fw, img.Height()),
-                            4);
+            c.DrawImageNine(img.GetBitmap(), box,
+                            CRect(frame * fw, 0, (frame + 1) * fw, img.Height()), 4);
         } else {
             c.FillSolidRect(box, CDPIEditWnd::kBack);
         }

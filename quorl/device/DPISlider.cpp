@@ -40,8 +40,8 @@ void DPISlider::Layout() {
     const int height = m_thumbHeight ? m_thumbHeight : m_frameHeight;
     m_trackRect = CRect(Scaled(50), Scaled(10), Scaled(303), Scaled(30));
     const int w = m_trackRect.Width();
-    int centre = Range() > 0 ? static_cast<int>(static_cast<long long>(m_position) * w / Range())
-                             : 0;
+    int centre =
+        Range() > 0 ? static_cast<int>(static_cast<long long>(m_position) * w / Range()) : 0;
     centre = std::clamp(centre, 0, std::max(w, 0));
     m_thumbRect = CRect(centre - width / 2, Scaled(30), centre + width / 2, height + Scaled(30));
     m_thumbRect.OffsetRect(m_rect.left + m_trackRect.left, m_rect.top);

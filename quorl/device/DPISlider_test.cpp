@@ -89,7 +89,7 @@ TEST_F(DPISliderTest, WhileDraggedTheThumbFollowsTheCursorOnTimerTicksAtMostEver
     // The pointer goes where the control gets no move (a window tracks only its own).
     host->platform->InjectMouseMove(host->hwnd, POINT{303, 250});
     host->Drain();
-    slider->SetProgress(1);  // as if the move had not reached the control
+    slider->SetProgress(1);                  // as if the move had not reached the control
     EXPECT_FALSE(slider->OnControlTimer());  // too soon after the press
     std::this_thread::sleep_for(std::chrono::milliseconds(DPISlider::kPollMs + 10));
     EXPECT_TRUE(slider->OnControlTimer());

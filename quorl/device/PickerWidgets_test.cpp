@@ -84,7 +84,7 @@ TEST_F(PickerTest, TheRingTakesColoursOnlyBetweenItsRadiiAndIgnoresSmallDragMove
         int dx, dy;
         bool taken;
     };
-    const Case cases[] = {{0, 0, false}, {64, 0, false}, {90, 0, true},
+    const Case cases[] = {{0, 0, false},   {64, 0, false}, {90, 0, true},
                           {0, -100, true}, {114, 0, true}, {117, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);

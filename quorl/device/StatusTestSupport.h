@@ -30,8 +30,8 @@ protected:
         WriteStrip("icon/icon_charge.png", 12, 20, {kBatteryCharge});
         battery = Add<BatteryCtrl>(41u, CRect(20, 20, 145, 48), TRUE, TRUE);
         ASSERT_TRUE(battery->SetImage(L"icon\\icon_battery_bkg.png", 1));
-        ASSERT_TRUE(battery->SetBatteryIcon(L"icon\\icon_batteryvalue.png",
-                                            L"icon\\icon_charge.png"));
+        ASSERT_TRUE(
+            battery->SetBatteryIcon(L"icon\\icon_batteryvalue.png", L"icon\\icon_charge.png"));
     }
     // Which of the four segment places show the level image.
     std::vector<bool> LitSegments() {

@@ -17,12 +17,18 @@ TEST_F(BatteryTest, SegmentsFollowTheLevelWithinZeroToAHundred) {
     };
     const std::vector<bool> none{false, false, false, false};
     const Case cases[] = {
-        {100, {true, true, true, true}, false, 100}, {75, {true, true, true, true}, false, 75},
-        {74, {true, true, true, false}, false, 74},  {50, {true, true, true, false}, false, 50},
-        {49, {true, true, false, false}, false, 49}, {25, {true, true, false, false}, false, 25},
-        {24, none, true, 24},                        {10, none, true, 10},
-        {9, none, false, 9},                         {0, none, false, 0},
-        {-5, none, false, 0},                        {300, {true, true, true, true}, false, 100},
+        {100, {true, true, true, true}, false, 100},
+        {75, {true, true, true, true}, false, 75},
+        {74, {true, true, true, false}, false, 74},
+        {50, {true, true, true, false}, false, 50},
+        {49, {true, true, false, false}, false, 49},
+        {25, {true, true, false, false}, false, 25},
+        {24, none, true, 24},
+        {10, none, true, 10},
+        {9, none, false, 9},
+        {0, none, false, 0},
+        {-5, none, false, 0},
+        {300, {true, true, true, true}, false, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -41,7 +47,8 @@ TEST_F(BatteryTest, SegmentsFollowTheLevelWithinZeroToAHundred) {
 }
 
 TEST_F(BatteryTest, OnlyChargingShowsTheMarkAndUnknownShowsNone) {
-    const std::pair<int, bool> states[] = {{0, false}, {1, true}, {2, false}, {1, true}, {7, false}};
+    const std::pair<int, bool> states[] = {
+        {0, false}, {1, true}, {2, false}, {1, true}, {7, false}};
     for (auto [state, shown] : states) {
         SCOPED_TRACE(state);
         battery->SetBatteryInfo(60, state);

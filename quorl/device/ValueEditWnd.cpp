@@ -6,8 +6,11 @@
 namespace Quorl {
 
 ValueEditWnd::ValueEditWnd(MControl& owner, std::function<CString()> ownerText, DWORD textColour,
-                           DWORD backColour)
-    : m_owner(owner), m_ownerText(std::move(ownerText)), m_textColour(textColour),
+                           DWORD backColour, std::function<void()> focusLost)
+    : m_owner(owner),
+      m_ownerText(std::move(ownerText)),
+      m_focusLost(std::move(focusLost)),
+      m_textColour(textColour),
       m_backColour(backColour) {}
 
 ValueEditWnd::~ValueEditWnd() = default;
@@ -90,6 +93,10 @@ void ValueEditWnd::OnEditChanged() {
 
 void ValueEditWnd::OnEditKillFocus() {
     if (m_hiding) {
+        return;
+    }
+    if (m_focusLost) {
+        m_focusLost();
         return;
     }
     m_owner.SendMessageW(NOTIFY_EDITEND, 0, 0);

@@ -19,9 +19,10 @@ class ValueEditWnd : public NativeEditListener {
 public:
     static constexpr int kMaxDigits = 5;
 
-    // ownerText is the text the owner shows; colours are COLORREF.
+    // ownerText is the text the owner shows; colours are COLORREF. focusLost ends the owner's
+    // editing (taking the typed text before anyone is told); without it the edit notifies 29.
     ValueEditWnd(MControl& owner, std::function<CString()> ownerText, DWORD textColour,
-                 DWORD backColour);
+                 DWORD backColour, std::function<void()> focusLost = {});
     ~ValueEditWnd() override;
     ValueEditWnd(const ValueEditWnd&) = delete;
     ValueEditWnd& operator=(const ValueEditWnd&) = delete;
@@ -47,6 +48,7 @@ public:
 private:
     MControl& m_owner;
     std::function<CString()> m_ownerText;
+    std::function<void()> m_focusLost;
     DWORD m_textColour;
     DWORD m_backColour;
     std::unique_ptr<NativeEdit> m_edit;

@@ -2,6 +2,7 @@
 // and the hue strip at the design's scale and at 1.4 side by side, over the DPI area and the
 // model pictures; the battery gauge at several levels and the connection plate with the
 // English and Russian connection texts.
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -33,8 +34,8 @@ constexpr ARGB kStateText = 0xFFB8D3EF;
 // Texts 50–55 of a language file (program folder's language/<id>.lan); the ids where missing.
 std::map<int, std::wstring> ConnectionTexts(const char* language) {
     std::map<int, std::wstring> out;
-    std::ifstream in(WideToUtf8(Manager::GetProgramFolder().GetString()) + "language/" +
-                     language + ".lan");
+    std::ifstream in(WideToUtf8(Manager::GetProgramFolder().GetString()) + "language/" + language +
+                     ".lan");
     std::string line;
     while (std::getline(in, line)) {
         const auto eq = line.find('=');
@@ -71,7 +72,20 @@ public:
         manager.SetMTimer(kAnimationMs);
     }
 
+    // The typed value of a DPI level, once its editing ended, for the window test.
+    LRESULT OnNotify(MDialog&, UINT id, UINT code, UINT, LONG) override {
+        if (code == NOTIFY_EDITEND) {
+            if (auto it = m_levels.find(id); it != m_levels.end()) {
+                std::printf("value %u %d\n", id, it->second->GetValue());
+                std::fflush(stdout);
+            }
+        }
+        return 1;
+    }
+
 private:
+    std::map<UINT, ColorButtonEx*> m_levels;
+
     // The title bar's widgets: they keep their pixel sizes at every scale.
     void StatusBand(MDialog& dialog, PaintManager& manager) {
         auto* band = static_cast<CArea*>(
@@ -81,9 +95,8 @@ private:
             int level, state;
             const wchar_t* label;
         };
-        const Gauge gauges[] = {{0, 0, L"0 %"},   {15, 0, L"15 %"},
-                                {30, 0, L"30 %"}, {60, 0, L"60 %"},
-                                {100, 0, L"100 %"}, {60, 1, L"60 % charging"},
+        const Gauge gauges[] = {{0, 0, L"0 %"},    {15, 0, L"15 %"},   {30, 0, L"30 %"},
+                                {60, 0, L"60 %"},  {100, 0, L"100 %"}, {60, 1, L"60 % charging"},
                                 {0, 2, L"unknown"}};
         int x = 20;
         UINT id = 41;
@@ -129,17 +142,17 @@ private:
         auto* panel = static_cast<MPanel*>(manager.AddControl(
             new MPanel(&dialog, 600 + base, CRect(x0, y0, x0 + S(440), y0 + S(430)), TRUE)));
         panel->SetScrollEnabled(FALSE);
-        auto* area = static_cast<MPicture*>(panel->AddControl(new MPicture(
-            panel, 111 + base, CRect(x0, y0, x0 + S(440), y0 + S(430)), TRUE, TRUE)));
+        auto* area = static_cast<MPicture*>(panel->AddControl(
+            new MPicture(panel, 111 + base, CRect(x0, y0, x0 + S(440), y0 + S(430)), TRUE, TRUE)));
         area->SetImage(L"img_area_content.png", 1);
         area->SetShowMode(SHOW_MODE_FRAME, 10);
         // The model, behind the DPI levels as on the home page.
         const int modelHeight = modelWidth * 340 / 220;
-        auto* picture = static_cast<MPicture*>(panel->AddControl(new MPicture(
-            panel, 112 + base,
-            CRect(x0 + S(440) - modelWidth * 2 / 3, y0 + S(8), x0 + S(440) - 8,
-                  y0 + S(8) + modelHeight * 2 / 3),
-            TRUE, TRUE)));
+        auto* picture = static_cast<MPicture*>(
+            panel->AddControl(new MPicture(panel, 112 + base,
+                                           CRect(x0 + S(440) - modelWidth * 2 / 3, y0 + S(8),
+                                                 x0 + S(440) - 8, y0 + S(8) + modelHeight * 2 / 3),
+                                           TRUE, TRUE)));
         picture->SetImage(model, 1);
         picture->SetShowMode(SHOW_MODE_STRETCH, 0);
 
@@ -147,10 +160,11 @@ private:
         const wchar_t* levelTitles[5] = {L"400", L"800", L"1200", L"3600", L"16000"};
         for (int i = 0; i < 5; ++i) {
             const int y = y0 + S(20 + 40 * i);
-            auto* b = static_cast<ColorButtonEx*>(panel->AddControl(
-                new ColorButtonEx(panel, 115 + i + base, CRect(x0 + S(20), y, x0 + S(120), y + S(30)),
-                                  levelTitles[i], TRUE, i != 4 || s == 1.0f)));
+            auto* b = static_cast<ColorButtonEx*>(panel->AddControl(new ColorButtonEx(
+                panel, 115 + i + base, CRect(x0 + S(20), y, x0 + S(120), y + S(30)), levelTitles[i],
+                TRUE, i != 4 || s == 1.0f)));
             b->SetGroupName(L"MOUSE_DPICTRL");
+            m_levels[115 + i + base] = b;
             b->SetShowEdit(TRUE);
             b->SetFontWidth(S(12));
             if (levelColours[i]) {
@@ -179,9 +193,9 @@ private:
         }
         Label(dialog, manager, 197 + base, CRect(x0 + S(20), y0 + S(350), x0 + S(300), y0 + S(366)),
               L"hue (PaletteBar)", panel);
-        auto* hue = static_cast<PaletteBar*>(panel->AddControl(new PaletteBar(
-            panel, 198 + base, CRect(x0 + S(20), y0 + S(370), x0 + S(20) + 370, y0 + S(390)),
-            TRUE)));
+        auto* hue = static_cast<PaletteBar*>(panel->AddControl(
+            new PaletteBar(panel, 198 + base,
+                           CRect(x0 + S(20), y0 + S(370), x0 + S(20) + 370, y0 + S(390)), TRUE)));
         hue->SetImage(L"img_slider_bar.png", 4);
         hue->SetThumbPos(120);
     }
@@ -220,10 +234,10 @@ private:
 
     static void Label(MDialog& dialog, PaintManager& manager, UINT id, CRect rect,
                       const wchar_t* text, MPanel* panel = nullptr) {
-        MText* label = panel ? static_cast<MText*>(panel->AddControl(
-                                   new MText(panel, id, rect, text, TRUE)))
-                             : static_cast<MText*>(manager.AddControl(
-                                   new MText(&dialog, id, rect, text, TRUE)));
+        MText* label =
+            panel
+                ? static_cast<MText*>(panel->AddControl(new MText(panel, id, rect, text, TRUE)))
+                : static_cast<MText*>(manager.AddControl(new MText(&dialog, id, rect, text, TRUE)));
         label->SetTextColor(Color(0xFFE0E8F0));
     }
 };

@@ -1,6 +1,7 @@
-// The device page of quorl-gallery on the virtual X display, driven by the real pointer
-// (XTest): dragging the DPI thumb, also below the control, reports each new value on the
-// gallery's stdout and the release reports 2.
+// The device page of quorl-gallery on the virtual X display, driven by the real pointer and
+// keyboard (XTest): dragging the DPI thumb, also below the control, reports each new value on
+// the gallery's stdout and the release reports 2; a DPI level's number is typed in place in
+// the native entry.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -176,6 +177,50 @@ TEST(DPISliderOnTheScreen, DraggingTheThumbReportsTheValuesAlsoOutsideTheControl
     button(false);
     ASSERT_TRUE(gallery.WaitFor(released));
     EXPECT_EQ(gallery.Take(kSliderId), (std::vector<int>{ProgressAt(100), -2}));
+    XCloseDisplay(display);
+}
+
+TEST(ColorButtonExOnTheScreen, TheNumberIsTypedInPlaceAndKeptWhenEditingEnds) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no X display";
+    Gallery gallery;
+    ASSERT_TRUE(gallery.Start());
+    int left = 0, top = 0;
+    ASSERT_TRUE(gallery.WaitFor([&](const std::string& line) {
+        return std::sscanf(line.c_str(), "gallery shown at %d,%d", &left, &top) == 2;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    auto click = [&](int x, int y) {
+        XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    auto type = [&](const char* keys) {
+        for (const char* k = keys; *k; ++k) {
+            const char name[2] = {*k, 0};
+            const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
+            XTestFakeKeyEvent(display, code, True, CurrentTime);
+            XTestFakeKeyEvent(display, code, False, CurrentTime);
+            XFlush(display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        }
+    };
+    auto line = [](const std::string& text) {
+        return [text](const std::string& l) { return l == text; };
+    };
+    // Level 2 (id 116) of the scale-1.0 column: (40, 230)-(140, 260); its number right of the
+    // colour strip opens the entry with "800" selected.
+    click(90, 245);
+    ASSERT_TRUE(gallery.WaitFor(line("notify 116 30 0 0")));
+    type("9a05");  // the letter is refused
+    ASSERT_TRUE(gallery.WaitFor(line("notify 116 26 0 0")));
+    // Level 3 takes the focus: level 2's editing ends with what was typed.
+    click(90, 285);
+    ASSERT_TRUE(gallery.WaitFor(line("notify 116 29 0 0")));
+    ASSERT_TRUE(gallery.WaitFor(line("value 116 905")));
+    ASSERT_TRUE(gallery.WaitFor(line("notify 117 30 0 0")));
     XCloseDisplay(display);
 }
 
