@@ -1,5 +1,6 @@
 #include "quorl/core/ControlRegistry.h"
 #include "quorl/device/BatteryCtrl.h"
+#include "quorl/device/CColorPalette.h"
 #include "quorl/device/CColorSelect.h"
 #include "quorl/device/CDeviceState.h"
 #include "quorl/device/CirclePalette.h"
@@ -24,6 +25,7 @@ const ControlFamily kDeviceControls([](ControlRegistry& window, ControlRegistry&
         r->Register(L"LightSlider", &MakeTwoFlagControl<LightSlider>);
         r->Register(L"MPalette", &MakeOneFlagControl<MPalette>);
         r->Register(L"CColorSelect", &MakeOneFlagControl<CColorSelect>);
+        r->Register(L"CColorPalette", &MakeOneFlagControl<CColorPalette>);
         r->Register(L"CirclePalette", &MakeTwoFlagControl<CirclePalette>);
         r->Register(L"DPIControl", &MakeOneFlagControl<DPIControl>);
     }

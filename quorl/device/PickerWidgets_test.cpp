@@ -4,6 +4,7 @@
 
 #include "quorl/controls/ControlsTestSupport.h"
 #include "quorl/controls/button/CColorButton.h"
+#include "quorl/device/CColorPalette.h"
 #include "quorl/device/CColorSelect.h"
 #include "quorl/device/CirclePalette.h"
 #include "quorl/device/ColorConvert.h"
@@ -40,6 +41,33 @@ TEST_F(PickerTest, ColorSelectChecksOneSwatchAndReportsItsIndexAndColour) {
     Press(20, 25);
     Release(20, 25);
     EXPECT_EQ(row->GetColorIndex(), 0);  // one checked at a time
+}
+
+TEST_F(PickerTest, ColorPaletteKeepsItsPartsInStep) {
+    auto* panel = Add<CColorPalette>(600u, CRect(10, 10, 398, 250), TRUE);
+    EXPECT_EQ(panel->GetColor(), RGB(255, 0, 0));
+    EXPECT_EQ(panel->GetValueText(3), L"FF0000");
+    // Preset 3 (yellow) at x 10 + 3 × 26.
+    host->notes.clear();
+    Press(95, 20);
+    Release(95, 20);
+    EXPECT_EQ(panel->GetColor(), RGB(255, 255, 0));
+    EXPECT_EQ(panel->GetValueText(0), L"255");
+    EXPECT_EQ(panel->GetValueText(2), L"0");
+    EXPECT_EQ(panel->GetValueText(3), L"FFFF00");
+    ASSERT_EQ(Notes(NOTIFY_COLOR).size(), 1u);
+    EXPECT_EQ(Notes(NOTIFY_COLOR)[0].id, 600u);
+    EXPECT_EQ(static_cast<COLORREF>(Notes(NOTIFY_COLOR)[0].lParam), RGB(255, 255, 0));
+    // A press in the square: the presets let go, the colour is the square's.
+    host->notes.clear();
+    Press(130, 100);
+    Release(130, 100);
+    const auto notes = Notes(NOTIFY_COLOR);
+    ASSERT_EQ(notes.size(), 2u);  // the square's own, then the panel's
+    EXPECT_EQ(notes[0].id, CColorPalette::kPaletteId);
+    EXPECT_EQ(notes[1].id, 600u);
+    EXPECT_EQ(static_cast<COLORREF>(notes[1].lParam), panel->GetColor());
+    EXPECT_NE(panel->GetColor(), RGB(255, 255, 0));
 }
 
 TEST_F(PickerTest, PaletteFieldAndBarSetTheColourAndNotify) {

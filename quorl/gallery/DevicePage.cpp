@@ -13,6 +13,7 @@
 #include "quorl/controls/text/MText.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/BatteryCtrl.h"
+#include "quorl/device/CColorPalette.h"
 #include "quorl/device/CColorSelect.h"
 #include "quorl/device/CDeviceState.h"
 #include "quorl/device/CirclePalette.h"
@@ -221,6 +222,8 @@ private:
         Label(dialog, manager, 2704, CRect(x0, 485, x0 + 360, 501), L"CirclePalette", panel);
         panel->AddControl(
             new CirclePalette(panel, 2660, CRect(x0 + 60, 505, x0 + 300, 745), TRUE, TRUE));
+        Label(dialog, manager, 2706, CRect(20, 612, 400, 628), L"CColorPalette, scale 1.0");
+        manager.AddControl(new CColorPalette(&dialog, 2800, CRect(20, 632, 408, 872), TRUE));
         Label(dialog, manager, 2705, CRect(x0, 755, x0 + 360, 771), L"DPIControl", panel);
         for (int i = 0; i < 2; ++i) {
             auto* level = static_cast<DPIControl*>(panel->AddControl(new DPIControl(
