@@ -20,7 +20,7 @@ class Page {
 public:
     Page() {
         Platform::Install(std::make_unique<HeadlessPlatform>());
-        Manager::SetProgramFolder(TALVANE_BENCH_PROGRAM_DIR);
+        Manager::SetProgramFolder(CString::FromUtf8(TALVANE_BENCH_PROGRAM_DIR));
         const Gallery::GalleryPageInfo* info = Gallery::FindGalleryPage("buttons");
         dialog = std::make_unique<Gallery::GalleryPageDialog>(*info);
         dialog->Create(nullptr, info->title, WS_VISIBLE, 0,
@@ -45,8 +45,22 @@ public:
     Bitmap surface;
 };
 
+// The figures mean nothing when the skin is not found.
+bool SkinLoaded(Page& page, benchmark::State& state) {
+    auto* apply =
+        static_cast<MButton*>(page.manager().GetControl(Gallery::ButtonsLayout::kApplyId));
+    if (!apply || !apply->GetImageInfo()) {
+        state.SkipWithError("the skin images were not found");
+        return false;
+    }
+    return true;
+}
+
 void BM_ButtonsPageFirstPaint(benchmark::State& state) {
     Page page;
+    if (!SkinLoaded(page, state)) {
+        return;
+    }
     for (auto _ : state) {
         for (MControl* c : page.manager().GetControls()) {
             c->SetUpdate(FALSE, 0);

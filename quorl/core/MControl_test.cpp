@@ -247,7 +247,7 @@ TEST(ControlFactoryTest, UnknownEmptyAndUnbuiltNamesGiveNull) {
             EXPECT_TRUE(item->IsClass(L"MenuItem"));
             delete item;
         } else if (n != L"CArea" && !ControlRegistry::Window().Find(name)) {
-            // Classes a family has built are tested in their own folders.
+            // Names a control family has built are tested with that family.
             EXPECT_EQ(host.manager.CreateControl(&host, name, 1, CRect(), L"", 1, 1), nullptr)
                 << std::wstring(name).size();
         }
