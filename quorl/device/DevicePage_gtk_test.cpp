@@ -1,0 +1,227 @@
+// The device page of quorl-gallery on the virtual X display, driven by the real pointer and
+// keyboard (XTest): dragging the DPI thumb, also below the control, reports each new value on
+// the gallery's stdout and the release reports 2; a DPI level's number is typed in place in
+// the native entry.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// X11 last: its macros clash with names in other headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+// The scale-1.0 DPI slider of the page, id 120: client (30, 400)-(420, 450); its track runs
+// from x 80 for 253 pixels over the steps 1 … 120, the thumb hangs 30 below its top, at
+// progress 16 to start with.
+constexpr int kSliderId = 120;
+constexpr int kTrackLeft = 80;
+constexpr int kTrackLength = 253;
+constexpr int kThumbY = 436;
+
+int ProgressAt(int clientX) {
+    const int p = 119 * (clientX - kTrackLeft) / kTrackLength;
+    return 1 + (p < 0 ? 0 : p > 119 ? 119 : p);
+}
+
+class Gallery {
+public:
+    bool Start() {
+        const char* dir = std::getenv("TALVANE_PROGRAM_DIR");
+        if (!dir) {
+            return false;
+        }
+        const std::string program = std::string(dir) + "/quorl-gallery";
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return false;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execl(program.c_str(), program.c_str(), "--open", "device", "--quit-after", "20000",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        out_ = fds[0];
+        fcntl(out_, F_SETFL, O_NONBLOCK);
+        return pid_ > 0;
+    }
+    ~Gallery() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) {
+            close(out_);
+        }
+    }
+    // Reads what the gallery printed until the line test holds, or the time runs out.
+    bool WaitFor(const std::function<bool(const std::string&)>& test, int limitMs = 5000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        for (;;) {
+            while (next_ < lines_.size()) {
+                if (test(lines_[next_++])) {
+                    return true;
+                }
+            }
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            pollfd p{out_, POLLIN, 0};
+            poll(&p, 1, 50);
+            char buffer[4096];
+            const ssize_t n = read(out_, buffer, sizeof buffer);
+            if (n > 0) {
+                partial_.append(buffer, static_cast<size_t>(n));
+                size_t at;
+                while ((at = partial_.find('\n')) != std::string::npos) {
+                    lines_.push_back(partial_.substr(0, at));
+                    partial_.erase(0, at + 1);
+                }
+            }
+        }
+    }
+    // The slider's notifications (code 8 values, and -2 for each code 2) since the last call.
+    std::vector<int> Take(int id) {
+        std::vector<int> out;
+        for (; taken_ < lines_.size(); ++taken_) {
+            unsigned nid, code, w;
+            long l;
+            if (std::sscanf(lines_[taken_].c_str(), "notify %u %u %u %ld", &nid, &code, &w, &l) ==
+                    4 &&
+                static_cast<int>(nid) == id) {
+                out.push_back(code == 8 ? static_cast<int>(w) : code == 2 ? -2 : -100);
+            }
+        }
+        return out;
+    }
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string partial_;
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+    size_t taken_ = 0;
+};
+
+TEST(DPISliderOnTheScreen, DraggingTheThumbReportsTheValuesAlsoOutsideTheControl) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no X display";
+    Gallery gallery;
+    ASSERT_TRUE(gallery.Start());
+    int left = 0, top = 0;
+    ASSERT_TRUE(gallery.WaitFor([&](const std::string& line) {
+        return std::sscanf(line.c_str(), "gallery shown at %d,%d", &left, &top) == 2;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));  // mapped and painted
+    auto moveTo = [&](int x, int y) {
+        XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    auto button = [&](bool down) {
+        XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    auto released = [&](const std::string& line) {
+        return line == "notify " + std::to_string(kSliderId) + " 2 0 0";
+    };
+
+    // The thumb at 16 is centred on x 80 + 15 × 253 / 119 = 111.
+    moveTo(111, kThumbY);
+    button(true);
+    const std::pair<int, int> path[] = {{150, kThumbY}, {200, kThumbY}, {260, 600}, {330, 700}};
+    for (auto [x, y] : path) {
+        moveTo(x, y);
+    }
+    button(false);
+    ASSERT_TRUE(gallery.WaitFor(released));
+    std::vector<int> seen = gallery.Take(kSliderId);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), -2);
+    seen.pop_back();
+    int last = 0;
+    for (int v : seen) {
+        EXPECT_GT(v, last);  // only new values, on the way right
+        last = v;
+    }
+    for (auto [x, y] : path) {
+        EXPECT_NE(std::find(seen.begin(), seen.end(), ProgressAt(x)), seen.end()) << x << "," << y;
+    }
+    EXPECT_EQ(last, ProgressAt(330));
+
+    // A click on the track left of the thumb: it jumps there, then the release.
+    moveTo(100, 420);
+    button(true);
+    button(false);
+    ASSERT_TRUE(gallery.WaitFor(released));
+    EXPECT_EQ(gallery.Take(kSliderId), (std::vector<int>{ProgressAt(100), -2}));
+    XCloseDisplay(display);
+}
+
+TEST(ColorButtonExOnTheScreen, TheNumberIsTypedInPlaceAndKeptWhenEditingEnds) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no X display";
+    Gallery gallery;
+    ASSERT_TRUE(gallery.Start());
+    int left = 0, top = 0;
+    ASSERT_TRUE(gallery.WaitFor([&](const std::string& line) {
+        return std::sscanf(line.c_str(), "gallery shown at %d,%d", &left, &top) == 2;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    auto click = [&](int x, int y) {
+        XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    auto type = [&](const char* keys) {
+        for (const char* k = keys; *k; ++k) {
+            const char name[2] = {*k, 0};
+            const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
+            XTestFakeKeyEvent(display, code, True, CurrentTime);
+            XTestFakeKeyEvent(display, code, False, CurrentTime);
+            XFlush(display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        }
+    };
+    auto line = [](const std::string& text) {
+        return [text](const std::string& l) { return l == text; };
+    };
+    // Level 2 (id 116) of the scale-1.0 column: (40, 230)-(140, 260); its number right of the
+    // colour strip opens the entry with "800" selected.
+    click(90, 245);
+    ASSERT_TRUE(gallery.WaitFor(line("notify 116 30 0 0")));
+    type("9a05");  // the letter is refused
+    ASSERT_TRUE(gallery.WaitFor(line("notify 116 26 0 0")));
+    // Level 3 takes the focus: level 2's editing ends with what was typed.
+    click(90, 285);
+    ASSERT_TRUE(gallery.WaitFor(line("notify 116 29 0 0")));
+    ASSERT_TRUE(gallery.WaitFor(line("value 116 905")));
+    ASSERT_TRUE(gallery.WaitFor(line("notify 117 30 0 0")));
+    XCloseDisplay(display);
+}
+
+}  // namespace
