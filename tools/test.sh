@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the threaded tests again with ThreadSanitizer.
+# UndefinedBehaviorSanitizer (with the fault runs), runs each fuzz target briefly, then the
+# threaded tests again with ThreadSanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -12,6 +13,9 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVANE_SANITIZE=ad
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+# Each fuzz target for a short, bounded time, so they keep building and passing.
+TALVANE_FUZZ_SEED=1 tools/fuzz.sh 20
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVANE_SANITIZE=thread \
     -DTALVANE_BUILD_BENCHMARKS=OFF
