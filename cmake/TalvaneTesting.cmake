@@ -31,4 +31,8 @@ function(talvane_test name)
     endif()
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300
         ENVIRONMENT "TALVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};TALVANE_PROGRAM_DIR=${TALVANE_PROGRAM_DIR}")
+    if(T_XVFB)
+        # Real pointers and windows keep their timing best with nothing else running.
+        set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
 endfunction()

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/lang/LanguageId.h"
-#include "app/pages/ProfileSettings.h"
+#include "app/operations/ProfileSettings.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/pages/MacroFile.h"
+#include "app/files/MacroFile.h"
 #include "app/store/DeviceDataDB.h"
 #include "fuzz/FuzzStore.h"
 #include "quorl/core/Utf8.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/pages/ProfileFile.h"
+#include "app/files/ProfileFile.h"
 #include "app/store/DeviceDataDB.h"
 #include "fuzz/FuzzStore.h"
 #include "quorl/core/Utf8.h"

@@ -47,13 +47,15 @@ LAYERS = [
     ("app/xml", ["app/xml/*"], ["quorl/core", "app/lang"]),
     ("app/devicedesc", ["app/devicedesc/*"],
      ["app/xml", "app/store", "app/settings", "app/startup"]),
-    # About to be split: each part will take a row of its own.
-    ("app/pages", ["app/pages/*"], ["app/store", "app/xml", "app/device (tasks)"]),
+    ("app/buttonfunctions", ["app/buttonfunctions/*"], ["app/store"]),
+    ("app/operations", ["app/operations/*"],
+     ["app/store", "app/xml", "app/buttonfunctions", "app/device (tasks)"]),
+    ("app/files", ["app/files/*"], ["app/operations"]),
     # What a queued task carries: shared by the pages that make tasks and the worker.
     ("app/device (tasks)", ["app/device/DeviceTask.*"], ["quorl/core"]),
-    ("app/device", ["app/device/*"], ["app/store", "app/devicedesc", "app/pages"]),
+    ("app/device", ["app/device/*"], ["app/store", "app/devicedesc", "app/operations"]),
     ("app/console", ["app/console/*"], ["app/device", "app/lang"]),
-    ("app/cli", ["app/cli/*"], ["app/pages", "app/device", "app/console", "app/platform",
+    ("app/cli", ["app/cli/*"], ["app/files", "app/device", "app/console", "app/platform",
                  "app/platform (back ends)"]),
     ("app/virtualmouse", ["app/virtualmouse/*"], ["app/device"]),
     ("app/mainwnd", ["app/mainwnd/*"], ["app/cli", "app/virtualmouse", "quorl/device"]),
@@ -79,9 +81,9 @@ EXCEPTIONS = [
     ("app/virtualmouse/VirtualMouseLink_test.cpp", "app/console/HeadlessSessionView.h"),
     # The longest name must still fit the mouse's name report after the device's code-page
     # conversion.
-    ("app/pages/NameText_test.cpp", "app/device/AnsiText.h"),
+    ("app/operations/NameText_test.cpp", "app/device/AnsiText.h"),
     # A store opened by the program also gets its profiles from the shared operation.
-    ("app/store/DeviceDataDB_test.cpp", "app/pages/ProfileSettings.h"),
+    ("app/store/DeviceDataDB_test.cpp", "app/operations/ProfileSettings.h"),
 ]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/ButtonSettings.h"
+#include "app/operations/ButtonSettings.h"
 
 class CliSession;
 

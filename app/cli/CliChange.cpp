@@ -4,7 +4,7 @@
 #include "app/cli/CliSession.h"
 #include "app/device/DeviceSession.h"
 #include "app/device/HidDeviceManager.h"
-#include "app/pages/PageResult.h"
+#include "app/operations/PageResult.h"
 #include "app/store/SQLiteDB.h"
 #include "quorl/core/Utf8.h"
 

@@ -7,7 +7,7 @@
 #include "app/cli/CliCommands.h"
 #include "app/cli/CliSession.h"
 #include "app/lang/LangText.h"
-#include "app/pages/LightingSettings.h"
+#include "app/operations/LightingSettings.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
 

@@ -7,9 +7,9 @@
 #include "app/cli/CliSession.h"
 #include "app/lang/LangText.h"
 #include "app/lang/MacroNames.h"
-#include "app/pages/MacroFile.h"
-#include "app/pages/MacroRecords.h"
-#include "app/pages/NameText.h"
+#include "app/files/MacroFile.h"
+#include "app/operations/MacroRecords.h"
+#include "app/operations/NameText.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
 

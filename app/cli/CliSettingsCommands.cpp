@@ -5,7 +5,7 @@
 
 #include "app/cli/CliCommands.h"
 #include "app/cli/CliSession.h"
-#include "app/pages/PerformanceSettings.h"
+#include "app/operations/PerformanceSettings.h"
 #include "app/store/DeviceDataDB.h"
 
 namespace {

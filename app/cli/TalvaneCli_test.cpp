@@ -18,7 +18,7 @@
 #include "app/cli/CliRun_test.h"
 #include "app/cli/CliWatchRun_test.h"
 #include "app/device/VirtualMouseProcess_test.h"
-#include "app/pages/ButtonFunctions.h"
+#include "app/buttonfunctions/ButtonFunctions.h"
 #include "app/platform/InstanceLock.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/store/SQLiteDB.h"

@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <string>
 
-#include "app/pages/PerformanceSettings.h"
+#include "app/operations/PerformanceSettings.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
 

@@ -12,8 +12,8 @@
 #include "app/device/HidDeviceManager.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
-#include "app/pages/ButtonFunctions.h"
-#include "app/pages/PerformanceSettings.h"
+#include "app/buttonfunctions/ButtonFunctions.h"
+#include "app/operations/PerformanceSettings.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/store/StoreTransaction.h"
 

@@ -17,7 +17,7 @@
 #include "app/device/RecordingSessionView_test.h"
 #include "app/device/VirtualHidBackend.h"
 #include "app/device/VirtualMouseProcess_test.h"
-#include "app/pages/ButtonFunctions.h"
+#include "app/buttonfunctions/ButtonFunctions.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
 #include "tests/support/TempFolder.h"

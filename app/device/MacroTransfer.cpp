@@ -10,7 +10,7 @@
 #include "app/device/Sleeper.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
-#include "app/pages/KeyCodes.h"
+#include "app/buttonfunctions/KeyCodes.h"
 #include "app/store/DeviceDataDB.h"
 
 using namespace DeviceReports;

@@ -14,7 +14,7 @@
 #include <random>
 
 #include "app/lang/LanguageId.h"
-#include "app/pages/ProfileSettings.h"
+#include "app/operations/ProfileSettings.h"
 #include "quorl/core/Utf8.h"
 #include "tests/support/TempFolder.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/pages/ButtonFunctions.h"
+#include "app/buttonfunctions/ButtonFunctions.h"
 
 namespace {
 
