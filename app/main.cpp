@@ -7,19 +7,12 @@
 #include <string>
 
 #include "app/console/ConsoleSessionView.h"
-#include "app/console/VirtualMouseProcess.h"
-#include "app/device/DeviceConnector.h"
 #include "app/device/DeviceSession.h"
-#include "app/device/DeviceTaskQueue.h"
-#include "app/device/HidDeviceManager.h"
-#include "app/device/MouseAccess.h"
-#include "app/device/Sleeper.h"
 #include "app/device/VirtualHidBackend.h"
 #include "app/devicedesc/DeviceDescription.h"
 #include "app/devicedesc/DeviceList.h"
-#include "app/platform/BluezBattery.h"
-#include "app/platform/HidrawBackend.h"
 #include "app/platform/InstanceLock.h"
+#include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
@@ -116,49 +109,27 @@ int main(int argc, char** argv) {
                 opened ? "opened" : "could not open", store.Path().c_str());
 
     // The mouse: a virtual one when asked for, else the real devices.
-    VirtualMouseProcess virtualMouse;
-    if (!virtualMode.empty()) {
-        if (!virtualMouse.Start(virtualMode, deviceType)) {
-            return 1;
-        }
-        virtualDir = virtualMouse.Folder();
+    DeviceRuntime runtime;
+    std::string problem;
+    if (!runtime.OpenBackend({virtualMode, virtualDir, deviceType}, problem)) {
+        std::fprintf(stderr, "talvane: %s\n", problem.c_str());
+        return 1;
     }
-    std::unique_ptr<HidBackend> backend;
-    if (!virtualDir.empty()) {
-        backend = std::make_unique<VirtualHidBackend>(virtualDir);
-    } else {
-        backend = std::make_unique<HidrawBackend>();
-    }
-    SteadySleeper clock;
-    HidDeviceManager hid(backend.get(), &clock);
-    DeviceTaskQueue tasks;
-    // Over Bluetooth LE the battery comes from BlueZ: the virtual mouse's own bus, else
-    // $TALVANE_BLUEZ_BUS, else the system bus.
-    BluezBatteryService battery(virtualMouse.BluezBus().empty() ? BluezBusFromEnvironment()
-                                                                : virtualMouse.BluezBus());
     ConsoleSessionView view(stdout);
-    view.AttachBluetoothBattery(&battery, &hid);
-    DeviceConnector connector(hid, view, tasks);
-    connector.SetModeEntries(devices.modes);
-    connector.SetCurrentType(deviceType);
-    connector.ConnectDevices();
-    if (!connector.Connected()) {
+    runtime.Connect(view, devices, deviceType, store);
+    if (!runtime.Connected()) {
         for (const std::string& line :
-             DescribeUnopenedMouse(&hid, devices.ModelName(deviceType), backend->Unavailable())) {
+             runtime.DescribeUnopenedMouse(devices.ModelName(deviceType))) {
             std::printf("%s\n", line.c_str());
         }
+    } else if (runtime.Session().InitialSync()) {
+        const int profile = runtime.Session().CurrentProfile();
+        std::wstring count, level;
+        store.GetConfigValue(profile, L"dpi_count", count);
+        store.GetConfigValue(profile, L"dpi_index", level);
+        std::printf("Read the mouse into profile %d: %s DPI levels, level %d active\n", profile,
+                    Quorl::WideToUtf8(count).c_str(), LeadingDecimal(level) + 1);
     }
-    if (connector.Connected()) {
-        DeviceSession session(hid, store, connector, tasks, view, clock);
-        if (session.InitialSync()) {
-            const int profile = session.CurrentProfile();
-            std::wstring count, level;
-            store.GetConfigValue(profile, L"dpi_count", count);
-            store.GetConfigValue(profile, L"dpi_index", level);
-            std::printf("Read the mouse into profile %d: %s DPI levels, level %d active\n", profile,
-                        Quorl::WideToUtf8(count).c_str(), LeadingDecimal(level) + 1);
-        }
-    }
-    battery.Close();  // before the view and the device link go
+    runtime.CloseBluetoothBattery();  // before the view goes
     return 0;
 }

@@ -64,11 +64,6 @@ CliSession::~CliSession() {
     }
     StopWorker();
     CloseBluetoothBattery();
-    session_.reset();
-    connector_.reset();
-    hid_.reset();
-    backend_.reset();
-    virtualMouse_.reset();
 }
 
 int CliSession::OpenStore() {
@@ -156,32 +151,20 @@ int CliSession::RefuseWhileWindowRuns() {
 }
 
 int CliSession::OpenBackend() {
-    if (backend_) {
-        return kExitDone;
-    }
-    std::string folder = options_.virtualDir.empty() ? VirtualHidBackend::FolderFromEnvironment()
-                                                     : options_.virtualDir;
-    if (!options_.virtualMode.empty()) {
-        virtualMouse_ = std::make_unique<VirtualMouseProcess>();
-        if (!virtualMouse_->Start(options_.virtualMode, deviceType_)) {
-            out_.Error("the virtual mouse did not start");
-            return kExitFailed;
-        }
-        folder = virtualMouse_->Folder();
-    }
-    virtualFolder_ = folder;
-    if (!folder.empty()) {
-        backend_ = std::make_unique<VirtualHidBackend>(folder);
-    } else {
-        backend_ = std::make_unique<HidrawBackend>();
+    std::string error;
+    const std::string folder = options_.virtualDir.empty()
+                                   ? VirtualHidBackend::FolderFromEnvironment()
+                                   : options_.virtualDir;
+    if (!runtime_.OpenBackend({options_.virtualMode, folder, deviceType_}, error)) {
+        out_.Error(error);
+        return kExitFailed;
     }
     return kExitDone;
 }
 
 void CliSession::ReportMissingMouse() {
     // A mouse that is there but stays shut is told as such, with what to do about it.
-    const std::vector<std::string> unopened = DescribeUnopenedMouse(
-        hid_.get(), ModelName(), backend_ ? backend_->Unavailable() : std::string());
+    const std::vector<std::string> unopened = runtime_.DescribeUnopenedMouse(ModelName());
     if (!unopened.empty()) {
         std::string message;
         for (const std::string& line : unopened) {
@@ -191,9 +174,9 @@ void CliSession::ReportMissingMouse() {
         return;
     }
     out_.Error("no " + Quorl::WideToUtf8(ModelName()) + " was found" +
-               (virtualFolder_.empty()
+               (runtime_.VirtualFolder().empty()
                     ? " (is it plugged in, and may this user open its hidraw node?)"
-                    : " in " + virtualFolder_));
+                    : " in " + runtime_.VirtualFolder()));
 }
 
 int CliSession::FindMouseMode() {
@@ -201,7 +184,7 @@ int CliSession::FindMouseMode() {
         return -1;
     }
     bool present[4] = {};
-    for (const HidInterfaceInfo& info : backend_->Enumerate()) {
+    for (const HidInterfaceInfo& info : runtime_.Backend().Enumerate()) {
         const std::string identity = BuildIdentityText(info);
         for (const DeviceEntry& m : devices_.modes) {
             const std::string part = Quorl::WideToUtf8(m.hid_interface);
@@ -224,42 +207,30 @@ int CliSession::FindMouseMode() {
 }
 
 int CliSession::ConnectMouse(HeadlessSessionView* view, bool reportMissing) {
-    if (connector_) {
+    if (runtime_.IsConnectedUp()) {
         return Connected() ? kExitDone : kExitFailed;
     }
     if (int opened = OpenBackend(); opened != kExitDone) {
         return opened;
     }
-    clock_ = std::make_unique<SteadySleeper>();
-    hid_ = std::make_unique<HidDeviceManager>(backend_.get(), clock_.get());
-    tasks_ = std::make_unique<DeviceTaskQueue>();
     if (view == nullptr) {
         silentView_ = std::make_unique<SilentSessionView>();
         view = silentView_.get();
     }
-    const std::string ownBus = virtualMouse_ ? virtualMouse_->BluezBus() : std::string();
-    battery_ =
-        std::make_unique<BluezBatteryService>(ownBus.empty() ? BluezBusFromEnvironment() : ownBus);
-    view->AttachBluetoothBattery(battery_.get(), hid_.get());
-    connector_ = std::make_unique<DeviceConnector>(*hid_, *view, *tasks_);
-    connector_->SetModeEntries(devices_.modes);
-    connector_->SetCurrentType(deviceType_);
-    connector_->ConnectDevices();
-    session_ =
-        std::make_unique<DeviceSession>(*hid_, Store(), *connector_, *tasks_, *view, *clock_);
-    if (!connector_->Connected()) {
+    runtime_.Connect(*view, devices_, deviceType_, Store());
+    if (!runtime_.Connected()) {
         if (!reportMissing) {
             return kExitFailed;
         }
         ReportMissingMouse();
         return kExitFailed;
     }
-    session_->TakeLightingTabFromConnector();
+    Session().TakeLightingTabFromConnector();
     // What the worker compares the mouse's own reports with.
     if (ConnectionMode() != kModeBluetooth) {
         DeviceReports::DeviceInfo info;
-        if (session_->Commands().ReadDeviceInfo(info)) {
-            session_->ApplyDeviceInfo(info);
+        if (Session().Commands().ReadDeviceInfo(info)) {
+            Session().ApplyDeviceInfo(info);
         }
     }
     return kExitDone;
@@ -270,17 +241,15 @@ std::optional<int> CliSession::BluetoothBatteryLevel() const {
 }
 
 void CliSession::CloseBluetoothBattery() {
-    if (battery_) {
-        battery_->Close();
-    }
+    runtime_.CloseBluetoothBattery();
 }
 
 bool CliSession::Connected() const {
-    return connector_ && connector_->Connected();
+    return runtime_.Connected();
 }
 
 int CliSession::ConnectionMode() const {
-    return hid_ ? hid_->GetConnectionMode() : -1;
+    return runtime_.ConnectionMode();
 }
 
 const char* CliSession::ConnectionName(int mode) {
@@ -298,17 +267,17 @@ const char* CliSession::ConnectionName(int mode) {
 }
 
 bool CliSession::StartWorker() {
-    if (!session_) {
+    if (!runtime_.IsConnectedUp()) {
         return false;
     }
     if (!workerStarted_) {
         // The model's description bounds the buttons a task may address.
         const ButtonIndexList buttons = CliButtonIndices(*this);
         if (!buttons.empty()) {
-            tasks_->SetLimits({*std::max_element(buttons.begin(), buttons.end()) + 1});
+            Tasks().SetLimits({*std::max_element(buttons.begin(), buttons.end()) + 1});
         }
-        session_->SetCurrentProfile(Profile());
-        workerStarted_ = session_->Start();
+        Session().SetCurrentProfile(Profile());
+        workerStarted_ = Session().Start();
     }
     return workerStarted_;
 }
@@ -319,32 +288,32 @@ bool CliSession::RunTasks(const std::vector<PageTask>& tasks) {
     }
     std::vector<uint64_t> tickets;
     for (const PageTask& task : tasks) {
-        tickets.push_back(tasks_->PushTracked(task));
+        tickets.push_back(Tasks().PushTracked(task));
     }
     bool ok = true;
     for (uint64_t ticket : tickets) {
-        ok = tasks_->WaitFinished(ticket, kTaskWait).value_or(false) && ok;
+        ok = Tasks().WaitFinished(ticket, kTaskWait).value_or(false) && ok;
     }
     return ok;
 }
 
 bool CliSession::WatchDeviceChanges() {
-    if (!connector_) {
+    if (!runtime_.IsConnectedUp()) {
         return false;
     }
-    if (!virtualFolder_.empty()) {
-        changes_ = std::make_unique<VirtualHidWatcher>(virtualFolder_);
+    if (!runtime_.VirtualFolder().empty()) {
+        changes_ = std::make_unique<VirtualHidWatcher>(runtime_.VirtualFolder());
     } else {
-        changes_ = std::make_unique<UdevHidMonitor>(*backend_);
+        changes_ = std::make_unique<UdevHidMonitor>(runtime_.Backend());
     }
-    DeviceConnector* connector = connector_.get();
+    DeviceConnector* connector = &runtime_.Connector();
     return changes_->Start(
         [connector](const DeviceChange& change) { connector->UpdateUSBDevice(change); });
 }
 
 void CliSession::StopWorker() {
-    if (session_ && workerStarted_) {
-        session_->Stop();
+    if (runtime_.IsConnectedUp() && workerStarted_) {
+        Session().Stop();
         workerStarted_ = false;
     }
 }

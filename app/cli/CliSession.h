@@ -9,8 +9,8 @@
 #include "app/cli/CliOutput.h"
 #include "app/device/DeviceTask.h"
 #include "app/devicedesc/DeviceList.h"
+#include "app/runtime/DeviceRuntime.h"
 
-class BluetoothBatteryService;
 class DeviceChangeSource;
 class DeviceConnector;
 class DeviceDataDB;
@@ -20,8 +20,6 @@ class DeviceTaskQueue;
 class HidBackend;
 class HidDeviceManager;
 class SilentSessionView;
-class SteadySleeper;
-class VirtualMouseProcess;
 
 // What one run of talvane-cli works with: the model's store, as the window opens it, and when
 // the command talks to the mouse, the device link and the worker of the window. Operations
@@ -77,11 +75,11 @@ public:
     // "cable", "receiver", "bluetooth" or "none".
     static const char* ConnectionName(int mode);
 
-    HidBackend& Backend() { return *backend_; }
-    HidDeviceManager& Hid() { return *hid_; }
-    DeviceConnector& Connector() { return *connector_; }
-    DeviceSession& Session() { return *session_; }
-    DeviceTaskQueue& Tasks() { return *tasks_; }
+    HidBackend& Backend() { return runtime_.Backend(); }
+    HidDeviceManager& Hid() { return runtime_.Hid(); }
+    DeviceConnector& Connector() { return runtime_.Connector(); }
+    DeviceSession& Session() { return runtime_.Session(); }
+    DeviceTaskQueue& Tasks() { return runtime_.Tasks(); }
 
     // Starts the worker if it does not run yet, queues the tasks back to back (each carries its
     // own values) and waits until the worker has run them all. False (nothing printed) when the
@@ -102,16 +100,9 @@ private:
     int deviceType_ = 0;
     int profile_ = 0;
 
-    std::unique_ptr<VirtualMouseProcess> virtualMouse_;
-    std::string virtualFolder_;
-    std::unique_ptr<SteadySleeper> clock_;
-    std::unique_ptr<HidBackend> backend_;
-    std::unique_ptr<HidDeviceManager> hid_;
-    std::unique_ptr<DeviceTaskQueue> tasks_;
-    std::unique_ptr<BluetoothBatteryService> battery_;
+    // The view outlives the device side that shows through it.
     std::unique_ptr<SilentSessionView> silentView_;
-    std::unique_ptr<DeviceConnector> connector_;
-    std::unique_ptr<DeviceSession> session_;
+    DeviceRuntime runtime_;
     std::unique_ptr<DeviceChangeSource> changes_;
     void ReportMissingMouse();
     bool workerStarted_ = false;
