@@ -9,6 +9,8 @@
 #include "quorl/device/DPISlider.h"
 #include "quorl/device/LightSlider.h"
 #include "quorl/device/MPalette.h"
+#include "quorl/device/MouseCtrl.h"
+#include "quorl/device/MouseKeyCtrl.h"
 #include "quorl/device/PaletteBar.h"
 
 namespace Quorl {
@@ -28,6 +30,8 @@ const ControlFamily kDeviceControls([](ControlRegistry& window, ControlRegistry&
         r->Register(L"CColorPalette", &MakeOneFlagControl<CColorPalette>);
         r->Register(L"CirclePalette", &MakeTwoFlagControl<CirclePalette>);
         r->Register(L"DPIControl", &MakeOneFlagControl<DPIControl>);
+        r->Register(L"MouseCtrl", &MakeOneFlagControl<MouseCtrl>);
+        r->Register(L"MouseKeyCtrl", &MakeOneFlagControl<MouseKeyCtrl>);
     }
 });
 
