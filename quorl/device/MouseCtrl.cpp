@@ -15,11 +15,16 @@ int Scaled(int v, float s) {
 }  // namespace
 
 MouseCtrl::MouseCtrl(MObject* parent, UINT id, CRect rect, BOOL visible)
-    : MPanel(parent, id, rect, visible) {
+    : MPanel(parent, id, rect, visible), m_repaint(rect) {
     SetScrollEnabled(FALSE);
     m_dblClk = 0;
     m_stateCount = 2;
     m_fontSize = 12;
+}
+
+void MouseCtrl::SetControlRect(CRect rect) {
+    MPanel::SetControlRect(rect);
+    m_repaint.SetRect(rect);
 }
 
 CRect MouseCtrl::LabelRect(const Item& item, float s) {
@@ -50,7 +55,7 @@ int MouseCtrl::AddItem(const CString& text, int keyValue, int direction, CPoint 
         m_items.push_back(std::move(item));
         index = static_cast<int>(m_items.size()) - 1;
     }
-    UpdateControl(TRUE);
+    m_repaint.Request(*this, m_manager);
     return index;
 }
 
@@ -60,7 +65,7 @@ void MouseCtrl::DeleteAllItems() {
         m_items.clear();
         m_hovered = m_selected = -1;
     }
-    UpdateControl(TRUE);
+    m_repaint.Request(*this, m_manager);
 }
 
 void MouseCtrl::SetSelectItem(int index) {
@@ -90,7 +95,7 @@ void MouseCtrl::SetItemText(int index, const CString& text) {
         }
         m_items[static_cast<size_t>(index)]->name = text;
     }
-    UpdateControl(TRUE);
+    m_repaint.Request(*this, m_manager);
 }
 
 void MouseCtrl::SetScaleValue(float scale) {
@@ -155,7 +160,7 @@ BOOL MouseCtrl::OnControlLButtonDown(UINT, CPoint pt) {
         return 0;
     }
     const int before = m_selected;
-    m_selected = m_hovered;
+    m_selected = m_hovered.load();
     m_pressedOnItem = m_selected >= 0;
     SendMessageW(1, static_cast<UINT>(m_hovered), 0);
     if (m_selected != before) {
@@ -171,7 +176,7 @@ BOOL MouseCtrl::OnControlLButtonUp(UINT, CPoint pt) {
         return 0;
     }
     const int before = m_selected;
-    m_selected = m_hovered;
+    m_selected = m_hovered.load();
     SendMessageW(2, static_cast<UINT>(m_hovered), 0);
     if (m_selected != before) {
         UpdateControl(TRUE);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "quorl/controls/container/MPanel.h"
+#include "quorl/device/WorkerRepaint.h"
 
 namespace Quorl {
 
@@ -28,6 +30,7 @@ public:
 
     const wchar_t* GetClassNameW() override { return L"MouseCtrl"; }
     void DrawControl(Canvas& target, CRect clip) override;
+    void SetControlRect(CRect rect) override;
     BOOL DrawSubControls(Canvas&, CRect) override { return 0; }
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
@@ -54,8 +57,9 @@ private:
 
     mutable std::mutex m_itemLock;
     std::vector<std::unique_ptr<Item>> m_items;
-    int m_hovered = -1;
-    int m_selected = -1;
+    std::atomic<int> m_hovered{-1};
+    std::atomic<int> m_selected{-1};
+    WorkerRepaint m_repaint;
     float m_scale = 1.0f;
     bool m_pressedOnItem = false;
 };

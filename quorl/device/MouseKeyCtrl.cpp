@@ -11,10 +11,15 @@ constexpr ARGB kActiveText = 0xFFB8D3EF;
 }  // namespace
 
 MouseKeyCtrl::MouseKeyCtrl(MObject* parent, UINT id, CRect rect, BOOL visible)
-    : MPanel(parent, id, rect, visible) {
+    : MPanel(parent, id, rect, visible), m_repaint(rect) {
     SetScrollEnabled(FALSE);
     m_dblClk = 0;
     m_fontSize = 12;
+}
+
+void MouseKeyCtrl::SetControlRect(CRect rect) {
+    MPanel::SetControlRect(rect);
+    m_repaint.SetRect(rect);
 }
 
 int MouseKeyCtrl::AddItem(const CString& name, const CString& description, int keyValue) {
@@ -28,7 +33,7 @@ int MouseKeyCtrl::AddItem(const CString& name, const CString& description, int k
         m_items.push_back(std::move(item));
         index = static_cast<int>(m_items.size()) - 1;
     }
-    UpdateControl(TRUE);
+    m_repaint.Request(*this, m_manager);
     return index;
 }
 
@@ -38,7 +43,7 @@ void MouseKeyCtrl::DeleteAllItems() {
         m_items.clear();
         m_hovered = m_selected = -1;
     }
-    UpdateControl(TRUE);
+    m_repaint.Request(*this, m_manager);
 }
 
 void MouseKeyCtrl::SetSelectItem(int index) {
@@ -83,7 +88,7 @@ void MouseKeyCtrl::SetItemText(int index, const CString& name) {
         }
         m_items[static_cast<size_t>(index)]->name = name;
     }
-    UpdateControl(TRUE);
+    m_repaint.Request(*this, m_manager);
 }
 
 void MouseKeyCtrl::SetItemKeyDesc(int keyValue, const CString& description) {
@@ -96,7 +101,7 @@ void MouseKeyCtrl::SetItemKeyDesc(int keyValue, const CString& description) {
             }
         }
     }
-    UpdateControl(TRUE);
+    m_repaint.Request(*this, m_manager);
 }
 
 void MouseKeyCtrl::SetScaleValue(float scale) {
@@ -161,7 +166,7 @@ BOOL MouseKeyCtrl::OnControlLButtonDown(UINT, CPoint pt) {
         return 0;
     }
     const int before = m_selected;
-    m_selected = m_hovered;
+    m_selected = m_hovered.load();
     m_pressedOnItem = m_selected >= 0;
     SendMessageW(1, static_cast<UINT>(m_hovered), 0);
     if (m_selected != before) {
@@ -177,7 +182,7 @@ BOOL MouseKeyCtrl::OnControlLButtonUp(UINT, CPoint pt) {
         return 0;
     }
     const int before = m_selected;
-    m_selected = m_hovered;
+    m_selected = m_hovered.load();
     SendMessageW(2, static_cast<UINT>(m_hovered), 0);
     if (m_selected != before) {
         UpdateControl(TRUE);
