@@ -1,0 +1,83 @@
+// The button map page: the map over both model pictures (at the design's scale and at 0.8),
+// with the buttons and anchor points of the models' description files, and the button list
+// beside each with the buttons' default functions.
+#include "quorl/controls/picture/MPicture.h"
+#include "quorl/device/MouseCtrl.h"
+#include "quorl/device/MouseKeyCtrl.h"
+#include "quorl/gallery/GalleryPage.h"
+
+namespace Quorl::Gallery {
+namespace {
+
+// The buttons as data/device/*.xml lists them (both models share them): name, function,
+// key value, direction and the rect's a#b#c.
+struct Button {
+    const wchar_t* name;
+    const wchar_t* function;
+    int keyValue;
+    int direction;
+    int a, b, c;
+};
+constexpr Button kButtons[] = {
+    {L"Left button", L"Left click", 0, 0, 120, 265, 55},
+    {L"Right button", L"Right click", 2, 1, 365, 470, 55},
+    {L"Wheel button", L"Middle click", 1, 1, 315, 470, 130},
+    {L"Back button", L"Back", 3, 0, 120, 213, 230},
+    {L"Forward button", L"Forward", 4, 0, 120, 213, 180},
+    {L"Wheel up", L"Scroll Up", 14, 1, 315, 470, 95},
+    {L"Wheel down", L"Scroll Down", 13, 1, 315, 470, 165},
+    {L"DPI button", L"DPI cycle", 7, 1, 315, 470, 215},
+};
+
+// The map's design size; the picture lies 205 right of and 10 above the map's origin.
+constexpr int kMapWidth = 600;
+constexpr int kMapHeight = 360;
+
+class ButtonMapPage : public GalleryPage {
+public:
+    void Build(MDialog& dialog, PaintManager& manager, CRect) override {
+        Model(dialog, manager, CPoint(20, 20), 1.0f, L"device/veyra_mouse.png", 0);
+        Model(dialog, manager, CPoint(20, 380), 0.8f, L"device/veyralite_mouse.png", 100);
+    }
+
+private:
+    static void Model(MDialog& dialog, PaintManager& manager, CPoint origin, float s,
+                      const wchar_t* picture, UINT base) {
+        auto S = [s](int v) { return static_cast<int>(v * s); };
+        auto* mouse = static_cast<MPicture*>(
+            manager.AddControl(new MPicture(&dialog, 800 + base,
+                                            CRect(origin.x + S(205), origin.y + S(10),
+                                                  origin.x + S(205 + 220), origin.y + S(10 + 340)),
+                                            TRUE, TRUE)));
+        mouse->SetImage(picture, 1);
+        mouse->SetShowMode(SHOW_MODE_STRETCH, 0);
+        // Added after the picture, so that it draws over it.
+        auto* map = static_cast<MouseCtrl*>(manager.AddControl(new MouseCtrl(
+            &dialog, 801 + base,
+            CRect(origin.x, origin.y, origin.x + S(kMapWidth), origin.y + S(kMapHeight)), TRUE)));
+        // Four state frames like the buttons'; the map uses the first two.
+        map->SetImage(L"img_key_bkg.png", 4);
+        map->SetScaleValue(s);
+        map->SetFontWidth(S(12));
+        const int left = origin.x + S(kMapWidth) + 20;
+        const int rowHeight = 6 + S(27);
+        const int count = static_cast<int>(std::size(kButtons));
+        auto* list = static_cast<MouseKeyCtrl*>(manager.AddControl(new MouseKeyCtrl(
+            &dialog, 802 + base, CRect(left, origin.y, left + S(220), origin.y + count * rowHeight),
+            TRUE)));
+        list->SetScaleValue(s);
+        list->SetFontWidth(S(12));
+        for (const Button& b : kButtons) {
+            map->AddItem(b.name, b.keyValue, b.direction, CPoint(b.a, b.c), CPoint(b.b, b.c));
+            list->AddItem(b.name, b.function, b.keyValue);
+        }
+        map->SetSelectItem(0);
+        list->SetSelectItem(0);
+    }
+};
+
+const GalleryPageEntry kButtonMap("buttonmap", L"Button map", {900, 700},
+                                  [] { return std::unique_ptr<GalleryPage>(new ButtonMapPage()); });
+
+}  // namespace
+}  // namespace Quorl::Gallery
