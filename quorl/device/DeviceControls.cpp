@@ -9,6 +9,7 @@
 #include "quorl/device/DPISlider.h"
 #include "quorl/device/LightSlider.h"
 #include "quorl/device/MPalette.h"
+#include "quorl/device/MacroList.h"
 #include "quorl/device/MouseCtrl.h"
 #include "quorl/device/MouseKeyCtrl.h"
 #include "quorl/device/PaletteBar.h"
@@ -32,6 +33,7 @@ const ControlFamily kDeviceControls([](ControlRegistry& window, ControlRegistry&
         r->Register(L"DPIControl", &MakeOneFlagControl<DPIControl>);
         r->Register(L"MouseCtrl", &MakeOneFlagControl<MouseCtrl>);
         r->Register(L"MouseKeyCtrl", &MakeOneFlagControl<MouseKeyCtrl>);
+        r->Register(L"MacroList", &MakeOneFlagControl<MacroList>);
     }
 });
 
