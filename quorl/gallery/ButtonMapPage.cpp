@@ -1,7 +1,8 @@
 // The button map page: the map over both model pictures (at the design's scale and at 0.8),
 // with the buttons and anchor points of the models' description files, and the button list
-// beside each with the buttons' default functions.
+// beside each with the buttons' default functions; the macro list, one name being renamed.
 #include "quorl/controls/picture/MPicture.h"
+#include "quorl/device/MacroList.h"
 #include "quorl/device/MouseCtrl.h"
 #include "quorl/device/MouseKeyCtrl.h"
 #include "quorl/gallery/GalleryPage.h"
@@ -38,9 +39,22 @@ public:
     void Build(MDialog& dialog, PaintManager& manager, CRect) override {
         Model(dialog, manager, CPoint(20, 20), 1.0f, L"device/veyra_mouse.png", 0);
         Model(dialog, manager, CPoint(20, 380), 0.8f, L"device/veyralite_mouse.png", 100);
+        Macros(dialog, manager, CRect(715, 380, 890, 680));
     }
 
 private:
+    static void Macros(MDialog& dialog, PaintManager& manager, CRect rect) {
+        auto* list =
+            static_cast<MacroList*>(manager.AddControl(new MacroList(&dialog, 850, rect, TRUE)));
+        list->SetImage(L"btn_more.png", 4);
+        list->SetFontWidth(12);
+        list->EnableShowEdit(TRUE);
+        for (int i = 0; i < 12; ++i) {
+            list->AddString(CString::Formatted(L"Macro %d", i + 1), 0);
+        }
+        list->SetCurSel(1);
+    }
+
     static void Model(MDialog& dialog, PaintManager& manager, CPoint origin, float s,
                       const wchar_t* picture, UINT base) {
         auto S = [s](int v) { return static_cast<int>(v * s); };
