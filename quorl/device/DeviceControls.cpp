@@ -3,6 +3,7 @@
 #include "quorl/device/CColorPalette.h"
 #include "quorl/device/CColorSelect.h"
 #include "quorl/device/CDeviceState.h"
+#include "quorl/device/CRecordList.h"
 #include "quorl/device/CirclePalette.h"
 #include "quorl/device/ColorButtonEx.h"
 #include "quorl/device/DPIControl.h"
@@ -34,6 +35,7 @@ const ControlFamily kDeviceControls([](ControlRegistry& window, ControlRegistry&
         r->Register(L"MouseCtrl", &MakeOneFlagControl<MouseCtrl>);
         r->Register(L"MouseKeyCtrl", &MakeOneFlagControl<MouseKeyCtrl>);
         r->Register(L"MacroList", &MakeOneFlagControl<MacroList>);
+        r->Register(L"CRecordList", &MakeOneFlagControl<CRecordList>);
     }
 });
 
