@@ -1,7 +1,9 @@
 // The button map page: the map over both model pictures (at the design's scale and at 0.8),
 // with the buttons and anchor points of the models' description files, and the button list
-// beside each with the buttons' default functions; the macro list, one name being renamed.
+// beside each with the buttons' default functions; the macro list and the
+// steps of one macro, a key's press and release highlighted together.
 #include "quorl/controls/picture/MPicture.h"
+#include "quorl/device/CRecordList.h"
 #include "quorl/device/MacroList.h"
 #include "quorl/device/MouseCtrl.h"
 #include "quorl/device/MouseKeyCtrl.h"
@@ -40,9 +42,32 @@ public:
         Model(dialog, manager, CPoint(20, 20), 1.0f, L"device/veyra_mouse.png", 0);
         Model(dialog, manager, CPoint(20, 380), 0.8f, L"device/veyralite_mouse.png", 100);
         Macros(dialog, manager, CRect(715, 380, 890, 680));
+        Steps(dialog, manager, CRect(900, 20, 1280, 680));
     }
 
 private:
+    static void Steps(MDialog& dialog, PaintManager& manager, CRect rect) {
+        auto* list = static_cast<CRecordList*>(
+            manager.AddControl(new CRecordList(&dialog, 860, rect, TRUE)));
+        list->SetImage(L"icon\\icon_record.png", 6);
+        list->SetMoreImage(L"btn_more.png", 4);
+        struct Step {
+            const wchar_t* text;
+            int type, value, stamp;
+        };
+        const Step steps[] = {
+            {L"A", 2, 65, 1},          {L"50 ms", 1, 50, 2}, {L"A", 3, 65, 1},
+            {L"Left button", 4, 1, 3}, {L"20 ms", 1, 20, 4}, {L"Left button", 5, 1, 3},
+            {L"Shift", 2, 16, 5},      {L"B", 2, 66, 6},     {L"10 ms", 1, 10, 7},
+            {L"B", 3, 66, 6},          {L"Shift", 3, 16, 5}, {L"100 ms", 1, 100, 8},
+        };
+        for (const Step& s : steps) {
+            list->AddString(s.text, s.type, s.value, s.stamp);
+        }
+        list->SetCurSel(6);
+        list->SetTimeStampSelect(5);
+    }
+
     static void Macros(MDialog& dialog, PaintManager& manager, CRect rect) {
         auto* list =
             static_cast<MacroList*>(manager.AddControl(new MacroList(&dialog, 850, rect, TRUE)));
@@ -90,7 +115,7 @@ private:
     }
 };
 
-const GalleryPageEntry kButtonMap("buttonmap", L"Button map", {900, 700},
+const GalleryPageEntry kButtonMap("buttonmap", L"Button map", {1300, 700},
                                   [] { return std::unique_ptr<GalleryPage>(new ButtonMapPage()); });
 
 }  // namespace
