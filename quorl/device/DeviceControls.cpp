@@ -3,12 +3,16 @@
 #include "quorl/device/CColorPalette.h"
 #include "quorl/device/CColorSelect.h"
 #include "quorl/device/CDeviceState.h"
+#include "quorl/device/CRecordList.h"
 #include "quorl/device/CirclePalette.h"
 #include "quorl/device/ColorButtonEx.h"
 #include "quorl/device/DPIControl.h"
 #include "quorl/device/DPISlider.h"
 #include "quorl/device/LightSlider.h"
 #include "quorl/device/MPalette.h"
+#include "quorl/device/MacroList.h"
+#include "quorl/device/MouseCtrl.h"
+#include "quorl/device/MouseKeyCtrl.h"
 #include "quorl/device/PaletteBar.h"
 
 namespace Quorl {
@@ -28,6 +32,10 @@ const ControlFamily kDeviceControls([](ControlRegistry& window, ControlRegistry&
         r->Register(L"CColorPalette", &MakeOneFlagControl<CColorPalette>);
         r->Register(L"CirclePalette", &MakeTwoFlagControl<CirclePalette>);
         r->Register(L"DPIControl", &MakeOneFlagControl<DPIControl>);
+        r->Register(L"MouseCtrl", &MakeOneFlagControl<MouseCtrl>);
+        r->Register(L"MouseKeyCtrl", &MakeOneFlagControl<MouseKeyCtrl>);
+        r->Register(L"MacroList", &MakeOneFlagControl<MacroList>);
+        r->Register(L"CRecordList", &MakeOneFlagControl<CRecordList>);
     }
 });
 
