@@ -87,9 +87,9 @@ UINT ShowMessageBox(int titleId, int messageId, HWND parent, int buttonSet) {
     box.SetButtonSet(buttonSet);
     box.LoadBKImage(CString(L"bk_prompt.png"));
     box.SetBackMode(BACK_MODE_FRAME, 30);
-    // Topmost from its creation: the window has no later z-order call.
-    if (!box.Create(parent, L"MessageBox", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
-                    CRect(0, 0, 430, 230))) {
+    // Topmost from its creation (there is no later z-order call); layered for its alpha.
+    if (!box.Create(parent, L"MessageBox", WS_POPUP | WS_VISIBLE,
+                    WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED, CRect(0, 0, 430, 230))) {
         return IDCANCEL;
     }
     box.CenterWindow();

@@ -16,7 +16,8 @@ UINT WaitDlg::Show(HWND parent) {
     }
     const int left = owner.left + (owner.Width() - kSize) / 2;
     const int top = owner.top + (owner.Height() - kSize) / 2;
-    if (!Create(parent, L"WaitDlg", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
+    if (!Create(parent, L"WaitDlg", WS_POPUP | WS_VISIBLE,
+                WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED,
                 CRect(left, top, left + kSize, top + kSize))) {
         return IDCANCEL;
     }
