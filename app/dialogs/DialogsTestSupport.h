@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/lang/LangText.h"
+#include "quorl/core/Utf8.h"
+#include "quorl/platform/PlatformTestFixture.h"
+
+// The headless back end with the shipped language files of the source tree.
+class DialogsTest : public Quorl::Testing::HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        const char* source = std::getenv("TALVANE_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        SetLanguageFolder(
+            Quorl::Utf8ToWide((std::filesystem::path(source) / "data/language/").string()));
+    }
+    void TearDown() override {
+        SetLanguageFolder({});
+        HeadlessFixture::TearDown();
+    }
+};
