@@ -27,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!document.SaveFile(saved)) {
         return 0;
     }
+    // Characters the declared encoding cannot hold are written as '?' and reported as lost:
+    // that text is not expected back.
+    if (document.Report().Contains(L"conversion_loss")) {
+        return 0;
+    }
     XmlDocument again;
     if (!again.LoadFile(saved)) {
         fuzz::Fail("a saved document does not load");

@@ -5,7 +5,8 @@
 # a target fail is kept in build/fuzz/artifacts/<target>/; commit it to fuzz/regressions/<target>/
 # so that the unit tests replay it.
 #   tools/fuzz.sh [SECONDS] [TARGET...]
-# TALVANE_FUZZ_SEED fixes libFuzzer's seed (the test command uses one, so its runs repeat).
+# TALVANE_FUZZ_SEED fixes libFuzzer's seed and TALVANE_FUZZ_RUNS caps the executions; the test
+# command sets both, so its runs repeat exactly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -40,7 +41,7 @@ for target in "${targets[@]}"; do
     status=0
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-        -rss_limit_mb=2048 -print_final_stats=1 ${TALVANE_FUZZ_SEED:+-seed=$TALVANE_FUZZ_SEED} -artifact_prefix="$artifacts/" \
+        -rss_limit_mb=2048 -print_final_stats=1 ${TALVANE_FUZZ_SEED:+-seed=$TALVANE_FUZZ_SEED} ${TALVANE_FUZZ_RUNS:+-runs=$TALVANE_FUZZ_RUNS} -artifact_prefix="$artifacts/" \
         "$corpus" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     start=$(sed -n 's/^#[0-9]*[[:space:]]*INITED cov: \([0-9]*\).*/\1/p' "$log" | head -1)

@@ -14,8 +14,9 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-# Each fuzz target for a short, bounded time, so they keep building and passing.
-TALVANE_FUZZ_SEED=1 tools/fuzz.sh 20
+# Each fuzz target briefly (5000 executions, at most 20 s, a fixed seed, so the run repeats),
+# so they keep building and passing; tools/fuzz.sh with more time is the search itself.
+TALVANE_FUZZ_SEED=1 TALVANE_FUZZ_RUNS=5000 tools/fuzz.sh 20
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVANE_SANITIZE=thread \
     -DTALVANE_BUILD_BENCHMARKS=OFF
