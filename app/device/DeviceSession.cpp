@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/buttonfunctions/ButtonFunctions.h"
 #include "app/device/DeviceConnector.h"
 #include "app/device/DeviceSessionView.h"
 #include "app/device/DeviceTaskQueue.h"
@@ -12,7 +13,7 @@
 #include "app/device/HidDeviceManager.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
-#include "app/buttonfunctions/ButtonFunctions.h"
+#include "app/operations/LightingSettings.h"
 #include "app/operations/PerformanceSettings.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/store/StoreTransaction.h"
@@ -342,7 +343,7 @@ bool DeviceSession::ReadDeviceState() {
         LightingInfo light;
         if (commands_.ReadLightingInfo(light)) {
             lightingMode_ = light.current_mode;
-            db_.SetActiveLightMode(currentProfile_, light.current_mode);
+            StoreActiveLightMode(currentProfile_, light.current_mode);
         }
     }
     return true;
@@ -578,7 +579,7 @@ void DeviceSession::ApplyLightingState(const LightingState& state) {
     const int profile = currentProfile_;
     lightingMode_ = state.mode;
     view_.SelectLightingMode(state.mode);
-    db_.SetActiveLightMode(profile, state.mode);
+    StoreActiveLightMode(profile, state.mode);
     const bool first = !lastLighting_.has_value();
     if (first || state.brightness != lastLighting_->brightness) {
         db_.SetLightBrightness(profile, state.mode, state.brightness);
@@ -591,6 +592,13 @@ void DeviceSession::ApplyLightingState(const LightingState& state) {
     }
     lastLighting_ = state;
     view_.ShowLightingState(state);
+}
+
+void DeviceSession::StoreActiveLightMode(int profile, int mode) {
+    // A profile nobody showed the lighting of has no mode rows yet: the mouse's mode needs them.
+    if (EnsureLightModes(db_, profile)) {
+        db_.SetActiveLightMode(profile, mode);
+    }
 }
 
 bool DeviceSession::SendLighting(int mask, int mode, int profile) {

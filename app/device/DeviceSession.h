@@ -98,6 +98,7 @@ private:
     // True unless the mouse is behind a receiver and does not answer the link check.
     bool WirelessLinkUp(int mode);
     bool ReadStateAndRefresh();
+    void StoreActiveLightMode(int profile, int mode);
     bool ReadAndStoreButtonFunctions();
     bool SendButton(int button, int profile);
     bool SwitchProfile(int profile);

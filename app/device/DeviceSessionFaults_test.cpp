@@ -249,4 +249,20 @@ TEST_F(DeviceSessionFaults, LightingFollowsTheSendMaskAndTheModesColourFunction)
     EXPECT_TRUE(view.Saw("light-mode 3"));
 }
 
+TEST_F(DeviceSessionFaults, TheMousesLightingIsStoredForAProfileWhoseModesWereNeverShown) {
+    Attach(1);
+    const int profile = session.CurrentProfile();
+    ASSERT_EQ(db.CountLightModes(profile), 0);
+    const uint64_t failures = SQLiteDB::FailureCount();
+    device.inputs = {Answer(21, {{0, 0x54}, {1, 0xE1}, {2, 1}, {4, 3}, {5, 70}, {6, 0x40}})};
+    clock.now += 1000;
+    session.PollDeviceReports();
+    EXPECT_EQ(SQLiteDB::FailureCount(), failures);
+    EXPECT_EQ(db.GetActiveLightMode(profile), 1);
+    LightModeSettings row;
+    ASSERT_TRUE(db.GetLightMode(profile, 1, row));
+    EXPECT_EQ(row.brightness, 70);
+    EXPECT_EQ(row.speed, 3);
+}
+
 }  // namespace

@@ -371,16 +371,17 @@ bool DeviceDataDB::SetConfigValue(int profile, std::wstring_view key, std::wstri
     const std::string utf8Value = WideToUtf8(value);
     const std::string utf8Key = WideToUtf8(key);
     return Updated(RunOnce(*this, "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?",
-                           utf8Value, profile, utf8Key));
+                           utf8Value, profile, utf8Key),
+                   "setting " + utf8Key + " of profile " + std::to_string(profile));
 }
 
-bool DeviceDataDB::Updated(int stepResult) {
+bool DeviceDataDB::Updated(int stepResult, std::string_view what) {
     if (!StepSucceeded(stepResult)) {
         return false;
     }
     if (Changes() == 0) {
         NoteFailure(SQLITE_NOTFOUND);
-        TraceFailure("store: an update found no row to change");
+        TraceFailure("store: no row to change for the " + std::string(what));
         return false;
     }
     return true;
@@ -421,7 +422,8 @@ bool DeviceDataDB::RenameProfile(int profile, std::wstring_view name) {
     std::lock_guard guard(lock_);
     const std::string utf8Name = WideToUtf8(name);
     return Updated(
-        RunOnce(*this, "UPDATE t_profile_data SET name = ? WHERE profile = ?", utf8Name, profile));
+        RunOnce(*this, "UPDATE t_profile_data SET name = ? WHERE profile = ?", utf8Name, profile),
+        "name of profile " + std::to_string(profile));
 }
 
 bool DeviceDataDB::GetProfileName(int profile, std::wstring& name) {
@@ -462,8 +464,9 @@ bool DeviceDataDB::SetActiveProfile(int profile) {
     // A profile that does not exist leaves the active one as it is.
     SQLiteAutoTransaction transaction(this);
     return StepSucceeded(RunOnce(*this, "UPDATE t_profile_data SET status = ?", 0)) &&
-           Updated(RunOnce(*this, "UPDATE t_profile_data SET status = ? WHERE profile = ?", 1,
-                           profile)) &&
+           Updated(
+               RunOnce(*this, "UPDATE t_profile_data SET status = ? WHERE profile = ?", 1, profile),
+               "active mark of profile " + std::to_string(profile)) &&
            transaction.Commit();
 }
 

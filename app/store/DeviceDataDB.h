@@ -92,7 +92,7 @@ private:
     bool HoldsOnlyOurTables();
     bool IsComplete();
     bool InsertDefaultConfig(int profile);
-    bool Updated(int stepResult);
+    bool Updated(int stepResult, std::string_view what);  // what: named in the trace
     int InsertMacro(std::string_view name, int playType, int playTimes, int delayType,
                     int delayTime);
     int InsertedId(int stepResult);

@@ -91,6 +91,10 @@ constexpr const char* kInsertMacroEvent =
     "INSERT INTO t_macrorecord(macro_id, type, record_index, desc, value, delay_time) "
     "VALUES (?, ?, ?, ?, ?, ?);";
 
+std::string LightWhat(int profile, int mode) {
+    return "lighting mode " + std::to_string(mode) + " of profile " + std::to_string(profile);
+}
+
 }  // namespace
 
 int DeviceDataDB::SaveButtonAssignment(const ButtonAssignment& a) {
@@ -129,7 +133,9 @@ bool DeviceDataDB::SetButtonDescription(int profile, int keyCode, std::wstring_v
     return Updated(RunOnce(*this,
                            "UPDATE t_key_macro_data SET macro_desc = ? WHERE profile = ? and "
                            "fn_layer = ? and key_code = ?",
-                           utf8, profile, 0, keyCode));
+                           utf8, profile, 0, keyCode),
+                   "description of button " + std::to_string(keyCode) + " of profile " +
+                       std::to_string(profile));
 }
 
 int DeviceDataDB::ListButtonAssignments(int profile, ButtonAssignmentList& assignments) {
@@ -177,36 +183,41 @@ bool DeviceDataDB::UpdateLightMode(int profile, int mode, const LightModeSetting
                 "colorindex = ?, color_value = ?, config_func = ?, reserved = ? "
                 "WHERE profile = ? and mode = ?",
                 l.brightness, l.speed, l.direction, l.colorful, l.colorindex, l.color_value,
-                l.config_func, l.reserved, profile, mode));
+                l.config_func, l.reserved, profile, mode),
+        LightWhat(profile, mode));
 }
 
 bool DeviceDataDB::SetLightBrightness(int profile, int mode, int value) {
     std::lock_guard guard(lock_);
-    return Updated(RunOnce(*this,
-                           "UPDATE t_light_data SET brightness = ? WHERE profile = ? and mode = ?",
-                           value, profile, mode));
+    return Updated(
+        RunOnce(*this, "UPDATE t_light_data SET brightness = ? WHERE profile = ? and mode = ?",
+                value, profile, mode),
+        LightWhat(profile, mode));
 }
 
 bool DeviceDataDB::SetLightSpeed(int profile, int mode, int value) {
     std::lock_guard guard(lock_);
-    return Updated(RunOnce(*this,
-                           "UPDATE t_light_data SET speed = ? WHERE profile = ? and mode = ?",
-                           value, profile, mode));
+    return Updated(
+        RunOnce(*this, "UPDATE t_light_data SET speed = ? WHERE profile = ? and mode = ?", value,
+                profile, mode),
+        LightWhat(profile, mode));
 }
 
 bool DeviceDataDB::SetLightColor(int profile, int mode, int value) {
     std::lock_guard guard(lock_);
-    return Updated(RunOnce(*this,
-                           "UPDATE t_light_data SET color_value = ? WHERE profile = ? and mode = ?",
-                           value, profile, mode));
+    return Updated(
+        RunOnce(*this, "UPDATE t_light_data SET color_value = ? WHERE profile = ? and mode = ?",
+                value, profile, mode),
+        LightWhat(profile, mode));
 }
 
 bool DeviceDataDB::SetActiveLightMode(int profile, int mode) {
     std::lock_guard guard(lock_);
     RunOnce(*this, "UPDATE t_light_data SET status = ? WHERE profile = ?", 0, profile);
-    return Updated(RunOnce(*this,
-                           "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", 1,
-                           profile, mode));
+    return Updated(
+        RunOnce(*this, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", 1,
+                profile, mode),
+        LightWhat(profile, mode));
 }
 
 int DeviceDataDB::GetActiveLightMode(int profile) {
@@ -275,7 +286,8 @@ bool DeviceDataDB::RenameMacro(int macroId, std::wstring_view name) {
     std::lock_guard guard(lock_);
     const std::string utf8Name = WideToUtf8(name);
     return Updated(
-        RunOnce(*this, "UPDATE t_macro_data SET name = ? WHERE macro_id = ?", utf8Name, macroId));
+        RunOnce(*this, "UPDATE t_macro_data SET name = ? WHERE macro_id = ?", utf8Name, macroId),
+        "name of macro " + std::to_string(macroId));
 }
 
 bool DeviceDataDB::DeleteMacro(int macroId) {
@@ -300,8 +312,8 @@ bool DeviceDataDB::UpdateMacro(const MacroInfo& m) {
     return Updated(RunOnce(*this,
                            "UPDATE t_macro_data SET name = ?, play_type = ?, play_times = ?, "
                            "delay_type = ?,delay_time = ? WHERE macro_id = ?",
-                           name, m.play_type, m.play_times, m.delay_type, m.delay_time,
-                           m.macro_id));
+                           name, m.play_type, m.play_times, m.delay_type, m.delay_time, m.macro_id),
+                   "macro " + std::to_string(m.macro_id));
 }
 
 int DeviceDataDB::ListMacros(MacroList& macros) {
