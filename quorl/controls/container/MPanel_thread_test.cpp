@@ -1,5 +1,7 @@
-// Animation ticks walk a panel's children on the timer thread while the UI thread changes
-// them: layout, enabling, message offering and removal all hold the panel's control lock.
+// The device worker asks for repaints of a panel's area while the UI thread changes the panel's
+// children: layout, enabling, message offering and removal hold the panel's control lock, and
+// ask for their own repaints only after releasing it. (Animation ticks walk the children on the
+// UI thread only.)
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,14 +17,13 @@ namespace {
 using Testing::HostWindow;
 using Testing::ProbeControl;
 
-TEST(MPanelThreadTest, TicksWhileChildrenAreLaidOutEnabledAndRemoved) {
+TEST(MPanelThreadTest, RepaintRequestsFromAnotherThreadWhileChildrenChange) {
     HostWindow host(CRect(0, 0, 400, 300));
     auto* panel = new MPanel(&host, 50, CRect(20, 20, 220, 120), TRUE);
     host.manager.AddControl(panel);
     auto addRow = [&](int i) {
         auto* row =
             new ProbeControl(panel, 100 + UINT(i), CRect(20, 20 + 20 * i, 220, 40 + 20 * i));
-        row->SetRunTimer(TRUE);
         panel->AddControl(row);
         return row;
     };
@@ -31,9 +32,9 @@ TEST(MPanelThreadTest, TicksWhileChildrenAreLaidOutEnabledAndRemoved) {
     }
     std::atomic<bool> stop{false};
     std::atomic<int> passes{0};
-    std::thread ticker([&] {
+    std::thread worker([&] {
         while (!stop) {
-            panel->OnTimer();
+            host.manager.OnControlUpdate(panel->GetRect(), TRUE, panel);
             ++passes;
         }
     });
@@ -49,7 +50,7 @@ TEST(MPanelThreadTest, TicksWhileChildrenAreLaidOutEnabledAndRemoved) {
         std::this_thread::yield();
     }
     stop = true;
-    ticker.join();
+    worker.join();
     panel->SetRect(panel->GetRect());
     EXPECT_EQ(panel->GetVirtualHeight(), 400);
     EXPECT_EQ(panel->GetControls().size(), 22u);
