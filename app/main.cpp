@@ -1,6 +1,7 @@
-// The program entry: settles the language, prepares the data folders, picks the model, opens
-// its database, finds the mouse and reads it into the store. Until the main window exists the
-// program says what it found on standard output and ends.
+// The program entry: one copy at a time; settles the language, prepares the data folders and
+// runs the main window, shown or hidden in the tray ("-hide"). With --console it instead picks
+// the model, opens its database, reads the mouse into the store, says what it found on
+// standard output and ends.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "app/console/ConsoleSessionView.h"
 #include "app/device/DeviceSession.h"
 #include "app/device/VirtualHidBackend.h"
+#include "app/mainwnd/DeviceMainDlg.h"
 #include "app/devicedesc/DeviceDescription.h"
 #include "app/devicedesc/DeviceList.h"
 #include "app/platform/InstanceLock.h"
@@ -18,13 +20,15 @@
 #include "app/startup/Startup.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
+#include "quorl/platform/HeadlessPlatform.h"
+#include "quorl/render/Manager.h"
 
 namespace {
 
 void PrintHelp() {
     std::puts(
         "Usage: talvane [-hide] [--virtual-mouse[=cable|receiver|bluetooth]] [--virtual-dir DIR]\n"
-        "               [--help] [--version]\n"
+        "               [--console] [--help] [--version]\n"
         "\n"
         "Configures the mice of the Talvane family.\n"
         "\n"
@@ -32,6 +36,7 @@ void PrintHelp() {
         "  --virtual-mouse[=M]   start a virtual mouse of our own (cable by default) and use it\n"
         "  --virtual-dir DIR     use the running talvane-virtual-mouse whose folder is DIR\n"
         "                        (TALVANE_VIRTUAL_HID_DIR does the same)\n"
+        "  --console             no window: read the mouse into the store, print it and exit\n"
         "  --help                show this text and exit\n"
         "  --version             show the version and exit\n"
         "\n"
@@ -39,10 +44,85 @@ void PrintHelp() {
         "Databases: $XDG_DATA_HOME/Talvane/db/");
 }
 
+// Reads the mouse into the store and says what it found.
+int RunConsole(DeviceRuntime::Options device) {
+    const int language = SettleLanguage();
+    CreateDataFolders();
+
+    // The last chosen model when config.xml still lists it, else its first model. Without a
+    // list no model matches and the database is "_data.db".
+    DeviceList devices;
+    LoadDeviceList(DeviceListPath(GetModuleFolder()), devices);
+    const int deviceType = devices.SelectDeviceType(ReadDeviceType());
+    if (deviceType != 0) {
+        WriteDeviceType(deviceType);
+    }
+    const bool opened = OpenModelDatabase(devices.ModelName(deviceType));
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    std::printf("Talvane: language %d, model %d, %s %s\n", language, deviceType,
+                opened ? "opened" : "could not open", store.Path().c_str());
+
+    // The mouse: a virtual one when asked for, else the real devices.
+    DeviceRuntime runtime;
+    std::string problem;
+    device.deviceType = deviceType;
+    if (!runtime.OpenBackend(device, problem)) {
+        std::fprintf(stderr, "talvane: %s\n", problem.c_str());
+        return 1;
+    }
+    ConsoleSessionView view(stdout);
+    runtime.Connect(view, devices, deviceType, store);
+    if (!runtime.Connected()) {
+        for (const std::string& line :
+             runtime.DescribeUnopenedMouse(devices.ModelName(deviceType))) {
+            std::printf("%s\n", line.c_str());
+        }
+    } else if (runtime.Session().InitialSync()) {
+        const int profile = runtime.Session().CurrentProfile();
+        std::wstring count, level;
+        store.GetConfigValue(profile, L"dpi_count", count);
+        store.GetConfigValue(profile, L"dpi_index", level);
+        std::printf("Read the mouse into profile %d: %s DPI levels, level %d active\n", profile,
+                    Quorl::WideToUtf8(count).c_str(), LeadingDecimal(level) + 1);
+    }
+    runtime.CloseBluetoothBattery();  // before the view goes
+    return 0;
+}
+
+// The main window until it quits; a missing display is said and ends the program.
+int RunWindow(DeviceRuntime::Options device, bool hidden) {
+    SettleLanguage();
+    CreateDataFolders();
+    if (dynamic_cast<Quorl::HeadlessPlatform*>(&Quorl::Platform::Current()) != nullptr) {
+        std::fprintf(stderr, "talvane: cannot open a window (no display?); --console works without\n");
+        return 1;
+    }
+    Quorl::Manager::InitGdiplus();
+    Quorl::Manager::SetFontName(L"Arial");
+    DeviceList devices;
+    LoadDeviceList(DeviceListPath(GetModuleFolder()), devices);
+    device.deviceType = devices.SelectDeviceType(ReadDeviceType());
+    DeviceRuntime runtime;
+    std::string problem;
+    if (!runtime.OpenBackend(device, problem)) {
+        std::fprintf(stderr, "talvane: %s\n", problem.c_str());
+    }
+    int code = 1;
+    {
+        DeviceMainDlg window(runtime);
+        code = window.Run(!hidden);
+    }
+    Quorl::Manager::UnInitGdiplus();
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string virtualMode;
+    bool console = false;
+    // "-hide" anywhere, also inside a longer argument.
+    bool hidden = false;
     std::string virtualDir = VirtualHidBackend::FolderFromEnvironment();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -66,6 +146,13 @@ int main(int argc, char** argv) {
             }
             virtualDir = argv[++i];
             continue;
+        }
+        if (arg == "--console") {
+            console = true;
+            continue;
+        }
+        if (arg.find("-hide") != std::string::npos) {
+            hidden = true;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             PrintHelp();
@@ -92,44 +179,6 @@ int main(int argc, char** argv) {
             return 1;
     }
 
-    const int language = SettleLanguage();
-    CreateDataFolders();
-
-    // The last chosen model when config.xml still lists it, else its first model. Without a
-    // list no model matches and the database is "_data.db".
-    DeviceList devices;
-    LoadDeviceList(DeviceListPath(GetModuleFolder()), devices);
-    const int deviceType = devices.SelectDeviceType(ReadDeviceType());
-    if (deviceType != 0) {
-        WriteDeviceType(deviceType);
-    }
-    const bool opened = OpenModelDatabase(devices.ModelName(deviceType));
-    DeviceDataDB& store = DeviceDataDB::Instance();
-    std::printf("Talvane: language %d, model %d, %s %s\n", language, deviceType,
-                opened ? "opened" : "could not open", store.Path().c_str());
-
-    // The mouse: a virtual one when asked for, else the real devices.
-    DeviceRuntime runtime;
-    std::string problem;
-    if (!runtime.OpenBackend({virtualMode, virtualDir, deviceType}, problem)) {
-        std::fprintf(stderr, "talvane: %s\n", problem.c_str());
-        return 1;
-    }
-    ConsoleSessionView view(stdout);
-    runtime.Connect(view, devices, deviceType, store);
-    if (!runtime.Connected()) {
-        for (const std::string& line :
-             runtime.DescribeUnopenedMouse(devices.ModelName(deviceType))) {
-            std::printf("%s\n", line.c_str());
-        }
-    } else if (runtime.Session().InitialSync()) {
-        const int profile = runtime.Session().CurrentProfile();
-        std::wstring count, level;
-        store.GetConfigValue(profile, L"dpi_count", count);
-        store.GetConfigValue(profile, L"dpi_index", level);
-        std::printf("Read the mouse into profile %d: %s DPI levels, level %d active\n", profile,
-                    Quorl::WideToUtf8(count).c_str(), LeadingDecimal(level) + 1);
-    }
-    runtime.CloseBluetoothBattery();  // before the view goes
-    return 0;
+    const DeviceRuntime::Options device{virtualMode, virtualDir, 0};
+    return console ? RunConsole(device) : RunWindow(device, hidden);
 }

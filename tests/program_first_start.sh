@@ -13,7 +13,7 @@ check_start() {
     local locale=$1 expected=$2 home=$work/$1
     mkdir -p "$home/config" "$home/data"
     output=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$locale" \
-        XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" "$program")
+        XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" "$program" --console)
     echo "$output"
     [ "$(cat "$home/config/Talvane/settings.ini")" = $'[Talvane]\nLCID='"$expected"$'\nDeviceType=101' ] ||
         fail "settings.ini for $locale: $(cat "$home/config/Talvane/settings.ini")"
@@ -32,7 +32,7 @@ check_start ru_RU.UTF-8 1049
 home=$work/en_US.UTF-8
 restart() {
     sed -i "s/^DeviceType=.*/DeviceType=$1/" "$home/config/Talvane/settings.ini"
-    XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" "$program" >/dev/null
+    XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" "$program" --console >/dev/null
     grep -q "^DeviceType=$2\$" "$home/config/Talvane/settings.ini" || fail "DeviceType $1 became $(grep DeviceType "$home/config/Talvane/settings.ini")"
     [ -s "$home/data/Talvane/db/$3_data.db" ] || fail "no $3 database"
 }
@@ -42,20 +42,20 @@ restart 777 101 Veyra
 # virtual mouse quits with the program and leaves no folder behind.
 for mode in cable receiver; do
     out=$(XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$work" \
-        "$program" --virtual-mouse=$mode)
+        "$program" --console --virtual-mouse=$mode)
     echo "$out"
     case $out in *"Read the mouse into profile 1"*) ;; *) fail "no read-back over $mode" ;; esac
 done
 # Over Bluetooth LE nothing is read back, but the battery comes through the virtual mouse's
 # own BlueZ on a bus that goes with it.
 out=$(XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$work" \
-    "$program" --virtual-mouse=bluetooth)
+    "$program" --console --virtual-mouse=bluetooth)
 echo "$out"
 case $out in *"Battery: 85%"*) ;; *) fail "no Bluetooth battery" ;; esac
 ls -d "$work"/talvane-virtual-mouse-* 2>/dev/null && fail "virtual mouse folder left behind"
 # A second copy finds the first one's lock and leaves at once, creating nothing.
 held=$(XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/second" XDG_DATA_HOME="$work/second" \
-    flock -x "$work/Talvane.lock" "$program") || fail "a second copy did not exit 0"
+    flock -x "$work/Talvane.lock" "$program" --console) || fail "a second copy did not exit 0"
 case $held in *"already running"*) ;; *) fail "a second copy did not say so: $held" ;; esac
 [ -e "$work/second" ] && fail "a second copy created its folders"
 "$program" --virtual-mouse=usb 2>/dev/null && fail "a bad connection name was accepted"

@@ -24,7 +24,6 @@
 #include "app/platform/BluezBattery.h"
 #include "app/platform/HidrawBackend.h"
 #include "app/platform/InstanceLock.h"
-#include "app/platform/UdevHidMonitor.h"
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
@@ -59,9 +58,7 @@ private:
 CliSession::CliSession(const CliOptions& options, CliOutput& out) : options_(options), out_(out) {}
 
 CliSession::~CliSession() {
-    if (changes_) {
-        changes_->Stop();
-    }
+    runtime_.StopWatchingDeviceChanges();
     StopWorker();
     CloseBluetoothBattery();
 }
@@ -301,13 +298,8 @@ bool CliSession::WatchDeviceChanges() {
     if (!runtime_.IsConnectedUp()) {
         return false;
     }
-    if (!runtime_.VirtualFolder().empty()) {
-        changes_ = std::make_unique<VirtualHidWatcher>(runtime_.VirtualFolder());
-    } else {
-        changes_ = std::make_unique<UdevHidMonitor>(runtime_.Backend());
-    }
     DeviceConnector* connector = &runtime_.Connector();
-    return changes_->Start(
+    return runtime_.WatchDeviceChanges(
         [connector](const DeviceChange& change) { connector->UpdateUSBDevice(change); });
 }
 

@@ -11,7 +11,6 @@
 #include "app/devicedesc/DeviceList.h"
 #include "app/runtime/DeviceRuntime.h"
 
-class DeviceChangeSource;
 class DeviceConnector;
 class DeviceDataDB;
 class DeviceSession;
@@ -103,7 +102,6 @@ private:
     // The view outlives the device side that shows through it.
     std::unique_ptr<SilentSessionView> silentView_;
     DeviceRuntime runtime_;
-    std::unique_ptr<DeviceChangeSource> changes_;
     void ReportMissingMouse();
     bool workerStarted_ = false;
 };

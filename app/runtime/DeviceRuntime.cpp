@@ -11,10 +11,12 @@
 #include "app/device/VirtualHidBackend.h"
 #include "app/platform/BluezBattery.h"
 #include "app/platform/HidrawBackend.h"
+#include "app/platform/UdevHidMonitor.h"
 
 DeviceRuntime::DeviceRuntime() = default;
 
 DeviceRuntime::~DeviceRuntime() {
+    StopWatchingDeviceChanges();
     CloseBluetoothBattery();
     session_.reset();
     connector_.reset();
@@ -82,6 +84,26 @@ std::vector<std::string> DeviceRuntime::DescribeUnopenedMouse(const std::wstring
         return {};
     }
     return ::DescribeUnopenedMouse(hid_.get(), modelName, backend_->Unavailable());
+}
+
+bool DeviceRuntime::WatchDeviceChanges(DeviceChangeHandler handler) {
+    if (!backend_) {
+        return false;
+    }
+    StopWatchingDeviceChanges();
+    if (!virtualFolder_.empty()) {
+        changes_ = std::make_unique<VirtualHidWatcher>(virtualFolder_);
+    } else {
+        changes_ = std::make_unique<UdevHidMonitor>(*backend_);
+    }
+    return changes_->Start(std::move(handler));
+}
+
+void DeviceRuntime::StopWatchingDeviceChanges() {
+    if (changes_) {
+        changes_->Stop();
+        changes_.reset();
+    }
 }
 
 void DeviceRuntime::CloseBluetoothBattery() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/device/DeviceChange.h"
 #include "app/devicedesc/DeviceList.h"
 
 class BluetoothBatteryService;
@@ -66,6 +67,11 @@ public:
     // No battery level reaches the view after this.
     void CloseBluetoothBattery();
 
+    // Interfaces appearing and vanishing: the virtual mouse's folder, else udev's hidraw
+    // events. The handler runs on a thread of the source's own; false when it cannot start.
+    bool WatchDeviceChanges(DeviceChangeHandler handler);
+    void StopWatchingDeviceChanges();
+
 private:
     std::unique_ptr<VirtualMouseProcess> virtualMouse_;
     std::string virtualFolder_;
@@ -76,4 +82,5 @@ private:
     std::unique_ptr<BluetoothBatteryService> battery_;
     std::unique_ptr<DeviceConnector> connector_;
     std::unique_ptr<DeviceSession> session_;
+    std::unique_ptr<DeviceChangeSource> changes_;
 };

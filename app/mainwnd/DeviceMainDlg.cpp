@@ -1,0 +1,751 @@
+#include "app/mainwnd/DeviceMainDlg.h"
+
+#include <cwctype>
+
+#include "app/device/DeviceConnector.h"
+#include "app/device/DeviceSession.h"
+#include "app/device/DeviceTaskQueue.h"
+#include "app/device/HidDeviceManager.h"
+#include "app/devicedesc/DeviceDescription.h"
+#include "app/dialogs/AboutDlg.h"
+#include "app/dialogs/CUIMessageBox.h"
+#include "app/dialogs/WaitDlg.h"
+#include "app/lang/LangText.h"
+#include "app/lang/LanguageId.h"
+#include "app/mainwnd/MainWindowIds.h"
+#include "app/operations/ProfileSettings.h"
+#include "app/runtime/DeviceRuntime.h"
+#include "app/settings/Settings.h"
+#include "app/startup/Paths.h"
+#include "app/startup/Startup.h"
+#include "app/startup/Trace.h"
+#include "app/store/DeviceDataDB.h"
+#include "quorl/controls/button/CIconButton.h"
+#include "quorl/controls/button/CImageButton.h"
+#include "quorl/controls/combo/MComboBox.h"
+#include "quorl/controls/container/MTabLayout.h"
+#include "quorl/controls/picture/MPicture.h"
+#include "quorl/controls/tab/MTabCtrl.h"
+#include "quorl/controls/text/CArea.h"
+#include "quorl/controls/text/MText.h"
+#include "quorl/device/BatteryCtrl.h"
+#include "quorl/device/CDeviceState.h"
+#include "quorl/core/Utf8.h"
+#include "quorl/render/Image.h"
+#include "quorl/render/Manager.h"
+#include "quorl/window/MenuWnd.h"
+
+using namespace Quorl;
+using namespace MainWindow;
+
+namespace {
+
+constexpr int kDesignWidth = 1221, kDesignHeight = 780;
+constexpr DWORD kStateTextColour = 0xFFB8D3EF;  // ARGB 255, 184, 211, 239
+constexpr COLORREF kBarColour = RGB(33, 45, 59);
+constexpr UINT kClicked = 2;
+constexpr int kConnectionBluetooth = 2;
+constexpr UINT kTrayMenuMessage = WM_USER + 0x2F1;
+constexpr UINT kTrayExitItem = 100;
+constexpr int kTrayExitText = 12;
+constexpr int kProfileWordText = 61;
+
+// The program's other windows, by title: closed (with the result given) or only hidden.
+struct SecondaryWindow {
+    const wchar_t* title;
+    enum { kClose, kHide } action;
+    WPARAM result;
+};
+constexpr SecondaryWindow kSecondaryWindows[] = {
+    {L"CloseWindowTipDlg", SecondaryWindow::kClose, 0},
+    {L"CustomKeyDKSDlg", SecondaryWindow::kClose, 0},
+    {L"CustomKeyDKSTipsDlg", SecondaryWindow::kClose, 0},
+    {L"CustomKeyStrokeDlg", SecondaryWindow::kClose, 0},
+    {L"StrokeCheckDlg", SecondaryWindow::kClose, 0},
+    {L"StrokeTestDlg", SecondaryWindow::kClose, 0},
+    {L"CustomKeyDlg", SecondaryWindow::kClose, 0},
+    {L"MessageBox", SecondaryWindow::kClose, 2},
+    {L"WaitDlg", SecondaryWindow::kClose, 0},
+    {L"Menu Window", SecondaryWindow::kClose, 0},
+    {L"KeyboardTip Window", SecondaryWindow::kHide, 0},
+    {L"ComboWnd", SecondaryWindow::kHide, 0},
+    {L"SystemSettingDlg", SecondaryWindow::kClose, 0},
+    {L"UpdateTipDlg", SecondaryWindow::kClose, 0},
+};
+
+void CloseWindowsByTitle() {
+    Platform& platform = Platform::Current();
+    for (MWindow* window : Manager::GetWindows()) {
+        const HWND hwnd = window->GetSafeHwnd();
+        if (!hwnd) {
+            continue;
+        }
+        const std::wstring title = platform.GetWindowText(hwnd);
+        for (const SecondaryWindow& w : kSecondaryWindows) {
+            if (title != w.title) {
+                continue;
+            }
+            if (w.action == SecondaryWindow::kHide) {
+                platform.ShowWindow(hwnd, SW_HIDE);
+            } else {
+                platform.PostMessage(hwnd, WM_CLOSE, w.result, 0);
+            }
+        }
+    }
+}
+
+// "1.05" from the mouse is version 0x105.
+unsigned FirmwareNumber(const std::wstring& text) {
+    unsigned value = 0;
+    for (wchar_t c : text) {
+        if (std::iswxdigit(c) && value < 0x1000000) {
+            value = value * 16 + static_cast<unsigned>(std::stoul(std::wstring(1, c), nullptr, 16));
+        }
+    }
+    return value;
+}
+
+std::wstring Text(int id) {
+    return GetLangText(L"LAN", id);
+}
+
+CSize ImageSize(const MPicture* picture) {
+    const Image* image = picture ? picture->GetPicture() : nullptr;
+    return image ? image->Size() : CSize(0, 0);
+}
+
+}  // namespace
+
+DeviceMainDlg::DeviceMainDlg(DeviceRuntime& runtime)
+    : runtime_(runtime), uiCalls_([this] { PostMessageW(kMsgUiCalls, 0, 0); }) {}
+
+DeviceMainDlg::~DeviceMainDlg() {
+    StopDevice();
+    uiCalls_.Close();
+    delete trayMenu_;
+}
+
+int DeviceMainDlg::Run(bool show) {
+    if (!CreateMainWindow(false)) {
+        return 1;
+    }
+    const UINT result = ShowModal(show ? SW_SHOWNORMAL : SW_HIDE);
+    StopDevice();
+    uiCalls_.Close();
+    DestroyWindow();
+    (void)result;
+    return quitRequested_ ? 0 : 1;
+}
+
+bool DeviceMainDlg::CreateMainWindow(bool show) {
+    if (!Create(nullptr, L"Talvane", WS_POPUP | (show ? WS_VISIBLE : 0), 0,
+                CRect(0, 0, kDesignWidth, kDesignHeight))) {
+        return false;
+    }
+    CenterWindow();
+    return true;
+}
+
+// ---- start and stop ----
+
+BOOL DeviceMainDlg::OnInitDialog() {
+    const BOOL ok = MDialog::OnInitDialog();
+    SetBackColor(RGB(17, 23, 31), RGB(62, 85, 109));
+    SetCaptionRect(CRect(0, 0, 0, 50));
+    SetIcon(107);
+    // The last chosen model while config.xml lists it, else its first model.
+    LoadDeviceList(DeviceListPath(GetModuleFolder()), devices_);
+    deviceType_ = devices_.SelectDeviceType(ReadDeviceType());
+    if (deviceType_ != 0) {
+        WriteDeviceType(deviceType_);
+    }
+    FillModelList();
+    LoadDeviceDescription();
+    StartDevice();
+    SetMTimer(10);
+    return ok;
+}
+
+void DeviceMainDlg::StartDevice() {
+    if (!runtime_.HasBackend()) {
+        return;
+    }
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    runtime_.Connect(*this, devices_, deviceType_, store);
+    if (!runtime_.IsConnectedUp()) {
+        return;
+    }
+    runtime_.WatchDeviceChanges([this](const DeviceChange& change) {
+        uiCalls_.Post([this, change] { runtime_.Connector().UpdateUSBDevice(change); });
+    });
+    if (!runtime_.Connected()) {
+        // A mouse that is there but cannot be opened says why, and what to do.
+        const auto lines = runtime_.DescribeUnopenedMouse(devices_.ModelName(deviceType_));
+        if (!lines.empty()) {
+            std::wstring text;
+            for (const std::string& line : lines) {
+                text += (text.empty() ? L"" : L"\n") + Utf8ToWide(line);
+            }
+            messageText_ = text;
+            messageTextId_ = 0;
+            SetMessage(CString(text.c_str()), layout_.message, Scaled(scale_, 14));
+        }
+    }
+    runtime_.Tasks().Push(kTaskInitialSync);
+    runtime_.Session().SetCurrentProfile(currentProfile_);
+    workerStarted_ = runtime_.Session().Start();
+}
+
+void DeviceMainDlg::StopDevice() {
+    if (!runtime_.IsConnectedUp()) {
+        return;
+    }
+    runtime_.StopWatchingDeviceChanges();
+    if (workerStarted_) {
+        runtime_.Session().Stop();
+        workerStarted_ = false;
+    }
+    runtime_.CloseBluetoothBattery();
+}
+
+void DeviceMainDlg::Quit() {
+    quitRequested_ = true;
+    DoOK();
+}
+
+void DeviceMainDlg::ComeForward() {
+    ShowWindow(SW_SHOWNORMAL);
+    BringToTop();
+    SetFocus();
+    InvalidateRect(GetClientRect(), FALSE);
+}
+
+// ---- the frame ----
+
+void DeviceMainDlg::InitUI(CRect rect) {
+    CreateFrame(rect);
+    CreateTabs();
+    UISize(rect);
+}
+
+void DeviceMainDlg::CreateFrame(CRect) {
+    homePicture_ = static_cast<MPicture*>(
+        m_manager.AddControl(new MPicture(this, kHomePictureId, CRect(), TRUE, TRUE)));
+    homePicture_->SetShowMode(SHOW_MODE_STRETCH, 4);
+    smallPicture_ = static_cast<MPicture*>(
+        m_manager.AddControl(new MPicture(this, kSmallPictureId, CRect(), FALSE, TRUE)));
+    smallPicture_->SetShowMode(SHOW_MODE_STRETCH, 4);
+    for (UINT id : {kTitleAreaId, kBottomAreaId}) {
+        auto* bar = static_cast<CArea*>(
+            m_manager.AddControl(new CArea(this, id, CRect(), TRUE, TRUE)));
+        bar->SetTransparent(0, 0, kBarColour);
+    }
+    logo_ = static_cast<MPicture*>(
+        m_manager.AddControl(new MPicture(this, kLogoId, CRect(), TRUE, TRUE)));
+    logo_->SetImage(L"logo\\logo.png", 1);
+    m_manager.AddControl(new MPicture(this, kCaptionPictureId, CRect(), TRUE, TRUE));
+    auto* caption = static_cast<MText*>(
+        m_manager.AddControl(new MText(this, kModelCaptionId, CRect(), L"M3", TRUE)));
+    caption->SetTextColor(Color(0xFFFFFFFF));
+    caption->SetAlignment(1);
+    caption->SetFontWidth(16);
+
+    auto windowButton = [&](UINT id, const wchar_t* image, int tooltip) {
+        auto* b = static_cast<CImageButton*>(
+            m_manager.AddControl(new CImageButton(this, id, CRect(), L"", TRUE, TRUE)));
+        b->SetImage(image, 4);
+        b->SetTooltip(Text(tooltip).c_str());
+        return b;
+    };
+    windowButton(kCloseId, L"sysbtn_close.png", 5);
+    maximise_ = windowButton(kMaximiseId, L"sysbtn_maximize.png", 7);
+    windowButton(kMinimiseId, L"sysbtn_min.png", 6);
+
+    battery_ = static_cast<BatteryCtrl*>(
+        m_manager.AddControl(new BatteryCtrl(this, kBatteryId, CRect(), TRUE, TRUE)));
+    battery_->SetImage(L"icon\\icon_battery_bkg.png", 1);
+    battery_->SetBatteryIcon(L"icon\\icon_batteryvalue.png", L"icon\\icon_charge.png");
+    battery_->SetTextColor(Color(kStateTextColour));
+    battery_->SetBatteryInfo(0, 2);
+
+    deviceState_ = static_cast<CDeviceState*>(m_manager.AddControl(
+        new CDeviceState(this, kDeviceStateId, CRect(), Text(kTextNoDevice).c_str(), TRUE, TRUE)));
+    deviceState_->SetImage(L"img_area.png", 4);
+    deviceState_->SetTextColor(Color(kStateTextColour));
+    deviceState_->SetFont(L"Arial", 14, 0);
+
+    auto* profile = static_cast<CIconButton*>(m_manager.AddControl(
+        new CIconButton(this, kProfileButtonId, CRect(), Text(61).c_str(), TRUE, TRUE)));
+    profile->SetImage(L"img_button.png", 4);
+    profile->SetIconImage(L"icon\\icon_arrow_up.png", 1);
+    profile->SetTextRect(CRect(0, 0, 180, 26), CRect(160, 12, 174, 24));
+    profile->SetTextFont(L"Arial");
+    profileButton_ = profile;
+
+    systemButton_ = static_cast<MButton*>(m_manager.AddControl(
+        new MButton(this, kSystemButtonId, CRect(), Text(70).c_str(), TRUE, TRUE)));
+    systemButton_->SetImage(L"img_button.png", 4);
+    systemButton_->SetFont(L"Arial", 18, 0);
+}
+
+void DeviceMainDlg::CreateTabs() {
+    // The containers in the order they are made; the home page and the buttons page start
+    // visible, the strip shows the selected one from then on.
+    for (UINT id : {kDpiPageId, kLightingPageId, kButtonsPageId, kMacroPageId, kPerformancePageId,
+                    kSystemPageId, kHomePageId}) {
+        const BOOL visible = id == kButtonsPageId || id == kHomePageId;
+        m_manager.AddControl(new MTabLayout(this, id, CRect(), visible));
+    }
+    systemPage_ = GetControl(kSystemPageId);
+    tabs_ = static_cast<MTabCtrl*>(
+        m_manager.AddControl(new MTabCtrl(this, kTabStripId, CRect(), TRUE, TRUE)));
+    tabs_->SetTabType(TAB_TYPE_VERTICAL);
+    tabs_->SetTabCtrlWidth(56);
+    tabs_->SetTabCtrlHeight(56);
+    tabs_->SetLeftRightPading(0, 56);
+    tabs_->SetTopBottomPading(0, 336);
+    tabs_->SetItemWidth(56, 56, FALSE);
+    tabs_->SetItemHeight(56, 56, FALSE);
+    for (const TabItem& item : kTabs) {
+        tabs_->InsertItem(item.id, Text(item.textId).c_str(), item.icon, GetControl(item.page), 3,
+                          0);
+        tabs_->SetTabTooltip(tabs_->GetItemCount() - 1, Text(item.textId).c_str());
+    }
+    tabs_->SetSelectItem(0);
+
+    // The model list lives on the home page.
+    auto* home = GetControl(kHomePageId);
+    models_ = static_cast<MComboBox*>(
+        home->AddControl(new MComboBox(home, kModelComboId, CRect(), TRUE, TRUE)));
+    models_->SetImage(L"img_combobox_device.png", 4);
+    models_->SetAlignment(1);
+}
+
+void DeviceMainDlg::UISize(CRect rect) {
+    if (!GetControl(kLogoId)) {
+        return;
+    }
+    SetMaximiseImage();
+    layout_ = LayOutFrame(rect, {ImageSize(smallPicture_), ImageSize(logo_), ImageSize(homePicture_)});
+    scale_ = layout_.scale;
+    smallPicture_->SetRect(layout_.smallPicture);
+    GetControl(kTitleAreaId)->SetRect(layout_.titleArea);
+    GetControl(kBottomAreaId)->SetRect(layout_.bottomArea);
+    GetControl(kCloseId)->SetRect(layout_.close);
+    GetControl(kMinimiseId)->SetRect(layout_.minimise);
+    battery_->SetRect(layout_.battery);
+    deviceState_->SetRect(layout_.deviceState);
+    if (!layout_.logo.IsRectEmpty()) {
+        logo_->SetRect(layout_.logo);
+    }
+    profileButton_->SetRect(layout_.profileButton);
+    tabs_->SetRect(layout_.tabStrip);
+    for (const TabItem& item : kTabs) {
+        GetControl(item.page)->SetRect(layout_.page);
+    }
+    PlaceHomePicture();
+    if (runtime_.IsConnectedUp() && runtime_.ConnectionMode() == kConnectionBluetooth) {
+        ShowWindowMessage(kTextBluetoothMessage);
+    } else if (!messageText_.empty()) {
+        SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
+    }
+    // Page layouts come with the pages.
+}
+
+void DeviceMainDlg::PlaceHomePicture() {
+    homePicture_->SetRect(layout_.homePicture);
+    models_->SetRect(layout_.modelChooser);
+    models_->SetFont(L"Arial", Scaled(scale_, 14), 0);
+}
+
+void DeviceMainDlg::SetMaximiseImage() {
+    const bool zoomed = IsWindow() && Platform::Current().IsZoomed(GetSafeHwnd());
+    maximise_->SetImage(zoomed ? L"sysbtn_restore.png" : L"sysbtn_maximize.png", 4);
+}
+
+void DeviceMainDlg::ShowWindowMessage(int textId) {
+    messageTextId_ = textId;
+    messageText_ = Text(textId);
+    SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
+}
+
+// ---- the models and their descriptions ----
+
+void DeviceMainDlg::FillModelList() {
+    models_->DelAllItems();
+    for (const DeviceEntry& device : devices_.devices) {
+        models_->AddItem(device.name.c_str(), device.device_type);
+    }
+    models_->SetCurSel(0);
+    for (int i = 0; i < static_cast<int>(devices_.devices.size()); ++i) {
+        if (devices_.devices[i].device_type == deviceType_) {
+            models_->SetCurSel(i);
+        }
+    }
+    models_->SetVisible(devices_.ShowsModelList());
+}
+
+void DeviceMainDlg::LoadDeviceDescription() {
+    const std::wstring model = devices_.ModelName(deviceType_);
+    OpenModelDatabase(model);
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    currentProfile_ = EnsureProfiles(store, Text(kProfileWordText));
+    if (currentProfile_ < 1) {
+        currentProfile_ = 1;
+    }
+    ShowProfileName();
+    const DescriptionReadResult read =
+        ::LoadDeviceDescription(DeviceDescriptionPath(GetModuleFolder(), model), description_);
+    if (!read.loaded) {
+        return;  // the previous model's pictures stay
+    }
+    if (read.picturesFound) {
+        const DevicePictures& p = description_.pictures;
+        homePicture_->SetImage(DevicePictureName(p.homeImage).c_str(), 1);
+        smallPicture_->SetImage(DevicePictureName(p.mouseImage).c_str(), 1);
+        if (auto* caption = static_cast<MPicture*>(GetControl(kCaptionPictureId))) {
+            caption->SetImage(DevicePictureName(p.capImage).c_str(), 1);
+        }
+    }
+    UISize(GetClientRect());
+}
+
+void DeviceMainDlg::ShowProfileName() {
+    std::wstring name;
+    DeviceDataDB::Instance().GetProfileName(currentProfile_, name);
+    profileButton_->SetTitle(LocaliseProfileName(name, CurrentLanguageId()).c_str());
+}
+
+// ---- notifications ----
+
+void DeviceMainDlg::SetPageHandler(NotificationRoute route, MainPageHandler* handler) {
+    pages_[static_cast<int>(route)] = handler;
+}
+
+LRESULT DeviceMainDlg::OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
+    const NotificationRoute route = RouteNotification(id, code);
+    switch (route) {
+        case NotificationRoute::kNone:
+            return 0;
+        case NotificationRoute::kClose:
+            ShowWindow(SW_HIDE);  // the program keeps running in the tray
+            return 0;
+        case NotificationRoute::kMinimise:
+            OnMinimize();
+            return 0;
+        case NotificationRoute::kMaximise:
+            OnMaximise();
+            return 0;
+        case NotificationRoute::kTabs:
+            OnTabChange(static_cast<int>(wParam));
+            return 0;
+        case NotificationRoute::kModel:
+            OnModelChange();
+            return 0;
+        case NotificationRoute::kProfileButton:
+            OnProfileButton();
+            return 0;
+        case NotificationRoute::kSystemButton:
+            ShowSystemPage();
+            return 0;
+        case NotificationRoute::kConsumed:
+            return 1;
+        default:
+            return RoutePage(route, id, code, wParam, lParam);
+    }
+}
+
+LRESULT DeviceMainDlg::RoutePage(NotificationRoute route, UINT id, UINT code, UINT wParam,
+                                 LONG lParam) {
+    MainPageHandler* page = pages_[static_cast<int>(route)];
+    return page ? page->OnNotify(id, code, wParam, lParam) : 0;
+}
+
+void DeviceMainDlg::OnMaximise() {
+    OnMaximize();
+    SetMaximiseImage();
+}
+
+void DeviceMainDlg::OnTabChange(int index) {
+    if (systemPage_->IsVisible() && tabs_->GetItemID(index) != 7) {
+        systemPage_->SetVisible(FALSE);
+    }
+    const int id = static_cast<int>(tabs_->GetItemID(index));
+    if (currentTab_ == kHomeTab) {
+        homePicture_->SetVisible(FALSE);
+        smallPicture_->SetVisible(TRUE);
+    }
+    if (id == kHomeTab) {
+        smallPicture_->SetVisible(FALSE);
+        homePicture_->SetVisible(TRUE);
+    }
+    currentTab_ = id;
+}
+
+void DeviceMainDlg::ShowSystemPage() {
+    tabs_->SetSelectItem(-1);
+    OnTabChange(-1);
+    systemPage_->SetVisible(TRUE);
+}
+
+void DeviceMainDlg::OnModelChange() {
+    const int type = static_cast<int>(models_->GetCurData());
+    if (type == deviceType_ && runtime_.IsConnectedUp()) {
+        return;
+    }
+    deviceType_ = type;
+    WriteDeviceType(type);
+    if (runtime_.IsConnectedUp()) {
+        runtime_.Connector().SetCurrentType(type);
+    }
+    LoadDeviceDescription();
+    if (!runtime_.IsConnectedUp()) {
+        return;
+    }
+    runtime_.Tasks().Push(kTaskDeviceTypeChanged);
+    if (waitDlg_ && waitDlg_->IsWindow()) {
+        waitDlg_->DoOK();
+    }
+    // The worker closes it once the new model is read; a new one each time, as the old one's
+    // loop may still be unwinding.
+    auto wait = std::make_unique<WaitDlg>();
+    WaitDlg* shown = wait.get();
+    waitDlg_ = std::move(wait);
+    shown->Show(GetSafeHwnd());
+}
+
+void DeviceMainDlg::OnProfileButton() {
+    const bool bluetooth = runtime_.IsConnectedUp() && runtime_.ConnectionMode() == kConnectionBluetooth;
+    if (!settingsAvailable_) {
+        ShowMessageBox(576, 57, GetSafeHwnd(), CUIMessageBox::kOneButton);
+    } else if (bluetooth) {
+        ShowMessageBox(61, 56, GetSafeHwnd(), CUIMessageBox::kOneButton);
+    } else {
+        OpenProfileDialog();
+    }
+}
+
+void DeviceMainDlg::OpenProfileDialog() {
+    CRect button = profileButton_->GetRect();
+    POINT topLeft{button.left, button.top - 240};
+    POINT bottomRight{button.right, button.top - 5};
+    ClientToScreen(topLeft);
+    ClientToScreen(bottomRight);
+    TraceFailure("main window: the profile pop-up is not built yet");
+    (void)bottomRight;
+}
+
+void DeviceMainDlg::SwitchProfile(int profile) {
+    const PageResult result = ::SwitchProfile(DeviceDataDB::Instance(), profile);
+    if (!result.ok) {
+        TraceFailure("main window: profile " + std::to_string(profile) + " not switched to");
+        return;
+    }
+    currentProfile_ = profile;
+    ShowProfileName();
+    if (runtime_.IsConnectedUp()) {
+        runtime_.Session().SetCurrentProfile(profile);
+        for (const PageTask& task : result.tasks) {
+            runtime_.Tasks().Push(task);
+        }
+    }
+}
+
+// ---- window messages ----
+
+LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case kMsgUiCalls:
+            uiCalls_.RunQueued();
+            return 0;
+        case WM_CLOSE:
+            // Only a quit ends the window; the window manager's close hides it to the tray.
+            if (!quitRequested_) {
+                ShowWindow(SW_HIDE);
+                return 0;
+            }
+            break;
+        case WM_COMMAND:
+            if (wParam == kCommandExit) {
+                Quit();
+                return 0;
+            }
+            if (wParam == kCommandAbout) {
+                AboutDlg about(FirmwareNumber(firmwareDevice_));
+                about.Show(GetSafeHwnd());
+                return 0;
+            }
+            break;
+        case kMsgTray:
+            if (lParam == kTrayLeftDown || lParam == kTrayLeftDoubleClick) {
+                ComeForward();
+            } else if (lParam == kTrayRightUp) {
+                ShowTrayMenu();
+            }
+            return 0;
+        case kTrayMenuMessage:
+            if (static_cast<UINT>(lParam) == kTrayExitItem) {
+                Quit();
+            }
+            return 0;
+        case kMsgQuit:
+            if (lParam == kQuitParam) {
+                Quit();
+            }
+            return 0;
+        case kMsgProfileChoice:
+            if (wParam == 0) {
+                SwitchProfile(static_cast<int>(lParam));
+            } else if (MainPageHandler* page = pages_[static_cast<int>(NotificationRoute::kSystemPage)]) {
+                page->OnNotify(kMsgProfileChoice, static_cast<UINT>(wParam), 0,
+                               static_cast<LONG>(lParam));
+            }
+            return 0;
+        case kMsgMacroMenu:
+        case kMsgMacroInsertMenu:
+        case kMsgMacroItemMenu:
+            if (MainPageHandler* page = pages_[static_cast<int>(NotificationRoute::kMacroPage)]) {
+                page->OnNotify(msg, 0, static_cast<UINT>(wParam), static_cast<LONG>(lParam));
+            }
+            return 0;
+        case kMsgRenameRefused:
+            ShowMessageBox(576, 577, GetSafeHwnd(), CUIMessageBox::kOneButton);
+            return 0;
+        case kMsgReloadTexts:
+            ReloadLanguage();
+            break;
+        default:
+            break;
+    }
+    return MDialog::OnWindowMessage(msg, wParam, lParam);
+}
+
+BOOL DeviceMainDlg::OnNcActivate(BOOL) {
+    // The performance page re-reads the desktop's pointer settings when it comes with its page.
+    return 0;
+}
+
+void DeviceMainDlg::ShowTrayMenu() {
+    POINT pt{};
+    Platform::Current().GetCursorPos(pt);
+    delete trayMenu_;  // the previous one has closed by now
+    trayMenu_ = new MenuWnd();
+    trayMenu_->Create(GetSafeHwnd(), CPoint(pt), kTrayMenuMessage, L"img_menu_bkg.png", 0, 6,
+                      BACK_MODE_FRAME);
+    trayMenu_->SetHoverImage(L"img_menu_hover.png", 6);
+    trayMenu_->AddMenu(Text(kTrayExitText).c_str(), kTrayExitItem, CString(), 0, 0);
+    trayMenu_->ShowWindow(SW_SHOW);
+}
+
+// ---- texts ----
+
+void DeviceMainDlg::ReloadLanguage() {
+    // Another process may have changed the stored language.
+    const int stored = ReadLanguageCode();
+    if (stored != 0) {
+        SetCurrentLanguageId(SupportedLanguage(stored));
+    }
+    ApplyLanguageTexts();
+}
+
+void DeviceMainDlg::ApplyLanguageTexts() {
+    if (!tabs_) {
+        return;
+    }
+    static_cast<MControl*>(GetControl(kCloseId))->SetTooltip(Text(5).c_str());
+    static_cast<MControl*>(GetControl(kMinimiseId))->SetTooltip(Text(6).c_str());
+    maximise_->SetTooltip(Text(7).c_str());
+    for (int i = 0; i < tabs_->GetItemCount(); ++i) {
+        const int textId = kTabs[i].textId;
+        tabs_->SetItemText(i, Text(textId).c_str());
+        tabs_->SetTabTooltip(i, Text(textId).c_str());
+    }
+    systemButton_->SetTitle(Text(70).c_str());
+    ShowStatusText(statusTextId_);
+    if (messageTextId_ != 0) {
+        ShowWindowMessage(messageTextId_);
+    }
+    ShowProfileName();
+    // Pages re-apply their own texts as they come.
+}
+
+// ---- the worker's view: handed to the UI thread ----
+
+void DeviceMainDlg::ShowStatusText(int textId) {
+    statusTextId_ = textId;
+    deviceState_->SetTitle(Text(textId).c_str());
+}
+
+void DeviceMainDlg::CloseSecondaryWindows() {
+    uiCalls_.Post([] { CloseWindowsByTitle(); });
+}
+
+void DeviceMainDlg::SetBatteryInfo(int level, int charging) {
+    if (battery_) {
+        battery_->SetBatteryInfo(level, charging);  // safe from any thread
+    }
+}
+
+void DeviceMainDlg::ClearMessageLine() {
+    uiCalls_.Post([this] {
+        messageText_.clear();
+        messageTextId_ = 0;
+        SetMessage(CString(L""), layout_.message, Scaled(scale_, 14));
+    });
+}
+
+void DeviceMainDlg::SetStatusText(int textId) {
+    uiCalls_.Post([this, textId] {
+        ShowStatusText(textId);
+        deviceConnected_ = textId != kTextNoDevice;
+        wirelessMode_ = textId == 52 || textId == 53;
+    });
+}
+
+void DeviceMainDlg::SelectPageTab(int tab) {
+    uiCalls_.Post([this, tab] {
+        if (tabs_->GetSelectItem() != tab) {
+            tabs_->SetSelectItem(tab);
+            OnTabChange(tab);
+        }
+    });
+}
+
+void DeviceMainDlg::EnablePageTabs(bool enabled) {
+    uiCalls_.Post([this, enabled] { tabs_->SetEnabled(enabled); });
+}
+
+void DeviceMainDlg::ShowLightingTab(bool shown) {
+    uiCalls_.Post([this, shown] { tabs_->SetItemVisible(kLightingTabIndex, shown); });
+}
+
+void DeviceMainDlg::SetPagesEnabled(bool enabled) {
+    uiCalls_.Post([this, enabled] { settingsAvailable_ = enabled; });
+}
+
+void DeviceMainDlg::OpenBluetoothBattery() {
+    HeadlessSessionView::OpenBluetoothBattery();
+    uiCalls_.Post([this] {
+        ShowWindowMessage(kTextBluetoothMessage);
+        settingsAvailable_ = true;
+    });
+}
+
+void DeviceMainDlg::Relayout() {
+    uiCalls_.Post([this] { UISize(GetClientRect()); });
+}
+
+void DeviceMainDlg::ShowFirmwareVersions(const std::wstring& device, const std::wstring& mouse) {
+    uiCalls_.Post([this, device, mouse] {
+        firmwareDevice_ = device;
+        firmwareMouse_ = mouse;
+    });
+}
+
+void DeviceMainDlg::CloseWaitDialog() {
+    uiCalls_.Post([this] {
+        if (waitDlg_ && waitDlg_->IsWindow()) {
+            waitDlg_->DoOK();
+        }
+    });
+}

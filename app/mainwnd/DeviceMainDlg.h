@@ -1,0 +1,163 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/console/HeadlessSessionView.h"
+#include "app/devicedesc/DeviceDescription.h"
+#include "app/devicedesc/DeviceList.h"
+#include "app/mainwnd/FrameLayout.h"
+#include "app/mainwnd/NotificationRoute.h"
+#include "app/mainwnd/UiCallQueue.h"
+#include "quorl/window/MDialog.h"
+
+class DeviceRuntime;
+class WaitDlg;
+namespace Quorl {
+class BatteryCtrl;
+class CDeviceState;
+class MButton;
+class MComboBox;
+class MPicture;
+class MTabCtrl;
+class MenuWnd;
+}  // namespace Quorl
+
+// What the main window offers a page: the notifications routed to it and the worker's refreshes
+// (on the UI thread). The pages of the coming issues implement it.
+class MainPageHandler {
+public:
+    virtual ~MainPageHandler() = default;
+    virtual Quorl::LRESULT OnNotify(Quorl::UINT id, Quorl::UINT code, Quorl::UINT wParam,
+                             Quorl::LONG lParam) = 0;
+};
+
+// The program's main window: the frame (title bar, logo, battery gauge, connection plate,
+// window buttons), the vertical tab strip with its seven page containers, the profile button,
+// the connection state, and the target of every message from the tray, the dialogs, the
+// pages, the device worker and other processes. It is also the worker's view: the worker's
+// calls arrive on the worker thread and are handed to the UI thread, where the controls change.
+class DeviceMainDlg : public Quorl::MDialog, public HeadlessSessionView {
+public:
+    // The runtime's back end is open; the window connects it and runs its worker.
+    explicit DeviceMainDlg(DeviceRuntime& runtime);
+    ~DeviceMainDlg() override;
+
+    // Creates the window (title "Talvane", 1221 x 780, centred) and runs it until it quits;
+    // shown or hidden in the tray. Returns the exit code: 0 after a quit request, 1 when the
+    // loop ended any other way.
+    int Run(bool show);
+    // Creates the window without running it (tests run its messages themselves).
+    bool CreateMainWindow(bool show);
+
+    // Ends the loop with exit code 0 (the tray menu's item, message 1691 with 610).
+    void Quit();
+    // Brings the window back from the tray: shown in its normal state, raised and focused.
+    void ComeForward();
+    void ApplyLanguageTexts();
+
+    // ---- toolkit ----
+    void InitUI(Quorl::CRect rect) override;
+    void UISize(Quorl::CRect rect) override;
+    Quorl::LRESULT OnMessage(Quorl::UINT id, Quorl::UINT code, Quorl::UINT wParam,
+                      Quorl::LONG lParam) override;
+    Quorl::LRESULT OnWindowMessage(Quorl::UINT msg, Quorl::WPARAM wParam, Quorl::LPARAM lParam) override;
+    Quorl::BOOL OnInitDialog() override;
+    Quorl::BOOL OnNcActivate(Quorl::BOOL active) override;
+
+    // Pages register for the notifications routed to them.
+    void SetPageHandler(NotificationRoute route, MainPageHandler* handler);
+
+    // What the window shows, for tests and the pages.
+    int CurrentTab() const { return currentTab_; }
+    int CurrentProfile() const { return currentProfile_; }
+    float Scale() const { return scale_; }
+    bool SettingsAvailable() const { return settingsAvailable_; }
+    bool DeviceConnected() const { return deviceConnected_; }
+    int StatusTextId() const { return statusTextId_; }
+    bool QuitRequested() const { return quitRequested_; }
+    const std::wstring& MessageText() const { return messageText_; }
+    Quorl::CRect MessageRect() const { return layout_.message; }
+    const DeviceList& Devices() const { return devices_; }
+    const DeviceDescription& Description() const { return description_; }
+    DeviceRuntime& Runtime() { return runtime_; }
+    // Runs what other threads handed over (tests call it where the loop would).
+    void RunUiCalls() { uiCalls_.RunQueued(); }
+
+    // ---- the worker's view (worker thread) ----
+    void CloseSecondaryWindows() override;
+    void SetBatteryInfo(int level, int charging) override;
+    void ClearMessageLine() override;
+    void SetStatusText(int textId) override;
+    void SelectPageTab(int tab) override;
+    void EnablePageTabs(bool enabled) override;
+    void ShowLightingTab(bool shown) override;
+    void SetPagesEnabled(bool enabled) override;
+    void OpenBluetoothBattery() override;
+    void Relayout() override;
+    void ShowFirmwareVersions(const std::wstring& device, const std::wstring& mouse) override;
+    void CloseWaitDialog() override;
+
+private:
+    void CreateFrame(Quorl::CRect rect);
+    void CreateTabs();
+    void OnTabChange(int index);
+    void ShowSystemPage();
+    void OnModelChange();
+    void OnProfileButton();
+    // The profile pop-up just above the profile button.
+    void OpenProfileDialog();
+    void OnMaximise();
+    void SetMaximiseImage();
+    void SwitchProfile(int profile);
+    void ShowProfileName();
+    void ShowTrayMenu();
+    void ShowWindowMessage(int textId);
+    // The model's description into the pictures; the store reopened for the model.
+    void LoadDeviceDescription();
+    void FillModelList();
+    void PlaceHomePicture();
+    void StartDevice();
+    void StopDevice();
+    // The connection plate's text for the state the worker last reported.
+    void ShowStatusText(int textId);
+    void ReloadLanguage();
+    Quorl::LRESULT RoutePage(NotificationRoute route, Quorl::UINT id, Quorl::UINT code,
+                      Quorl::UINT wParam, Quorl::LONG lParam);
+
+    DeviceRuntime& runtime_;
+    UiCallQueue uiCalls_;
+    DeviceList devices_;
+    DeviceDescription description_;
+    int deviceType_ = 0;
+    FrameLayout layout_;
+
+    int currentTab_ = 1;
+    float scale_ = 1.0f;
+    bool deviceConnected_ = false;
+    bool settingsAvailable_ = false;
+    bool wirelessMode_ = false;
+    int statusTextId_ = 50;
+    int currentProfile_ = 1;
+    std::wstring messageText_;
+    int messageTextId_ = 0;
+    bool quitRequested_ = false;
+    bool workerStarted_ = false;
+    std::wstring firmwareDevice_, firmwareMouse_;
+
+    Quorl::MPicture* homePicture_ = nullptr;
+    Quorl::MPicture* smallPicture_ = nullptr;
+    Quorl::MPicture* logo_ = nullptr;
+    Quorl::MButton* maximise_ = nullptr;
+    Quorl::BatteryCtrl* battery_ = nullptr;
+    Quorl::CDeviceState* deviceState_ = nullptr;
+    Quorl::MButton* profileButton_ = nullptr;
+    Quorl::MButton* systemButton_ = nullptr;
+    Quorl::MTabCtrl* tabs_ = nullptr;
+    Quorl::MComboBox* models_ = nullptr;
+    Quorl::MControl* systemPage_ = nullptr;
+    std::unique_ptr<WaitDlg> waitDlg_;
+    Quorl::MenuWnd* trayMenu_ = nullptr;
+
+    MainPageHandler* pages_[static_cast<int>(NotificationRoute::kAutostart) + 1] = {};
+};

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "app/dialogs/DialogsTestSupport.h"
+#include "app/lang/LanguageId.h"
+#include "app/mainwnd/DeviceMainDlg.h"
+#include "app/mainwnd/FrameLayout.h"
+#include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/NotificationRoute.h"
+#include "app/runtime/DeviceRuntime.h"
+#include "quorl/controls/tab/MTabCtrl.h"
+#include "quorl/core/MControlFont.h"
+
+using namespace Quorl;
+using namespace MainWindow;
+
+namespace {
+
+TEST(FrameLayoutTest, FramesKeepTheirPixelsWhileTheMessageScales) {
+    struct Case {
+        CRect client;
+        float scale;
+        CRect close, profile, page, message, smallPicture, logo;
+    };
+    const FrameImages images{{220, 340}, {200, 30}, {520, 400}};
+    const Case cases[] = {
+        {CRect(0, 0, 1221, 780), 1.0f, CRect(1171, 15, 1191, 35), CRect(1021, 742, 1201, 768),
+         CRect(100, 75, 1220, 730), CRect(435, 200, 785, 280), CRect(846, 120, 1066, 460),
+         CRect(510, 10, 710, 40)},
+        // 1.4 times the design: the frame keeps its sizes, the message grows.
+        {CRect(0, 0, 1709, 1092), 1.4f, CRect(1659, 15, 1679, 35), CRect(1509, 1054, 1689, 1080),
+         CRect(100, 75, 1708, 1042), CRect(609, 280, 1099, 392), CRect(1334, 120, 1554, 460),
+         CRect(754, 10, 954, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.client.Width());
+        const FrameLayout f = LayOutFrame(c.client, images);
+        EXPECT_FLOAT_EQ(f.scale, c.scale);
+        EXPECT_EQ(f.close, c.close);
+        EXPECT_EQ(f.minimise, CRect(c.close.left - 50, 15, c.close.right - 50, 35));
+        EXPECT_EQ(f.battery, CRect(25, 11, 150, 39));
+        EXPECT_EQ(f.deviceState, CRect(150, 11, 250, 38));
+        EXPECT_EQ(f.tabStrip, CRect(25, 75, 81, 525));
+        EXPECT_EQ(f.profileButton, c.profile);
+        EXPECT_EQ(f.page, c.page);
+        EXPECT_EQ(f.message, c.message);
+        EXPECT_EQ(f.smallPicture, c.smallPicture);
+        EXPECT_EQ(f.logo, c.logo);
+        EXPECT_EQ(f.titleArea, CRect(1, 1, c.client.right - 1, 50));
+        EXPECT_EQ(f.bottomArea, CRect(1, c.client.bottom - 50, c.client.right - 1, c.client.bottom - 1));
+    }
+    // Pictures too small to show are not placed.
+    const FrameLayout none = LayOutFrame(CRect(0, 0, 1221, 780), {{1, 300}, {1, 30}, {0, 0}});
+    EXPECT_TRUE(none.smallPicture.IsRectEmpty());
+    EXPECT_TRUE(none.logo.IsRectEmpty());
+    EXPECT_TRUE(none.homePicture.IsRectEmpty());
+}
+
+TEST(NotificationRouteTest, IdsGoToTheirHandlersForTheirCodes) {
+    struct Case {
+        UINT id, code;
+        NotificationRoute route;
+    };
+    const Case cases[] = {
+        {37, 2, NotificationRoute::kClose},       {37, 8, NotificationRoute::kNone},
+        {38, 2, NotificationRoute::kMinimise},    {39, 2, NotificationRoute::kMaximise},
+        {43, 2, NotificationRoute::kTabs},        {43, 13, NotificationRoute::kTabs},
+        {54, 2, NotificationRoute::kModel},       {55, 2, NotificationRoute::kProfileButton},
+        {56, 2, NotificationRoute::kSystemButton}, {62, 2, NotificationRoute::kButtonPage},
+        {107, 2, NotificationRoute::kButtonPage}, {107, 29, NotificationRoute::kNone},
+        {88, 29, NotificationRoute::kButtonPage}, {89, 2, NotificationRoute::kConsumed},
+        {98, 8, NotificationRoute::kNone},        {114, 2, NotificationRoute::kDpiPage},
+        {117, 29, NotificationRoute::kDpiPage},   {120, 8, NotificationRoute::kDpiSlider},
+        {120, 2, NotificationRoute::kNone},       {131, 2, NotificationRoute::kDpiPage},
+        {132, 2, NotificationRoute::kNone},       {138, 29, NotificationRoute::kMacroPage},
+        {158, 2, NotificationRoute::kMacroPage},  {159, 2, NotificationRoute::kNone},
+        {196, 2, NotificationRoute::kLightingPage}, {197, 2, NotificationRoute::kNone},
+        {206, 8, NotificationRoute::kLightingPage}, {251, 26, NotificationRoute::kSystemPage},
+        {255, 2, NotificationRoute::kSystemPage}, {271, 2, NotificationRoute::kAutostart},
+        {271, 8, NotificationRoute::kNone},       {999, 2, NotificationRoute::kNone},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RouteNotification(c.id, c.code), c.route) << c.id << " code " << c.code;
+    }
+}
+
+// The window without a mouse (no back end), on the headless platform.
+class MainWindowTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        SetCurrentLanguageId(kLanguageEnglish);
+        ASSERT_TRUE(window.CreateMainWindow(true));
+    }
+    void TearDown() override {
+        window.DestroyWindow();
+        DialogsTest::TearDown();
+    }
+    MTabCtrl& Tabs() { return *static_cast<MTabCtrl*>(window.GetControl(kTabStripId)); }
+    bool Visible(UINT id) { return window.GetControl(id)->IsVisible(); }
+    std::wstring Title(UINT id) {
+        return static_cast<MControlFont*>(window.GetControl(id))->GetTitle();
+    }
+
+    DeviceRuntime runtime;
+    DeviceMainDlg window{runtime};
+};
+
+TEST_F(MainWindowTest, TabsSwapTheModelPicturesAndTheSystemButtonSelectsNone) {
+    EXPECT_EQ(Tabs().GetItemCount(), 7);
+    EXPECT_EQ(window.CurrentTab(), 1);
+    EXPECT_TRUE(Visible(kHomePictureId));
+    EXPECT_FALSE(Visible(kSmallPictureId));
+
+    Tabs().SetSelectItem(2);
+    window.OnMessage(kTabStripId, 13, 2, 0);
+    EXPECT_EQ(window.CurrentTab(), 3);
+    EXPECT_FALSE(Visible(kHomePictureId));
+    EXPECT_TRUE(Visible(kSmallPictureId));
+    EXPECT_TRUE(Visible(kDpiPageId));
+
+    window.OnMessage(kSystemButtonId, 2, 0, 0);
+    EXPECT_EQ(window.CurrentTab(), 0);
+    EXPECT_EQ(Tabs().GetSelectItem(), -1);
+    EXPECT_TRUE(Visible(kSystemPageId));
+
+    Tabs().SetSelectItem(0);
+    window.OnMessage(kTabStripId, 13, 0, 0);
+    EXPECT_EQ(window.CurrentTab(), 1);
+    EXPECT_FALSE(Visible(kSystemPageId));
+    EXPECT_TRUE(Visible(kHomePictureId));
+    EXPECT_FALSE(Visible(kSmallPictureId));
+}
+
+TEST_F(MainWindowTest, TheWorkersReportsChangeTheFrameOnlyOnTheUiThread) {
+    struct Step {
+        int text;
+        bool enabled;
+        std::wstring shown;
+    };
+    const Step steps[] = {
+        {52, true, L"Receiver"}, {53, false, L"Asleep"}, {51, true, L"USB"}, {50, false, L""}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.text);
+        static_cast<DeviceSessionView&>(window).SetStatusText(s.text);
+        static_cast<DeviceSessionView&>(window).EnablePageTabs(s.enabled);
+        window.RunUiCalls();
+        EXPECT_EQ(window.StatusTextId(), s.text);
+        EXPECT_EQ(Title(kDeviceStateId), GetLangText(L"LAN", s.text));
+        EXPECT_EQ(Tabs().IsEnabled(), s.enabled ? TRUE : FALSE);
+    }
+    // Nothing changes before the UI thread runs what was handed over.
+    static_cast<DeviceSessionView&>(window).SetStatusText(54);
+    static_cast<DeviceSessionView&>(window).ShowLightingTab(false);
+    EXPECT_EQ(window.StatusTextId(), 50);
+    EXPECT_TRUE(Tabs().GetItemVisible(kLightingTabIndex));
+    window.RunUiCalls();
+    EXPECT_EQ(window.StatusTextId(), 54);
+    EXPECT_FALSE(Tabs().GetItemVisible(kLightingTabIndex));
+}
+
+TEST_F(MainWindowTest, QuitTakesOnlyItsOwnParameterAndTextsFollowTheLanguage) {
+    window.OnWindowMessage(kMsgQuit, 0, 611);
+    EXPECT_FALSE(window.QuitRequested());
+    window.OnWindowMessage(kMsgQuit, 0, kQuitParam);
+    EXPECT_TRUE(window.QuitRequested());
+
+    static_cast<DeviceSessionView&>(window).SetStatusText(53);
+    window.RunUiCalls();
+    SetCurrentLanguageId(kLanguageRussian);
+    window.ApplyLanguageTexts();
+    EXPECT_EQ(Title(kDeviceStateId), GetLangText(L"LAN", 53, kLanguageRussian));
+    EXPECT_EQ(Title(kSystemButtonId), GetLangText(L"LAN", 70, kLanguageRussian));
+    EXPECT_EQ(std::wstring(Tabs().GetItemInfo(2)->text), GetLangText(L"LAN", 73, kLanguageRussian));
+    SetCurrentLanguageId(kLanguageEnglish);
+}
+
+}  // namespace
