@@ -277,7 +277,7 @@ void DeviceMainDlg::CreateFrame(CRect) {
     auto* profile = static_cast<CIconButton*>(m_manager.AddControl(
         new CIconButton(this, kProfileButtonId, CRect(), Text(61).c_str(), TRUE, TRUE)));
     profile->SetImage(L"img_button.png", 4);
-    profile->SetIconImage(L"icon\\icon_arrow_up.png", 1);
+    profile->SetIconImage(L"icon\\icon_arrow_up.png", 4);
     profile->SetTextRect(CRect(0, 0, 180, 26), CRect(160, 12, 174, 24));
     profile->SetTextFont(L"Arial");
     profileButton_ = profile;

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Reads the screen of an Xvfb started with -fbdir (its Xvfb_screen0 file, an XWD image) and
+writes it, or a part of it, as a PNG file.
+
+  xvfb_screen.py FRAMEBUFFER OUT.png [LEFT TOP WIDTH HEIGHT]
+"""
+import struct
+import sys
+import zlib
+
+
+def read_screen(framebuffer):
+    data = open(framebuffer, "rb").read()
+    header = struct.unpack(">25I", data[:100])
+    header_size, width, height = header[0], header[4], header[5]
+    bpp, stride, ncolours = header[11], header[12], header[19]
+    return data[header_size + 12 * ncolours:], width, height, stride, bpp // 8
+
+
+def write_png(framebuffer, png, rect=None):
+    pixels, width, height, stride, step = read_screen(framebuffer)
+    left, top, w, h = rect or (0, 0, width, height)
+    rows = bytearray()
+    for y in range(top, min(top + h, height)):
+        line = pixels[y * stride + step * left: y * stride + step * min(left + w, width)]
+        rows += b"\0"
+        for i in range(0, len(line), step):
+            rows += bytes((line[i + 2], line[i + 1], line[i]))
+    w = min(left + w, width) - left
+    h = min(top + h, height) - top
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    with open(png, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(bytes(rows))) + chunk(b"IEND", b""))
+
+
+def pixel(framebuffer, x, y):
+    pixels, _, _, stride, step = read_screen(framebuffer)
+    i = y * stride + x * step
+    return pixels[i + 2], pixels[i + 1], pixels[i]
+
+
+if __name__ == "__main__":
+    rect = tuple(int(v) for v in sys.argv[3:7]) if len(sys.argv) >= 7 else None
+    write_png(sys.argv[1], sys.argv[2], rect)
