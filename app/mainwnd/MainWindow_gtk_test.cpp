@@ -1,0 +1,133 @@
+// The main window on a virtual X display against the virtual mouse: the connection plate, the
+// tab strip and the window message follow what the mouse does, without a reconnect where the
+// mouse only reports; the close button hides the window and the tray brings it back. The test
+// runs from the program folder, where the skins, the language files and config.xml lie.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/device/VirtualMouseProcess_test.h"
+#include "app/lang/LangText.h"
+#include "app/lang/LanguageId.h"
+#include "app/mainwnd/DeviceMainDlg.h"
+#include "app/mainwnd/MainWindowIds.h"
+#include "app/runtime/DeviceRuntime.h"
+#include "quorl/controls/tab/MTabCtrl.h"
+#include "quorl/platform/PlatformTestFixture.h"
+#include "quorl/render/Manager.h"
+#include "tests/support/TempFolder.h"
+
+// X11 last: its macros clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+using namespace Quorl;
+using namespace MainWindow;
+
+namespace {
+
+class MainWindowGtkTest : public Testing::GtkFixture {
+protected:
+    void SetUp() override {
+        GtkFixture::SetUp();
+        for (const char* name : {"config", "data", "runtime", "mouse"}) {
+            std::filesystem::create_directories(home / name);
+        }
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        SetCurrentLanguageId(kLanguageEnglish);
+        Manager::InitGdiplus();
+    }
+    void TearDown() override {
+        window.reset();
+        runtime.reset();
+        mouse.reset();
+        Manager::UnInitGdiplus();
+    }
+
+    void Start(const std::string& mode) {
+        mouse = std::make_unique<VirtualMouseRun>(home / "mouse", std::vector<std::string>{"--mode", mode});
+        ASSERT_TRUE(WaitUntil([&] {
+            for (const auto& entry : std::filesystem::directory_iterator(home / "mouse")) {
+                if (entry.path().extension() == ".hid") {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        runtime = std::make_unique<DeviceRuntime>();
+        std::string problem;
+        ASSERT_TRUE(runtime->OpenBackend({"", home / "mouse", 101}, problem)) << problem;
+        window = std::make_unique<DeviceMainDlg>(*runtime);
+        ASSERT_TRUE(window->CreateMainWindow(true));
+        ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }));
+    }
+    bool ShowsState(int text, bool tabsEnabled, int limitMs = 15000) {
+        return RunUntil(
+            [&] {
+                return window->StatusTextId() == text &&
+                       Tabs().IsEnabled() == (tabsEnabled ? TRUE : FALSE);
+            },
+            limitMs);
+    }
+    MTabCtrl& Tabs() { return *static_cast<MTabCtrl*>(window->GetControl(kTabStripId)); }
+    void Click(UINT id) {
+        const CRect r = window->GetControl(id)->GetRect();
+        POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        window->ClientToScreen(pt);
+        XTestFakeMotionEvent(display, -1, pt.x, pt.y, CurrentTime);
+        RunUntil([] { return false; }, 150);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        RunUntil([] { return false; }, 100);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+    }
+
+    TempFolder folder;
+    std::filesystem::path home{folder.Path()};
+    std::unique_ptr<VirtualMouseRun> mouse;
+    std::unique_ptr<DeviceRuntime> runtime;
+    std::unique_ptr<DeviceMainDlg> window;
+};
+
+TEST_F(MainWindowGtkTest, TheFrameFollowsTheMouseBehindItsReceiver) {
+    Start("receiver");
+    EXPECT_EQ(window->GetWindowTextW(), L"Talvane");
+    ASSERT_TRUE(ShowsState(52, true)) << window->StatusTextId();
+    EXPECT_TRUE(window->SettingsAvailable());
+    EXPECT_TRUE(Tabs().GetItemVisible(kLightingTabIndex));
+
+    // Asleep and awake again: the mouse only reports, nothing reconnects.
+    Tabs().SetSelectItem(2);
+    window->OnMessage(kTabStripId, 13, 2, 0);
+    mouse->Send("sleep");
+    ASSERT_TRUE(ShowsState(53, false)) << window->StatusTextId();
+    EXPECT_EQ(Tabs().GetSelectItem(), 0);
+    EXPECT_EQ(window->CurrentTab(), kHomeTab);
+    EXPECT_FALSE(window->SettingsAvailable());
+    mouse->Send("wake");
+    ASSERT_TRUE(ShowsState(52, true)) << window->StatusTextId();
+
+    mouse->Send("unplug receiver");
+    ASSERT_TRUE(ShowsState(50, false)) << window->StatusTextId();
+    mouse->Send("mode bluetooth");
+    mouse->Send("plug bluetooth");
+    ASSERT_TRUE(RunUntil([&] { return window->StatusTextId() == 54; }, 15000))
+        << window->StatusTextId();
+    EXPECT_TRUE(RunUntil([&] { return !window->MessageText().empty(); }));
+    EXPECT_EQ(window->MessageText(), GetLangText(L"LAN", kTextBluetoothMessage));
+    EXPECT_FALSE(Tabs().GetItemVisible(kLightingTabIndex));
+}
+
+TEST_F(MainWindowGtkTest, TheCloseButtonHidesToTheTrayWhichBringsItBack) {
+    Start("cable");
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    Click(kCloseId);
+    ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() == 0; }));
+    EXPECT_FALSE(window->QuitRequested());
+    // The tray's activation arrives as a left press on its icon.
+    window->PostMessageW(kMsgTray, 0, kTrayLeftDown);
+    EXPECT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }));
+}
+
+}  // namespace
