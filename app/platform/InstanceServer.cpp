@@ -149,8 +149,9 @@ void InstanceServer::Run(int idleMs) {
                 }
                 continue;
             }
+            // Never more than the longest line: the line cannot outgrow the limit.
             char buffer[kMaxInstanceLine];
-            const ssize_t got = recv(p.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            const ssize_t got = recv(p.fd, buffer, kMaxInstanceLine - p.line.size(), MSG_DONTWAIT);
             if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
                 continue;
             }
@@ -164,7 +165,7 @@ void InstanceServer::Run(int idleMs) {
             if (end == std::string::npos && p.line.size() < kMaxInstanceLine) {
                 continue;
             }
-            if (end == std::string::npos || end >= kMaxInstanceLine) {
+            if (end == std::string::npos) {
                 TraceFailure("instance socket: request line too long; refused");
                 Answer(p.fd, kInstanceAnswerRefused);
             } else if (const auto request =

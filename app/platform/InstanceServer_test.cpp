@@ -39,6 +39,10 @@ public:
         std::lock_guard guard(lock_);
         traces_.emplace_back(text);
     }
+    void ForgetTraces() {
+        std::lock_guard guard(lock_);
+        traces_.clear();
+    }
     bool Traced(const std::string& part) {
         std::lock_guard guard(lock_);
         for (const std::string& t : traces_) {
@@ -152,16 +156,15 @@ TEST_F(InstanceServerTest, WhatIsNoKnownRequestIsRefusedAndTraced) {
         {"empty line", "\n", "unknown request"},
         {"over-long line without an end", std::string(kMaxInstanceLine + 40, 's'), "too long"},
         {"over-long line", std::string(kMaxInstanceLine, 's') + "\n", "too long"},
+        {"longest line", std::string(kMaxInstanceLine - 1, 's') + "\n", "unknown request"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        record.ForgetTraces();
         EXPECT_EQ(ExchangeInstanceLine(SocketPath(), c.line), std::string(kInstanceAnswerRefused));
         EXPECT_TRUE(record.Traced(c.trace));
     }
     EXPECT_TRUE(record.Requests().empty());
-    // The longest line allowed is still read.
-    const std::string longest = std::string(kMaxInstanceLine - 1, 'x') + "\n";
-    EXPECT_EQ(ExchangeInstanceLine(SocketPath(), longest), std::string(kInstanceAnswerRefused));
     EXPECT_TRUE(SendInstanceRequest(InstanceRequest::kQuit));
     EXPECT_EQ(record.Requests(), std::vector{InstanceRequest::kQuit});
 }
