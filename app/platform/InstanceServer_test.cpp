@@ -71,9 +71,9 @@ public:
     }
     ~RawClient() { Close(); }
     bool Connected() const { return connected_; }
-    void Send(const std::string& bytes) {
-        ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
-                  static_cast<ssize_t>(bytes.size()));
+    bool Send(const std::string& bytes) {
+        return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(bytes.size());
     }
     // Everything the server sends until it closes the connection; nullopt when it keeps it
     // open past a guard far beyond any timeout of the server's.
@@ -177,7 +177,7 @@ TEST_F(InstanceServerTest, ASilentConnectionDoesNotHoldUpTheNextClient) {
     ASSERT_TRUE(silent.Connected());
     RawClient partial(SocketPath());
     ASSERT_TRUE(partial.Connected());
-    partial.Send("sho");
+    EXPECT_TRUE(partial.Send("sho"));
     EXPECT_TRUE(SendInstanceRequest(InstanceRequest::kComeForward));
     EXPECT_EQ(record.Requests(), std::vector{InstanceRequest::kComeForward});
 }
@@ -190,7 +190,8 @@ TEST_F(InstanceServerTest, ConnectionsWithoutARequestAreClosedAndForgotten) {
     }
     RawClient silent(SocketPath());
     RawClient partial(SocketPath());
-    partial.Send("quit");  // no end of line
+    // No end of line; the server may have closed it already.
+    partial.Send("quit");
     EXPECT_EQ(silent.ReadToEnd(), "");
     EXPECT_EQ(partial.ReadToEnd(), "");
     EXPECT_TRUE(record.Traced("no request within the time"));
@@ -229,7 +230,7 @@ TEST_F(InstanceServerTest, StopEndsTheListenerWhileAClientIsConnected) {
     ASSERT_TRUE(server.Start(record.Handler(), 600000));
     RawClient client(SocketPath());
     ASSERT_TRUE(client.Connected());
-    client.Send("show");
+    EXPECT_TRUE(client.Send("show"));
     server.Stop();
     EXPECT_FALSE(server.Running());
     EXPECT_EQ(client.ReadToEnd(), "");
@@ -257,7 +258,7 @@ TEST_F(InstanceServerTest, AnotherUsersConnectionIsRefused) {
         if (!client.Connected()) {
             _exit(3);
         }
-        client.Send("show\n");
+        client.Send("show\n");  // it may be closed already
         const std::optional<std::string> answer = client.ReadToEnd();
         _exit(answer && answer->empty() ? 0 : 1);
     }
