@@ -38,6 +38,10 @@ LAYERS = [
     ("app/platform (back ends)",
      ["app/platform/Hidraw*", "app/platform/UdevHidMonitor*", "app/platform/Bluez*"],
      ["app/device"]),
+    # The tray icon decodes its pictures with the toolkit's icon reader.
+    ("app/platform (tray)",
+     ["app/platform/Tray*", "app/platform/StatusNotifier*", "app/platform/GtkStatusIcon*"],
+     ["app/platform", "quorl/render"]),
     ("app/platform", ["app/platform/*"], ["quorl/core", "app/startup"]),
     ("app/startup", ["app/startup/*"],
      ["quorl/core", "app/settings", "app/platform", "app/lang"]),
@@ -60,7 +64,7 @@ LAYERS = [
                  "app/platform (back ends)"]),
     ("app/virtualmouse", ["app/virtualmouse/*"], ["app/device"]),
     ("app/dialogs", ["app/dialogs/*"], ["app/cli", "app/virtualmouse", "quorl/device"]),
-    ("app/mainwnd", ["app/mainwnd/*"], ["app/dialogs"]),
+    ("app/mainwnd", ["app/mainwnd/*"], ["app/dialogs", "app/platform (tray)"]),
     ("app (entry)", ["app/main.cpp"], ["app/mainwnd", "app/runtime"]),
     ("tests/support", ["tests/support/*"], ["quorl/core"]),
     ("tests", ["tests/*"], ["app (entry)"]),
@@ -78,6 +82,8 @@ EXCEPTIONS = [
     # Tested against the virtual mouse's own BlueZ on a private bus, which live above.
     ("app/platform/BluezBattery_test.cpp", "app/console/PrivateDbusDaemon.h"),
     ("app/platform/BluezBattery_test.cpp", "app/virtualmouse/VirtualBluez.h"),
+    # The tray icon is tested on a private session bus.
+    ("app/platform/TrayIcon_test.cpp", "app/console/PrivateDbusDaemon.h"),
     # Runs the device worker's view against the virtual mouse.
     ("app/virtualmouse/VirtualMouseLink_test.cpp", "app/console/HeadlessSessionView.h"),
     # The longest name must still fit the mouse's name report after the device's code-page

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kLockName = "/Talvane.lock";
+constexpr const char* kLockName = "Talvane.lock";
 
 // A folder we made ourselves, or one that is ours alone: never a link, never shared.
 bool PrivateFolder(const std::string& path) {
@@ -25,7 +25,7 @@ bool PrivateFolder(const std::string& path) {
 
 }  // namespace
 
-InstanceLockPlace FindInstanceLockPlace() {
+InstanceLockPlace FindInstanceFilePlace(const std::string& name) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/') {
         struct stat st;
@@ -36,7 +36,7 @@ InstanceLockPlace FindInstanceLockPlace() {
                         "XDG_RUNTIME_DIR (" + std::string(runtime) +
                             ") is not a folder owned by this user"};
             }
-            return {std::string(runtime) + kLockName, {}};
+            return {std::string(runtime) + "/" + name, {}};
         }
         // No such folder: the fallback below serves, as without the variable.
     }
@@ -44,7 +44,11 @@ InstanceLockPlace FindInstanceLockPlace() {
     if (!PrivateFolder(folder)) {
         return {{}, folder + " is not a folder of this user's own with mode 0700"};
     }
-    return {folder + kLockName, {}};
+    return {folder + "/" + name, {}};
+}
+
+InstanceLockPlace FindInstanceLockPlace() {
+    return FindInstanceFilePlace(kLockName);
 }
 
 std::string InstanceLockPath() {

@@ -14,6 +14,8 @@ struct InstanceLockPlace {
     std::string problem;
 };
 InstanceLockPlace FindInstanceLockPlace();
+// A file of the given name in the lock's folder; the instance socket lies beside the lock.
+InstanceLockPlace FindInstanceFilePlace(const std::string& name);
 
 // The path alone; empty when no safe folder can be had.
 std::string InstanceLockPath();

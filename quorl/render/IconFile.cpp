@@ -1,5 +1,6 @@
 #include "quorl/render/IconFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -31,27 +32,54 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 constexpr std::size_t kHeader = 6;
 constexpr std::size_t kEntry = 16;
 
-}  // namespace
-
-std::unique_ptr<Bitmap> LoadIconPicture(const std::uint8_t* data, std::size_t size, int pixels) {
-    if (!data || size < kHeader || pixels <= 0 || Read16(data) != 0 || Read16(data + 2) != 1) {
-        return nullptr;
+// The directory's entries; empty when the data is no icon file or an entry lies outside it.
+std::vector<const std::uint8_t*> Entries(const std::uint8_t* data, std::size_t size) {
+    if (!data || size < kHeader || Read16(data) != 0 || Read16(data + 2) != 1) {
+        return {};
     }
     const std::size_t count = Read16(data + 4);
     if (count == 0 || size < kHeader + count * kEntry) {
-        return nullptr;
+        return {};
     }
-    // The entry to use: the smallest at least `pixels` wide, else the widest.
-    const std::uint8_t* chosen = nullptr;
-    int chosenSide = 0;
+    std::vector<const std::uint8_t*> entries;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* e = data + kHeader + i * kEntry;
         const std::uint64_t bytes = Read32(e + 8);
         const std::uint64_t offset = Read32(e + 12);
         if (bytes == 0 || offset + bytes > size) {
-            return nullptr;
+            return {};
         }
-        const int side = e[0] == 0 ? 256 : e[0];
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+int SideOf(const std::uint8_t* entry) {
+    return entry[0] == 0 ? 256 : entry[0];
+}
+
+}  // namespace
+
+std::vector<int> IconPictureSizes(const std::uint8_t* data, std::size_t size) {
+    std::vector<int> sides;
+    for (const std::uint8_t* e : Entries(data, size)) {
+        sides.push_back(SideOf(e));
+    }
+    std::sort(sides.begin(), sides.end());
+    sides.erase(std::unique(sides.begin(), sides.end()), sides.end());
+    return sides;
+}
+
+std::unique_ptr<Bitmap> LoadIconPicture(const std::uint8_t* data, std::size_t size, int pixels) {
+    const std::vector<const std::uint8_t*> entries = Entries(data, size);
+    if (entries.empty() || pixels <= 0) {
+        return nullptr;
+    }
+    // The entry to use: the smallest at least `pixels` wide, else the widest.
+    const std::uint8_t* chosen = nullptr;
+    int chosenSide = 0;
+    for (const std::uint8_t* e : entries) {
+        const int side = SideOf(e);
         const bool better = !chosen ||
                             (side >= pixels && (chosenSide < pixels || side < chosenSide)) ||
                             (side < pixels && chosenSide < pixels && side > chosenSide);

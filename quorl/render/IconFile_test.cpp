@@ -4,59 +4,13 @@
 
 #include <vector>
 
+#include "quorl/render/IconFileTestSupport.h"
+
 namespace Quorl {
 namespace {
 
-void Put(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
-
-// An icon file of 32-bit DIB entries, one solid colour (0xAARRGGBB) per side, as the skin
-// build writes them.
-std::vector<std::uint8_t> IconFile(const std::vector<std::pair<int, std::uint32_t>>& entries) {
-    std::vector<std::vector<std::uint8_t>> blobs;
-    for (auto [side, colour] : entries) {
-        std::vector<std::uint8_t> b;
-        Put(b, 40, 4);
-        Put(b, side, 4);
-        Put(b, side * 2, 4);
-        Put(b, 1, 2);
-        Put(b, 32, 2);
-        for (int i = 0; i < 6; ++i) {
-            Put(b, 0, 4);
-        }
-        for (int i = 0; i < side * side; ++i) {
-            Put(b, colour, 4);  // B, G, R, A in the file
-        }
-        b.insert(b.end(), static_cast<size_t>(((side + 31) / 32) * 4 * side), 0);  // AND mask
-        blobs.push_back(std::move(b));
-    }
-    std::vector<std::uint8_t> out;
-    Put(out, 0, 2);
-    Put(out, 1, 2);
-    Put(out, static_cast<std::uint32_t>(entries.size()), 2);
-    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const int side = entries[i].first;
-        out.push_back(static_cast<std::uint8_t>(side % 256));
-        out.push_back(static_cast<std::uint8_t>(side % 256));
-        Put(out, 0, 2);
-        Put(out, 1, 2);
-        Put(out, 32, 2);
-        Put(out, static_cast<std::uint32_t>(blobs[i].size()), 4);
-        Put(out, offset, 4);
-        offset += static_cast<std::uint32_t>(blobs[i].size());
-    }
-    for (const auto& b : blobs) {
-        out.insert(out.end(), b.begin(), b.end());
-    }
-    return out;
-}
-
 TEST(IconFile, TakesTheNearestEntryNotBelowTheSizeElseTheLargestAndScalesIt) {
-    const auto ico = IconFile({{48, 0xFF0000FF}, {16, 0xFFFF0000}, {24, 0xFF00FF00}});
+    const auto ico = MakeIconFile({{48, 0xFF0000FF}, {16, 0xFFFF0000}, {24, 0xFF00FF00}});
     struct Case {
         int pixels;
         ARGB colour;
@@ -71,7 +25,7 @@ TEST(IconFile, TakesTheNearestEntryNotBelowTheSizeElseTheLargestAndScalesIt) {
 }
 
 TEST(IconFile, RefusesDataThatIsNoIconOrPointsOutsideItself) {
-    const auto good = IconFile({{16, 0xFFFF0000}});
+    const auto good = MakeIconFile({{16, 0xFFFF0000}});
     auto truncated = good;
     truncated.resize(good.size() - 10);  // the entry runs past the end
     auto manyEntries = good;
@@ -89,6 +43,15 @@ TEST(IconFile, RefusesDataThatIsNoIconOrPointsOutsideItself) {
     EXPECT_FALSE(LoadIconPicture(good.data(), 3, 16));
     EXPECT_FALSE(LoadIconPicture(good.data(), good.size(), 0));
     EXPECT_TRUE(LoadIconPicture(good.data(), good.size(), 16));
+    for (const auto* bad : {&truncated, &manyEntries, &cursor, &farOffset}) {
+        EXPECT_TRUE(IconPictureSizes(bad->data(), bad->size()).empty());
+    }
+}
+
+TEST(IconFile, ListsEachSideOnceSmallestFirst) {
+    const auto ico =
+        MakeIconFile({{48, 0xFF0000FF}, {16, 0xFFFF0000}, {256, 0xFF00FF00}, {16, 0xFF00FF00}});
+    EXPECT_EQ(IconPictureSizes(ico.data(), ico.size()), (std::vector<int>{16, 48, 256}));
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "app/platform/GtkStatusIconTray.h"
+
+#include <gtk/gtk.h>
+
+#include "app/startup/Trace.h"
+
+// GtkStatusIcon is deprecated in favour of the StatusNotifierItem, which desktops without a
+// watcher lack: there it is the only tray left.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+
+namespace {
+
+class GtkStatusIconTray : public TrayIcon {
+public:
+    explicit GtkStatusIconTray(TrayHandlers handlers) : handlers_(std::move(handlers)) {}
+    ~GtkStatusIconTray() override { Remove(); }
+
+    bool Show(const std::string& iconPath, const std::string& tip) override {
+        if (icon_ == nullptr) {
+            icon_ = gtk_status_icon_new();
+            g_signal_connect(icon_, "activate", G_CALLBACK(&GtkStatusIconTray::OnActivate), this);
+            g_signal_connect(icon_, "popup-menu", G_CALLBACK(&GtkStatusIconTray::OnPopupMenu),
+                             this);
+        }
+        GError* error = nullptr;
+        GdkPixbuf* picture = gdk_pixbuf_new_from_file(iconPath.c_str(), &error);
+        if (picture != nullptr) {
+            gtk_status_icon_set_from_pixbuf(icon_, picture);
+            g_object_unref(picture);
+        } else {
+            TraceFailure(std::string("tray: no icon picture: ") + error->message);
+            g_clear_error(&error);
+        }
+        gtk_status_icon_set_tooltip_text(icon_, tip.c_str());
+        gtk_status_icon_set_visible(icon_, TRUE);
+        return true;
+    }
+
+    void Remove() override {
+        if (icon_ == nullptr) {
+            return;
+        }
+        GtkStatusIcon* icon = icon_;
+        icon_ = nullptr;
+        g_signal_handlers_disconnect_by_data(icon, this);
+        gtk_status_icon_set_visible(icon, FALSE);
+        g_object_unref(icon);
+    }
+
+private:
+    // Copies: the owner may remove and even destroy the icon from its handler.
+    static void OnActivate(GtkStatusIcon*, gpointer self) {
+        if (auto activate = static_cast<GtkStatusIconTray*>(self)->handlers_.activate) {
+            activate();
+        }
+    }
+
+    static void OnPopupMenu(GtkStatusIcon*, guint, guint, gpointer self) {
+        int x = 0;
+        int y = 0;
+        GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+        if (GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr) {
+            gdk_device_get_position(pointer, nullptr, &x, &y);
+        }
+        if (auto menu = static_cast<GtkStatusIconTray*>(self)->handlers_.contextMenu) {
+            menu(x, y);
+        }
+    }
+
+    TrayHandlers handlers_;
+    GtkStatusIcon* icon_ = nullptr;
+};
+
+}  // namespace
+
+G_GNUC_END_IGNORE_DEPRECATIONS
+
+std::unique_ptr<TrayIcon> CreateGtkStatusIcon(TrayHandlers handlers) {
+    if (gdk_display_get_default() == nullptr) {
+        TraceFailure("tray: no status notifier watcher and no display; no tray icon");
+        return nullptr;
+    }
+    return std::make_unique<GtkStatusIconTray>(std::move(handlers));
+}
