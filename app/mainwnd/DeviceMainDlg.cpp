@@ -14,6 +14,7 @@
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/operations/ProfileSettings.h"
+#include "app/platform/TrayIcon.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
@@ -122,6 +123,7 @@ DeviceMainDlg::DeviceMainDlg(DeviceRuntime& runtime)
 DeviceMainDlg::~DeviceMainDlg() {
     StopDevice();
     uiCalls_.Close();
+    RemoveTrayIcon();
     delete trayMenu_;
 }
 
@@ -152,6 +154,7 @@ BOOL DeviceMainDlg::OnInitDialog() {
     const BOOL ok = MDialog::OnInitDialog();
     SetBackColor(RGB(17, 23, 31), RGB(62, 85, 109));
     SetCaptionRect(CRect(0, 0, 0, 50));
+    AddTrayIcon();
     SetIcon(107);
     // The last chosen model while config.xml lists it, else its first model.
     LoadDeviceList(DeviceListPath(GetModuleFolder()), devices_);
@@ -209,8 +212,39 @@ void DeviceMainDlg::StopDevice() {
 }
 
 void DeviceMainDlg::Quit() {
+    RemoveTrayIcon();
     quitRequested_ = true;
     DoOK();
+}
+
+void DeviceMainDlg::TakeInstanceRequest(InstanceRequest request) {
+    switch (request) {
+        case InstanceRequest::kComeForward:
+            PostMessageW(kMsgTray, 0, kTrayLeftDown);
+            break;
+        case InstanceRequest::kQuit:
+            PostMessageW(kMsgQuit, 0, kQuitParam);
+            break;
+        case InstanceRequest::kReloadTexts:
+            PostMessageW(kMsgReloadTexts, 0, 0);
+            break;
+    }
+}
+
+void DeviceMainDlg::AddTrayIcon() {
+    TrayHandlers handlers;
+    handlers.activate = [this] { PostMessageW(kMsgTray, 0, kTrayLeftDown); };
+    handlers.contextMenu = [this](int x, int y) { ShowTrayMenu(POINT{x, y}); };
+    tray_ = CreateTrayIcon(std::move(handlers));
+    if (tray_) {
+        tray_->Show(WideToUtf8(GetModuleFolder()) + "skins/theme1/Pellmire.ico", "Talvane");
+    }
+}
+
+void DeviceMainDlg::RemoveTrayIcon() {
+    if (tray_) {
+        tray_->Remove();
+    }
 }
 
 void DeviceMainDlg::ComeForward() {
@@ -580,7 +614,9 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (lParam == kTrayLeftDown || lParam == kTrayLeftDoubleClick) {
                 ComeForward();
             } else if (lParam == kTrayRightUp) {
-                ShowTrayMenu();
+                POINT pt{};
+                Platform::Current().GetCursorPos(pt);
+                ShowTrayMenu(pt);
             }
             return 0;
         case kTrayMenuMessage:
@@ -625,9 +661,7 @@ BOOL DeviceMainDlg::OnNcActivate(BOOL) {
     return 0;
 }
 
-void DeviceMainDlg::ShowTrayMenu() {
-    POINT pt{};
-    Platform::Current().GetCursorPos(pt);
+void DeviceMainDlg::ShowTrayMenu(POINT pt) {
     delete trayMenu_;  // the previous one has closed by now
     trayMenu_ = new MenuWnd();
     trayMenu_->Create(GetSafeHwnd(), CPoint(pt), kTrayMenuMessage, L"img_menu_bkg.png", 0, 6,

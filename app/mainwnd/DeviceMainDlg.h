@@ -9,9 +9,11 @@
 #include "app/mainwnd/FrameLayout.h"
 #include "app/mainwnd/NotificationRoute.h"
 #include "app/mainwnd/UiCallQueue.h"
+#include "app/platform/InstanceProtocol.h"
 #include "quorl/window/MDialog.h"
 
 class DeviceRuntime;
+class TrayIcon;
 class WaitDlg;
 namespace Quorl {
 class BatteryCtrl;
@@ -55,6 +57,8 @@ public:
     // Brings the window back from the tray: shown in its normal state, raised and focused.
     void ComeForward();
     void ApplyLanguageTexts();
+    // A request of another copy, from the instance socket's thread: handed to the UI thread.
+    void TakeInstanceRequest(InstanceRequest request);
 
     // ---- toolkit ----
     void InitUI(Quorl::CRect rect) override;
@@ -111,7 +115,9 @@ private:
     void SetMaximiseImage();
     void SwitchProfile(int profile);
     void ShowProfileName();
-    void ShowTrayMenu();
+    void ShowTrayMenu(POINT at);
+    void AddTrayIcon();
+    void RemoveTrayIcon();
     void ShowWindowMessage(int textId);
     // The model's description into the pictures; the store reopened for the model.
     void LoadDeviceDescription();
@@ -158,6 +164,7 @@ private:
     Quorl::MControl* systemPage_ = nullptr;
     std::unique_ptr<WaitDlg> waitDlg_;
     Quorl::MenuWnd* trayMenu_ = nullptr;
+    std::unique_ptr<TrayIcon> tray_;
 
     MainPageHandler* pages_[static_cast<int>(NotificationRoute::kAutostart) + 1] = {};
 };
