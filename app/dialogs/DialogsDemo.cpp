@@ -29,7 +29,7 @@ using namespace Quorl;
 
 namespace {
 
-constexpr UINT kOpenTimer = 1, kQuitTimer = 2;
+constexpr UINT kOpenTimer = 1, kQuitTimer = 2, kFocusTimer = 3;
 // Where the main window's profile button is, in the owner's client area.
 const CRect kProfileButton(20, 640, 200, 666);
 
@@ -59,6 +59,14 @@ public:
             std::printf("result %u\n", Open());
             std::fflush(stdout);
             PostQuitMessage();
+            return 0;
+        }
+        if (msg == WM_TIMER && wParam == kFocusTimer) {
+            // The main window has the keyboard, as on a desktop: without a window manager the
+            // focus follows the pointer, and a pop-up ends when its owner loses the focus.
+            // Done before the pop-up opens: raising the owner later would cover it.
+            KillTimer(kFocusTimer);
+            Platform::Current().SetForegroundWindow(GetSafeHwnd());
             return 0;
         }
         if (msg == WM_TIMER && wParam == kQuitTimer) {
@@ -154,7 +162,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     owner.SetBackColor(RGB(40, 60, 80), RGB(40, 60, 80));
-    owner.SetTimer(kOpenTimer, 300);
+    owner.SetTimer(kFocusTimer, 150);
+    owner.SetTimer(kOpenTimer, 400);
     if (quitAfter > 0) {
         owner.SetTimer(kQuitTimer, static_cast<UINT>(quitAfter));
     }
