@@ -5,7 +5,7 @@ set -e
 demo="$1"; framebuffer="$2"; out="$3"
 mkdir -p "$out"
 for lang in 1033 1049; do
-    for dialog in message0 message4 wait about; do
+    for dialog in message0 message4 wait about profile; do
         "$demo" --open "$dialog" --lang "$lang" --quit-after 2500 >/dev/null 2>&1 &
         pid=$!
         sleep 2

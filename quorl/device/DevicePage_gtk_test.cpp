@@ -1,7 +1,8 @@
 // The device page of quorl-gallery on the virtual X display, driven by the real pointer and
 // keyboard (XTest): dragging the DPI thumb, also below the control, reports each new value on
 // the gallery's stdout and the release reports 2; a DPI level's number is typed in place in
-// the native entry.
+// the native entry. On the button map page, a click on a button's label in the map
+// (MouseCtrl) reports the press (1) and the click (2) with that button's index.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -40,7 +41,7 @@ int ProgressAt(int clientX) {
 
 class Gallery {
 public:
-    bool Start() {
+    bool Start(const char* page = "device") {
         const char* dir = std::getenv("TALVANE_PROGRAM_DIR");
         if (!dir) {
             return false;
@@ -55,7 +56,7 @@ public:
             dup2(fds[1], STDOUT_FILENO);
             close(fds[0]);
             close(fds[1]);
-            execl(program.c_str(), program.c_str(), "--open", "device", "--quit-after", "20000",
+            execl(program.c_str(), program.c_str(), "--open", page, "--quit-after", "20000",
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -221,6 +222,60 @@ TEST(ColorButtonExOnTheScreen, TheNumberIsTypedInPlaceAndKeptWhenEditingEnds) {
     ASSERT_TRUE(gallery.WaitFor(line("notify 116 29 0 0")));
     ASSERT_TRUE(gallery.WaitFor(line("value 116 905")));
     ASSERT_TRUE(gallery.WaitFor(line("notify 117 30 0 0")));
+    XCloseDisplay(display);
+}
+
+TEST(MouseCtrlOnTheScreen, AClickOnAButtonsLabelSelectsItAndReportsItsIndex) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no X display";
+    Gallery gallery;
+    ASSERT_TRUE(gallery.Start("buttonmap"));
+    int left = 0, top = 0;
+    ASSERT_TRUE(gallery.WaitFor([&](const std::string& line) {
+        return std::sscanf(line.c_str(), "gallery shown at %d,%d", &left, &top) == 2;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));  // mapped and painted
+    auto moveTo = [&](int x, int y) {
+        XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    auto button = [&](bool down) {
+        XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    // The map at scale 1.0 is control 801 at client (20, 20). A label is 106 x 26: right of
+    // the second point for direction 1, left of the first point otherwise (MouseCtrl).
+    struct Case {
+        int index;
+        int x, y;  // the label's centre, client coordinates
+    };
+    const Case cases[] = {
+        {1, 20 + 471 + 53, 20 + 55},   // "Right button", direction 1, second point (470, 55)
+        {7, 20 + 471 + 53, 20 + 215},  // "DPI button", direction 1, second point (470, 215)
+        {3, 20 + 13 + 53, 20 + 230},   // "Back button", direction 0, first point (120, 230)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        const std::string press = "notify 801 1 " + std::to_string(c.index) + " 0";
+        const std::string click = "notify 801 2 " + std::to_string(c.index) + " 0";
+        moveTo(c.x - 10, c.y);
+        moveTo(c.x, c.y);
+        button(true);
+        EXPECT_TRUE(gallery.WaitFor([&](const std::string& line) { return line == press; }));
+        button(false);
+        EXPECT_TRUE(gallery.WaitFor([&](const std::string& line) { return line == click; }));
+    }
+    // A press on the map beside every label selects nothing (-1, printed unsigned), and its
+    // release reports no click.
+    moveTo(300, 350);
+    button(true);
+    button(false);
+    EXPECT_TRUE(gallery.WaitFor(
+        [](const std::string& line) { return line == "notify 801 1 4294967295 0"; }));
+    EXPECT_FALSE(gallery.WaitFor(
+        [](const std::string& line) { return line.rfind("notify 801 2 ", 0) == 0; }, 500));
     XCloseDisplay(display);
 }
 

@@ -133,6 +133,9 @@ public:
 
     void Show(bool show) override {
         if (outer_) {
+            if (!show && InPopup() && gtk_widget_has_focus(text_)) {
+                SendFocusChange(false);
+            }
             gtk_widget_set_visible(outer_, show);
         }
     }
@@ -141,6 +144,11 @@ public:
     void Focus() override {
         if (outer_ && gtk_widget_get_visible(outer_)) {
             gtk_widget_grab_focus(text_);
+            // A pop-up never has the keyboard: its owner hands the keys on (GtkPlatform's
+            // OnKey), and the edit is told that it has the focus, so that it shows its caret.
+            if (InPopup() && !gtk_widget_has_focus(text_)) {
+                SendFocusChange(true);
+            }
         }
     }
     bool HasFocus() const override {
@@ -149,7 +157,7 @@ public:
         }
         GtkWidget* toplevel = gtk_widget_get_toplevel(text_);
         return gtk_widget_has_focus(text_) && GTK_IS_WINDOW(toplevel) &&
-               gtk_window_is_active(GTK_WINDOW(toplevel));
+               (gtk_window_is_active(GTK_WINDOW(toplevel)) || InPopup());
     }
 
     void SetText(const std::wstring& text) override {
@@ -558,6 +566,24 @@ private:
             self->listener_->OnEditKillFocus();
         }
         return FALSE;
+    }
+
+    bool InPopup() const {
+        GtkWidget* toplevel = text_ ? gtk_widget_get_toplevel(text_) : nullptr;
+        return toplevel && GTK_IS_WINDOW(toplevel) &&
+               gtk_window_get_window_type(GTK_WINDOW(toplevel)) == GTK_WINDOW_POPUP;
+    }
+
+    void SendFocusChange(bool in) {
+        GdkWindow* window = gtk_widget_get_window(text_);
+        if (!window) {
+            return;
+        }
+        GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+        event->focus_change.window = GDK_WINDOW(g_object_ref(window));
+        event->focus_change.in = in ? TRUE : FALSE;
+        gtk_widget_send_focus_change(text_, event);
+        gdk_event_free(event);
     }
 
     // The host window went first: the edit stays, inert.

@@ -334,6 +334,22 @@ public:
         }
     }
 
+    // An active pop-up of this thread whose focus is a visible native edit, or null.
+    std::shared_ptr<GtkWin> PopupWithOpenEdit() {
+        for (auto& window : WindowsOfThisThread()) {
+            auto win = std::static_pointer_cast<GtkWin>(window);
+            if (win->kind != WindowKind::Popup || !win->popupActive || !win->widget ||
+                !gtk_widget_get_visible(win->widget) || !gtk_widget_get_window(win->widget)) {
+                continue;
+            }
+            GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(win->widget));
+            if (focus && focus != win->area && gtk_widget_is_drawable(focus)) {
+                return win;
+            }
+        }
+        return nullptr;
+    }
+
     // A press elsewhere or the owner losing the focus ends every open pop-up of the owner.
     void DeactivatePopupsExcept(HWND keep) {
         for (auto& window : WindowsOfThisThread()) {
@@ -1019,6 +1035,18 @@ private:
         GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
         if (focus && focus != win->area) {
             return FALSE;  // a native edit has the keyboard
+        }
+        if (win->kind != WindowKind::Popup) {
+            if (auto popup = Self()->PopupWithOpenEdit()) {
+                // The keys belong to the edit open in an active pop-up (the profile list's
+                // renaming): the desktop gives pop-ups no keyboard, so they are handed on.
+                GdkEvent* copy = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
+                g_object_unref(copy->key.window);
+                copy->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(popup->widget)));
+                gtk_widget_event(popup->widget, copy);
+                gdk_event_free(copy);
+                return TRUE;
+            }
         }
         bool down = event->type == GDK_KEY_PRESS;
         // The key's first level gives the code, whatever the modifiers and the layout.
