@@ -5,15 +5,18 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/console/ConsoleSessionView.h"
 #include "app/device/DeviceSession.h"
 #include "app/device/VirtualHidBackend.h"
-#include "app/mainwnd/DeviceMainDlg.h"
 #include "app/devicedesc/DeviceDescription.h"
 #include "app/devicedesc/DeviceList.h"
+#include "app/mainwnd/DeviceMainDlg.h"
+#include "app/platform/InstanceClient.h"
 #include "app/platform/InstanceLock.h"
+#include "app/platform/InstanceServer.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
@@ -28,7 +31,7 @@ namespace {
 void PrintHelp() {
     std::puts(
         "Usage: talvane [-hide] [--virtual-mouse[=cable|receiver|bluetooth]] [--virtual-dir DIR]\n"
-        "               [--console] [--help] [--version]\n"
+        "               [--console] [--quit] [--reload-texts] [--help] [--version]\n"
         "\n"
         "Configures the mice of the Talvane family.\n"
         "\n"
@@ -37,6 +40,8 @@ void PrintHelp() {
         "  --virtual-dir DIR     use the running talvane-virtual-mouse whose folder is DIR\n"
         "                        (TALVANE_VIRTUAL_HID_DIR does the same)\n"
         "  --console             no window: read the mouse into the store, print it and exit\n"
+        "  --quit                end the running copy\n"
+        "  --reload-texts        let the running copy show its texts again in the stored language\n"
         "  --help                show this text and exit\n"
         "  --version             show the version and exit\n"
         "\n"
@@ -94,7 +99,8 @@ int RunWindow(DeviceRuntime::Options device, bool hidden) {
     SettleLanguage();
     CreateDataFolders();
     if (dynamic_cast<Quorl::HeadlessPlatform*>(&Quorl::Platform::Current()) != nullptr) {
-        std::fprintf(stderr, "talvane: cannot open a window (no display?); --console works without\n");
+        std::fprintf(stderr,
+                     "talvane: cannot open a window (no display?); --console works without\n");
         return 1;
     }
     Quorl::Manager::InitGdiplus();
@@ -110,7 +116,14 @@ int RunWindow(DeviceRuntime::Options device, bool hidden) {
     int code = 1;
     {
         DeviceMainDlg window(runtime);
+        // Other copies of this user ask over the instance socket; without it they still find
+        // the lock and leave, only without bringing this one forward.
+        InstanceServer instances;
+        if (!instances.Start([&window](InstanceRequest r) { window.TakeInstanceRequest(r); })) {
+            std::fprintf(stderr, "talvane: %s\n", instances.Problem().c_str());
+        }
         code = window.Run(!hidden);
+        instances.Stop();
     }
     Quorl::Manager::UnInitGdiplus();
     return code;
@@ -121,6 +134,7 @@ int RunWindow(DeviceRuntime::Options device, bool hidden) {
 int main(int argc, char** argv) {
     std::string virtualMode;
     bool console = false;
+    std::optional<InstanceRequest> request;
     // "-hide" anywhere, also inside a longer argument.
     bool hidden = false;
     std::string virtualDir = VirtualHidBackend::FolderFromEnvironment();
@@ -147,6 +161,10 @@ int main(int argc, char** argv) {
             virtualDir = argv[++i];
             continue;
         }
+        if (arg == "--quit" || arg == "--reload-texts") {
+            request = arg == "--quit" ? InstanceRequest::kQuit : InstanceRequest::kReloadTexts;
+            continue;
+        }
         if (arg == "--console") {
             console = true;
             continue;
@@ -170,7 +188,12 @@ int main(int argc, char** argv) {
         case InstanceLockState::kTaken:
             break;
         case InstanceLockState::kHeldElsewhere:
-            std::printf("Talvane is already running\n");
+            // The running copy comes forward (or takes the request); this one leaves.
+            if (!SendInstanceRequest(request.value_or(InstanceRequest::kComeForward))) {
+                std::printf("Talvane is already running\n");
+            } else if (!request) {
+                std::printf("Talvane is already running; it was brought forward\n");
+            }
             return 0;
         case InstanceLockState::kUnavailable:
             // Another copy may hold what cannot be taken; two would fight over the mouse.
@@ -179,6 +202,10 @@ int main(int argc, char** argv) {
             return 1;
     }
 
+    if (request) {
+        std::fprintf(stderr, "talvane: no running copy to ask\n");
+        return 1;
+    }
     const DeviceRuntime::Options device{virtualMode, virtualDir, 0};
     return console ? RunConsole(device) : RunWindow(device, hidden);
 }

@@ -9,6 +9,7 @@
 #include "app/devicedesc/DeviceDescription.h"
 #include "app/dialogs/AboutDlg.h"
 #include "app/dialogs/CUIMessageBox.h"
+#include "app/dialogs/ProfileDlg.h"
 #include "app/dialogs/WaitDlg.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
@@ -29,9 +30,9 @@
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/controls/text/CArea.h"
 #include "quorl/controls/text/MText.h"
+#include "quorl/core/Utf8.h"
 #include "quorl/device/BatteryCtrl.h"
 #include "quorl/device/CDeviceState.h"
-#include "quorl/core/Utf8.h"
 #include "quorl/render/Image.h"
 #include "quorl/render/Manager.h"
 #include "quorl/window/MenuWnd.h"
@@ -166,6 +167,8 @@ BOOL DeviceMainDlg::OnInitDialog() {
     LoadDeviceDescription();
     StartDevice();
     SetMTimer(10);
+    // What other threads handed over before the window could be woken.
+    PostMessageW(kMsgUiCalls, 0, 0);
     return ok;
 }
 
@@ -211,6 +214,17 @@ void DeviceMainDlg::StopDevice() {
     runtime_.CloseBluetoothBattery();
 }
 
+void DeviceMainDlg::OnDestroyMessage(HWND hwnd) {
+    {
+        std::lock_guard guard(batteryLock_);
+        battery_ = nullptr;
+    }
+    StopDevice();
+    uiCalls_.Close();
+    RemoveTrayIcon();
+    MDialog::OnDestroyMessage(hwnd);
+}
+
 void DeviceMainDlg::Quit() {
     RemoveTrayIcon();
     quitRequested_ = true;
@@ -218,17 +232,20 @@ void DeviceMainDlg::Quit() {
 }
 
 void DeviceMainDlg::TakeInstanceRequest(InstanceRequest request) {
-    switch (request) {
-        case InstanceRequest::kComeForward:
-            PostMessageW(kMsgTray, 0, kTrayLeftDown);
-            break;
-        case InstanceRequest::kQuit:
-            PostMessageW(kMsgQuit, 0, kQuitParam);
-            break;
-        case InstanceRequest::kReloadTexts:
-            PostMessageW(kMsgReloadTexts, 0, 0);
-            break;
-    }
+    // Queued, not posted: a request may come before the window exists.
+    uiCalls_.Post([this, request] {
+        switch (request) {
+            case InstanceRequest::kComeForward:
+                OnWindowMessage(kMsgTray, 0, kTrayLeftDown);
+                break;
+            case InstanceRequest::kQuit:
+                OnWindowMessage(kMsgQuit, 0, kQuitParam);
+                break;
+            case InstanceRequest::kReloadTexts:
+                OnWindowMessage(kMsgReloadTexts, 0, 0);
+                break;
+        }
+    });
 }
 
 void DeviceMainDlg::AddTrayIcon() {
@@ -270,8 +287,8 @@ void DeviceMainDlg::CreateFrame(CRect) {
         m_manager.AddControl(new MPicture(this, kSmallPictureId, CRect(), FALSE, TRUE)));
     smallPicture_->SetShowMode(SHOW_MODE_STRETCH, 4);
     for (UINT id : {kTitleAreaId, kBottomAreaId}) {
-        auto* bar = static_cast<CArea*>(
-            m_manager.AddControl(new CArea(this, id, CRect(), TRUE, TRUE)));
+        auto* bar =
+            static_cast<CArea*>(m_manager.AddControl(new CArea(this, id, CRect(), TRUE, TRUE)));
         bar->SetTransparent(0, 0, kBarColour);
     }
     logo_ = static_cast<MPicture*>(
@@ -295,8 +312,12 @@ void DeviceMainDlg::CreateFrame(CRect) {
     maximise_ = windowButton(kMaximiseId, L"sysbtn_maximize.png", 7);
     windowButton(kMinimiseId, L"sysbtn_min.png", 6);
 
-    battery_ = static_cast<BatteryCtrl*>(
+    auto* battery = static_cast<BatteryCtrl*>(
         m_manager.AddControl(new BatteryCtrl(this, kBatteryId, CRect(), TRUE, TRUE)));
+    {
+        std::lock_guard guard(batteryLock_);
+        battery_ = battery;
+    }
     battery_->SetImage(L"icon\\icon_battery_bkg.png", 1);
     battery_->SetBatteryIcon(L"icon\\icon_batteryvalue.png", L"icon\\icon_charge.png");
     battery_->SetTextColor(Color(kStateTextColour));
@@ -343,7 +364,6 @@ void DeviceMainDlg::CreateTabs() {
     for (const TabItem& item : kTabs) {
         tabs_->InsertItem(item.id, Text(item.textId).c_str(), item.icon, GetControl(item.page), 3,
                           0);
-        tabs_->SetTabTooltip(tabs_->GetItemCount() - 1, Text(item.textId).c_str());
     }
     tabs_->SetSelectItem(0);
 
@@ -360,7 +380,8 @@ void DeviceMainDlg::UISize(CRect rect) {
         return;
     }
     SetMaximiseImage();
-    layout_ = LayOutFrame(rect, {ImageSize(smallPicture_), ImageSize(logo_), ImageSize(homePicture_)});
+    layout_ =
+        LayOutFrame(rect, {ImageSize(smallPicture_), ImageSize(logo_), ImageSize(homePicture_)});
     scale_ = layout_.scale;
     smallPicture_->SetRect(layout_.smallPicture);
     GetControl(kTitleAreaId)->SetRect(layout_.titleArea);
@@ -549,7 +570,8 @@ void DeviceMainDlg::OnModelChange() {
 }
 
 void DeviceMainDlg::OnProfileButton() {
-    const bool bluetooth = runtime_.IsConnectedUp() && runtime_.ConnectionMode() == kConnectionBluetooth;
+    const bool bluetooth =
+        runtime_.IsConnectedUp() && runtime_.ConnectionMode() == kConnectionBluetooth;
     if (!settingsAvailable_) {
         ShowMessageBox(576, 57, GetSafeHwnd(), CUIMessageBox::kOneButton);
     } else if (bluetooth) {
@@ -560,13 +582,9 @@ void DeviceMainDlg::OnProfileButton() {
 }
 
 void DeviceMainDlg::OpenProfileDialog() {
-    CRect button = profileButton_->GetRect();
-    POINT topLeft{button.left, button.top - 240};
-    POINT bottomRight{button.right, button.top - 5};
-    ClientToScreen(topLeft);
-    ClientToScreen(bottomRight);
-    TraceFailure("main window: the profile pop-up is not built yet");
-    (void)bottomRight;
+    const HWND self = GetSafeHwnd();
+    ProfileDlg::Open(self, currentProfile_,
+                     ProfileDlg::RectAboveButton(self, profileButton_->GetRect()));
 }
 
 void DeviceMainDlg::SwitchProfile(int profile) {
@@ -630,9 +648,10 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case kMsgProfileChoice:
-            if (wParam == 0) {
+            if (wParam == kProfileSwitch) {
                 SwitchProfile(static_cast<int>(lParam));
-            } else if (MainPageHandler* page = pages_[static_cast<int>(NotificationRoute::kSystemPage)]) {
+            } else if (MainPageHandler* page =
+                           pages_[static_cast<int>(NotificationRoute::kSystemPage)]) {
                 page->OnNotify(kMsgProfileChoice, static_cast<UINT>(wParam), 0,
                                static_cast<LONG>(lParam));
             }
@@ -644,7 +663,7 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 page->OnNotify(msg, 0, static_cast<UINT>(wParam), static_cast<LONG>(lParam));
             }
             return 0;
-        case kMsgRenameRefused:
+        case kMsgProfileRenameRefused:
             ShowMessageBox(576, 577, GetSafeHwnd(), CUIMessageBox::kOneButton);
             return 0;
         case kMsgReloadTexts:
@@ -692,7 +711,6 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     for (int i = 0; i < tabs_->GetItemCount(); ++i) {
         const int textId = kTabs[i].textId;
         tabs_->SetItemText(i, Text(textId).c_str());
-        tabs_->SetTabTooltip(i, Text(textId).c_str());
     }
     systemButton_->SetTitle(Text(70).c_str());
     ShowStatusText(statusTextId_);
@@ -715,6 +733,7 @@ void DeviceMainDlg::CloseSecondaryWindows() {
 }
 
 void DeviceMainDlg::SetBatteryInfo(int level, int charging) {
+    std::lock_guard guard(batteryLock_);
     if (battery_) {
         battery_->SetBatteryInfo(level, charging);  // safe from any thread
     }

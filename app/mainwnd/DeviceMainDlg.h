@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/console/HeadlessSessionView.h"
@@ -31,7 +32,7 @@ class MainPageHandler {
 public:
     virtual ~MainPageHandler() = default;
     virtual Quorl::LRESULT OnNotify(Quorl::UINT id, Quorl::UINT code, Quorl::UINT wParam,
-                             Quorl::LONG lParam) = 0;
+                                    Quorl::LONG lParam) = 0;
 };
 
 // The program's main window: the frame (title bar, logo, battery gauge, connection plate,
@@ -64,10 +65,13 @@ public:
     void InitUI(Quorl::CRect rect) override;
     void UISize(Quorl::CRect rect) override;
     Quorl::LRESULT OnMessage(Quorl::UINT id, Quorl::UINT code, Quorl::UINT wParam,
-                      Quorl::LONG lParam) override;
-    Quorl::LRESULT OnWindowMessage(Quorl::UINT msg, Quorl::WPARAM wParam, Quorl::LPARAM lParam) override;
+                             Quorl::LONG lParam) override;
+    Quorl::LRESULT OnWindowMessage(Quorl::UINT msg, Quorl::WPARAM wParam,
+                                   Quorl::LPARAM lParam) override;
     Quorl::BOOL OnInitDialog() override;
     Quorl::BOOL OnNcActivate(Quorl::BOOL active) override;
+    // The worker, the device monitor and the battery stop before the controls go.
+    void OnDestroyMessage(Quorl::HWND hwnd) override;
 
     // Pages register for the notifications routed to them.
     void SetPageHandler(NotificationRoute route, MainPageHandler* handler);
@@ -115,7 +119,7 @@ private:
     void SetMaximiseImage();
     void SwitchProfile(int profile);
     void ShowProfileName();
-    void ShowTrayMenu(POINT at);
+    void ShowTrayMenu(Quorl::POINT at);
     void AddTrayIcon();
     void RemoveTrayIcon();
     void ShowWindowMessage(int textId);
@@ -129,7 +133,7 @@ private:
     void ShowStatusText(int textId);
     void ReloadLanguage();
     Quorl::LRESULT RoutePage(NotificationRoute route, Quorl::UINT id, Quorl::UINT code,
-                      Quorl::UINT wParam, Quorl::LONG lParam);
+                             Quorl::UINT wParam, Quorl::LONG lParam);
 
     DeviceRuntime& runtime_;
     UiCallQueue uiCalls_;
@@ -155,6 +159,8 @@ private:
     Quorl::MPicture* smallPicture_ = nullptr;
     Quorl::MPicture* logo_ = nullptr;
     Quorl::MButton* maximise_ = nullptr;
+    // The worker and the battery service set the gauge from their threads, up to its end.
+    std::mutex batteryLock_;
     Quorl::BatteryCtrl* battery_ = nullptr;
     Quorl::CDeviceState* deviceState_ = nullptr;
     Quorl::MButton* profileButton_ = nullptr;

@@ -18,8 +18,8 @@ FrameLayout LayOutFrame(CRect client, const FrameImages& images) {
     f.scale = static_cast<float>(b - t) / 780.0f;
     const float s = f.scale;
     if (images.smallPicture.cx > 1) {
-        f.smallPicture = FromPlacement(
-            SmallPicturePlacement(r, images.smallPicture.cx, images.smallPicture.cy));
+        f.smallPicture =
+            FromPlacement(SmallPicturePlacement(r, images.smallPicture.cx, images.smallPicture.cy));
     }
     f.titleArea = CRect(1, 1, r - 1, 50);
     f.bottomArea = CRect(1, b - 50, r - 1, b - 1);
@@ -38,18 +38,18 @@ FrameLayout LayOutFrame(CRect client, const FrameImages& images) {
     const int messageWidth = Scaled(s, 350);
     const int messageLeft = (r - messageWidth - l) / 2;
     const int messageTop = Scaled(s, 200);
-    f.message = CRect(messageLeft, messageTop, messageLeft + messageWidth,
-                      messageTop + Scaled(s, 80));
+    f.message =
+        CRect(messageLeft, messageTop, messageLeft + messageWidth, messageTop + Scaled(s, 80));
     if (images.homePicture.cx > 1) {
-        f.homePicture = FromPlacement(HomePicturePlacement(
-            r - l, b - t, images.homePicture.cx, images.homePicture.cy));
+        f.homePicture = FromPlacement(
+            HomePicturePlacement(r - l, b - t, images.homePicture.cx, images.homePicture.cy));
     }
     // The model chooser sits under the home picture, centred, at the design's size.
     const int chooserWidth = Scaled(s, 240), chooserHeight = Scaled(s, 32);
     const int chooserTop = f.homePicture.IsRectEmpty() ? (b - t) / 2 + Scaled(s, 200)
                                                        : f.homePicture.bottom + Scaled(s, 12);
     const int chooserLeft = (r - l - chooserWidth) / 2;
-    f.modelChooser = CRect(chooserLeft, chooserTop, chooserLeft + chooserWidth,
-                           chooserTop + chooserHeight);
+    f.modelChooser =
+        CRect(chooserLeft, chooserTop, chooserLeft + chooserWidth, chooserTop + chooserHeight);
     return f;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/DialogMessages.h"
 #include "quorl/core/BaseTypes.h"
 
 // The main window's control ids, tab items and the window messages that reach it from the
@@ -53,15 +54,13 @@ inline constexpr int kHomeTab = 1;
 inline constexpr int kPerformanceTab = 6;
 inline constexpr int kLightingTabIndex = 4;
 
-// Window messages.
+// Window messages (the profile pop-up's are in DialogMessages.h).
 inline constexpr Quorl::UINT kMsgTray = 1690;
 inline constexpr Quorl::UINT kMsgQuit = 1691;
 inline constexpr Quorl::LPARAM kQuitParam = 610;
-inline constexpr Quorl::UINT kMsgProfileChoice = 1705;
 inline constexpr Quorl::UINT kMsgMacroMenu = 1709;
 inline constexpr Quorl::UINT kMsgMacroInsertMenu = 1710;
 inline constexpr Quorl::UINT kMsgMacroItemMenu = 1711;
-inline constexpr Quorl::UINT kMsgRenameRefused = 1714;
 inline constexpr Quorl::UINT kMsgReloadTexts = 2022;
 inline constexpr Quorl::UINT kMsgDeviceChange = 0x0219;
 // Work that another thread hands to the UI thread (see UiCallQueue).

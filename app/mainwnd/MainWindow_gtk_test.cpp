@@ -46,7 +46,8 @@ protected:
     }
 
     void Start(const std::string& mode) {
-        mouse = std::make_unique<VirtualMouseRun>(home / "mouse", std::vector<std::string>{"--mode", mode});
+        mouse = std::make_unique<VirtualMouseRun>(home / "mouse",
+                                                  std::vector<std::string>{"--mode", mode});
         ASSERT_TRUE(WaitUntil([&] {
             for (const auto& entry : std::filesystem::directory_iterator(home / "mouse")) {
                 if (entry.path().extension() == ".hid") {

@@ -46,7 +46,8 @@ TEST(FrameLayoutTest, FramesKeepTheirPixelsWhileTheMessageScales) {
         EXPECT_EQ(f.smallPicture, c.smallPicture);
         EXPECT_EQ(f.logo, c.logo);
         EXPECT_EQ(f.titleArea, CRect(1, 1, c.client.right - 1, 50));
-        EXPECT_EQ(f.bottomArea, CRect(1, c.client.bottom - 50, c.client.right - 1, c.client.bottom - 1));
+        EXPECT_EQ(f.bottomArea,
+                  CRect(1, c.client.bottom - 50, c.client.right - 1, c.client.bottom - 1));
     }
     // Pictures too small to show are not placed.
     const FrameLayout none = LayOutFrame(CRect(0, 0, 1221, 780), {{1, 300}, {1, 30}, {0, 0}});
@@ -61,22 +62,22 @@ TEST(NotificationRouteTest, IdsGoToTheirHandlersForTheirCodes) {
         NotificationRoute route;
     };
     const Case cases[] = {
-        {37, 2, NotificationRoute::kClose},       {37, 8, NotificationRoute::kNone},
-        {38, 2, NotificationRoute::kMinimise},    {39, 2, NotificationRoute::kMaximise},
-        {43, 2, NotificationRoute::kTabs},        {43, 13, NotificationRoute::kTabs},
-        {54, 2, NotificationRoute::kModel},       {55, 2, NotificationRoute::kProfileButton},
-        {56, 2, NotificationRoute::kSystemButton}, {62, 2, NotificationRoute::kButtonPage},
-        {107, 2, NotificationRoute::kButtonPage}, {107, 29, NotificationRoute::kNone},
-        {88, 29, NotificationRoute::kButtonPage}, {89, 2, NotificationRoute::kConsumed},
-        {98, 8, NotificationRoute::kNone},        {114, 2, NotificationRoute::kDpiPage},
-        {117, 29, NotificationRoute::kDpiPage},   {120, 8, NotificationRoute::kDpiSlider},
-        {120, 2, NotificationRoute::kNone},       {131, 2, NotificationRoute::kDpiPage},
-        {132, 2, NotificationRoute::kNone},       {138, 29, NotificationRoute::kMacroPage},
-        {158, 2, NotificationRoute::kMacroPage},  {159, 2, NotificationRoute::kNone},
+        {37, 2, NotificationRoute::kClose},         {37, 8, NotificationRoute::kNone},
+        {38, 2, NotificationRoute::kMinimise},      {39, 2, NotificationRoute::kMaximise},
+        {43, 2, NotificationRoute::kTabs},          {43, 13, NotificationRoute::kTabs},
+        {54, 2, NotificationRoute::kModel},         {55, 2, NotificationRoute::kProfileButton},
+        {56, 2, NotificationRoute::kSystemButton},  {62, 2, NotificationRoute::kButtonPage},
+        {107, 2, NotificationRoute::kButtonPage},   {107, 29, NotificationRoute::kNone},
+        {88, 29, NotificationRoute::kButtonPage},   {89, 2, NotificationRoute::kConsumed},
+        {98, 8, NotificationRoute::kNone},          {114, 2, NotificationRoute::kDpiPage},
+        {117, 29, NotificationRoute::kDpiPage},     {120, 8, NotificationRoute::kDpiSlider},
+        {120, 2, NotificationRoute::kNone},         {131, 2, NotificationRoute::kDpiPage},
+        {132, 2, NotificationRoute::kNone},         {138, 29, NotificationRoute::kMacroPage},
+        {158, 2, NotificationRoute::kMacroPage},    {159, 2, NotificationRoute::kNone},
         {196, 2, NotificationRoute::kLightingPage}, {197, 2, NotificationRoute::kNone},
         {206, 8, NotificationRoute::kLightingPage}, {251, 26, NotificationRoute::kSystemPage},
-        {255, 2, NotificationRoute::kSystemPage}, {271, 2, NotificationRoute::kAutostart},
-        {271, 8, NotificationRoute::kNone},       {999, 2, NotificationRoute::kNone},
+        {255, 2, NotificationRoute::kSystemPage},   {271, 2, NotificationRoute::kAutostart},
+        {271, 8, NotificationRoute::kNone},         {999, 2, NotificationRoute::kNone},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RouteNotification(c.id, c.code), c.route) << c.id << " code " << c.code;

@@ -15,14 +15,14 @@ struct RouteRow {
 };
 
 // An id range written out, so the rows read as the ids they hold.
-const std::vector<Quorl::UINT> kButtonPageClicks = {
-    62, 63, 66, 68, 70, 72, 74, 76, 78, 80, 82, 85, 93, 96, 106, 107};
-const std::vector<Quorl::UINT> kDpiPageClicks = {
-    114, 121, 123, 127, 128, 129, 130, 131, 214, 215, 219, 220, 221, 224, 225, 228, 235, 236};
-const std::vector<Quorl::UINT> kMacroPageClicks = {
-    139, 140, 141, 150, 151, 154, 156, 157, 158, 163, 164, 165, 168, 170, 172, 173};
-const std::vector<Quorl::UINT> kLightingPageClicks = {
-    179, 183, 185, 187, 189, 190, 191, 192, 193, 194, 195, 196, 198, 201};
+const std::vector<Quorl::UINT> kButtonPageClicks = {62, 63, 66, 68, 70, 72, 74,  76,
+                                                    78, 80, 82, 85, 93, 96, 106, 107};
+const std::vector<Quorl::UINT> kDpiPageClicks = {114, 121, 123, 127, 128, 129, 130, 131, 214,
+                                                 215, 219, 220, 221, 224, 225, 228, 235, 236};
+const std::vector<Quorl::UINT> kMacroPageClicks = {139, 140, 141, 150, 151, 154, 156, 157,
+                                                   158, 163, 164, 165, 168, 170, 172, 173};
+const std::vector<Quorl::UINT> kLightingPageClicks = {179, 183, 185, 187, 189, 190, 191,
+                                                      192, 193, 194, 195, 196, 198, 201};
 
 const RouteRow kRows[] = {
     {{37}, false, NotificationRoute::kClose},

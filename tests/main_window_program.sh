@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The program with its window on a virtual display (run under xvfb-run with -fbdir), against a
+# virtual mouse behind its receiver: it starts hidden in the tray, a second copy brings it
+# forward and leaves at once creating nothing, another asks it to show its texts again, and
+# `talvane --quit` ends it with exit code 0. Screenshots of the window in English and Russian
+# go to the folder given second.
+#   main_window_program.sh PROGRAM_DIR SCREENSHOT_DIR FRAMEBUFFER
+set -euo pipefail
+program_dir=$1; screens=$2; framebuffer=$3
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+mkdir -p "$screens"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/talvane.log" ] && cat "$work/talvane.log"; exit 1; }
+
+wait_for() {  # condition, seconds
+    local i
+    for ((i = 0; i < $2 * 10; i++)); do eval "$1" && return 0; sleep 0.1; done
+    return 1
+}
+
+run_language() {
+    local lang=$1 home=$work/$1
+    mkdir -p "$home/config/Talvane" "$home/data" "$home/runtime" "$home/mouse"
+    chmod 700 "$home/runtime"
+    printf '[Talvane]\nLCID=%s\nDeviceType=101\n' "$lang" >"$home/config/Talvane/settings.ini"
+    export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/runtime
+    export TALVANE_VIRTUAL_HID_DIR=$home/mouse
+    mkfifo "$home/mouse.in"
+    "$program_dir/talvane-virtual-mouse" --dir "$home/mouse" --mode receiver <"$home/mouse.in" \
+        >/dev/null 2>&1 &
+    pids+=($!)
+    exec 7>"$home/mouse.in"
+    wait_for '[ -n "$(ls "$home"/mouse/*.hid 2>/dev/null)" ]' 20 || fail "no virtual mouse"
+
+    "$program_dir/talvane" -hide >"$work/talvane.log" 2>&1 &
+    local first=$!
+    pids+=($first)
+    wait_for '[ -S "$home/runtime/Talvane.sock" ]' 30 || fail "the window's socket did not appear"
+
+    # A second copy brings the first forward and leaves, creating nothing of its own.
+    out=$(XDG_CONFIG_HOME=$work/second XDG_DATA_HOME=$work/second "$program_dir/talvane") ||
+        fail "a second copy exited $?"
+    case $out in *"brought forward"*) ;; *) fail "the second copy said: $out" ;; esac
+    [ -e "$work/second" ] && fail "a second copy created its folders"
+    # Garbage on the socket does no harm.
+    printf 'nonsense\n' | timeout 5 python3 -c "
+import socket, sys
+s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.sendall(sys.stdin.buffer.read()); s.recv(64)
+" "$home/runtime/Talvane.sock" || true
+    "$program_dir/talvane" --reload-texts || fail "--reload-texts"
+    sleep 4  # the window's first frames and the mouse's first read
+    python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/main-window-receiver-$lang.png"
+    echo sleep >&7
+    sleep 3
+    python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/main-window-asleep-$lang.png"
+    echo wake >&7
+
+    "$program_dir/talvane" --quit || fail "--quit was not taken"
+    local code=0
+    wait_for '! kill -0 $first 2>/dev/null' 30 || fail "the window did not end on --quit"
+    wait "$first" || code=$?
+    [ "$code" = 0 ] || fail "the window ended with $code after --quit"
+    [ -e "$home/runtime/Talvane.sock" ] && fail "the socket was left behind"
+    echo quit >&7
+    exec 7>&-
+}
+
+run_language 1033
+run_language 1049
+echo "main_window_program: ok"
