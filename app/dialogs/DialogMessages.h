@@ -2,8 +2,8 @@
 
 #include "quorl/platform/Messages.h"
 
-// Window messages the secondary dialogs post to the main window (spec "How the subsystems
-// meet"; linux-platform.md keeps these numbers).
+// Window messages the secondary dialogs post to the main window; the numbers are the
+// program's own and stay as they are.
 
 // The profile dialog's choice: wParam kProfileSwitch, kProfileImport or kProfileExport,
 // lParam the profile id.

@@ -38,8 +38,8 @@ CRect ProfileDlg::RectAboveButton(HWND mainWnd, CRect button) {
 
 UINT ProfileDlg::Open(HWND mainWnd, int currentProfile, CRect screenRect, DeviceDataDB& db) {
     ProfileDlg dialog(currentProfile, mainWnd, db);
-    // WS_CLIPSIBLINGS and WS_CLIPCHILDREN of the specification mean nothing here: the whole
-    // window is drawn by the toolkit. A pop-up: a press outside it ends its activation.
+    // No clipping styles: the whole window is drawn by the toolkit. A pop-up: a press outside
+    // it ends its activation.
     if (!dialog.Create(mainWnd, L"ProfileDlg", WS_POPUP | WS_VISIBLE, 0, screenRect)) {
         return IDCANCEL;
     }
@@ -134,8 +134,8 @@ BOOL ProfileDlg::OnNcActivate(BOOL active) {
 }
 
 LRESULT ProfileDlg::OnRename(int editedRow) {
-    // The list reports the edited row; the spec takes the selected one, which is the same row
-    // (a right press selects the row it opens the editor on).
+    // The list reports the edited row; it is also the selected one (a right press selects the
+    // row it opens the editor on).
     const int row = editedRow >= 0 ? editedRow : m_list->GetCurSel();
     if (row < 0 || row >= m_list->GetItemCount()) {
         return 0;

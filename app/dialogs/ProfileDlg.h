@@ -19,7 +19,7 @@ class DListBox;
 class ProfileDlg : public Quorl::MDialog {
 public:
     static constexpr Quorl::UINT kListId = 31, kImportId = 32, kExportId = 33;
-    // Part 3.5: the dialog spans the button's width, from 240 above its top to 5 above it.
+    // The dialog spans the button's width, from 240 above its top to 5 above it.
     static constexpr int kAboveButton = 240, kGapToButton = 5;
 
     // `currentProfile`: the main window's current profile id; `mainWnd`: where it posts.

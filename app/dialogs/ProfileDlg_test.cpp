@@ -125,7 +125,8 @@ TEST_F(ProfileDlgTest, TheListShowsTheProfilesWithTheCurrentOneSelected) {
 TEST_F(ProfileDlgTest, NamesAreShownInTheCurrentLanguage) {
     SetCurrentLanguageId(kLanguageRussian);
     auto dialog = Make(1);
-    // Part 2.1: the rest after the prefix keeps its blank, and the pattern adds one.
+    // The store's naming rule: the rest after the prefix keeps its blank, and the pattern adds
+    // one.
     EXPECT_EQ(Shown(*dialog, 0), L"Профиль  1");
     EXPECT_EQ(Stored(1), L"Профиль  1");  // read in Russian; the stored text is unchanged
     SetCurrentLanguageId(kLanguageEnglish);
