@@ -32,9 +32,11 @@ TEST(MPanelThreadTest, RepaintRequestsFromAnotherThreadWhileChildrenChange) {
     }
     std::atomic<bool> stop{false};
     std::atomic<int> passes{0};
+    // The worker keeps the rect it was given, as WorkerRepaint does.
+    const CRect area = panel->GetRect();
     std::thread worker([&] {
         while (!stop) {
-            host.manager.OnControlUpdate(panel->GetRect(), TRUE, panel);
+            host.manager.OnControlUpdate(area, TRUE, panel);
             ++passes;
         }
     });
