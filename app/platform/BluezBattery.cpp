@@ -8,6 +8,8 @@
 #include <future>
 #include <thread>
 
+#include "app/platform/GioBus.h"
+
 namespace {
 
 constexpr int kCallTimeoutMs = 2000;
@@ -78,19 +80,8 @@ struct BluezBatteryService::Loop {
     // Runs on the loop's thread: finds the device, reads it, subscribes, then serves events.
     void Run(const std::string& address, std::promise<bool>& found) {
         g_main_context_push_thread_default(context);
+        connection = OpenOwnBusConnection(address, G_BUS_TYPE_SYSTEM);
         GError* error = nullptr;
-        gchar* busAddress =
-            address.empty() ? g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, &error)
-                            : g_strdup(address.c_str());
-        if (busAddress != nullptr) {
-            connection = g_dbus_connection_new_for_address_sync(
-                busAddress,
-                static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                nullptr, nullptr, &error);
-            g_free(busAddress);
-        }
-        g_clear_error(&error);
         std::string path;
         int level = -1;
         if (connection != nullptr) {

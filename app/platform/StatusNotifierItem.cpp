@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "app/platform/GioBus.h"
 #include "app/platform/TrayPixmaps.h"
 #include "app/startup/Trace.h"
 
@@ -49,28 +50,6 @@ GDBusInterfaceInfo* ItemInterfaceInfo() {
     // Parsed once and kept for the life of the process.
     static GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kItemXml, nullptr);
     return node != nullptr ? node->interfaces[0] : nullptr;
-}
-
-// A connection of our own, so that closing it takes everything of ours off the bus.
-GDBusConnection* OpenBus(const std::string& address, std::string& problem) {
-    GError* error = nullptr;
-    gchar* busAddress = address.empty()
-                            ? g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error)
-                            : g_strdup(address.c_str());
-    GDBusConnection* connection = nullptr;
-    if (busAddress != nullptr) {
-        connection = g_dbus_connection_new_for_address_sync(
-            busAddress,
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
-        g_free(busAddress);
-    }
-    if (connection == nullptr) {
-        problem = error != nullptr ? error->message : "no session bus";
-    }
-    g_clear_error(&error);
-    return connection;
 }
 
 void CloseBus(GDBusConnection* connection) {
@@ -199,7 +178,7 @@ struct StatusNotifierItem::State {
 
     bool Open() {
         std::string problem;
-        connection = OpenBus(address, problem);
+        connection = OpenOwnBusConnection(address, G_BUS_TYPE_SESSION, &problem);
         if (connection == nullptr) {
             TraceFailure("tray: no session bus: " + problem);
             return false;
@@ -296,7 +275,7 @@ void StatusNotifierItem::Remove() {
 
 bool StatusNotifierWatcherPresent(const std::string& busAddress) {
     std::string problem;
-    GDBusConnection* connection = OpenBus(busAddress, problem);
+    GDBusConnection* connection = OpenOwnBusConnection(busAddress, G_BUS_TYPE_SESSION, &problem);
     if (connection == nullptr) {
         TraceFailure("tray: no session bus: " + problem);
         return false;
