@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/dialogs/CUIMessageBox.h"
+#include "app/dialogs/DialogsTestSupport.h"
 #include "app/lang/LangText.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/platform/PlatformTestFixture.h"
@@ -46,9 +47,7 @@ class MessageBoxGtkTest : public Testing::GtkFixture {
 protected:
     void SetUp() override {
         GtkFixture::SetUp();
-        const char* source = std::getenv("TALVANE_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        SetLanguageFolder(Utf8ToWide((std::filesystem::path(source) / "data/language/").string()));
+        UseShippedLanguageFiles();
     }
     void TearDown() override { SetLanguageFolder({}); }
 };

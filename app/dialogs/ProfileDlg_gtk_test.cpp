@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/dialogs/DialogMessages.h"
+#include "app/dialogs/DialogsTestSupport.h"
 #include "app/dialogs/ProfileDlg.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
@@ -60,9 +61,7 @@ class ProfileDlgGtkTest : public Testing::GtkFixture {
 protected:
     void SetUp() override {
         GtkFixture::SetUp();
-        const char* source = std::getenv("TALVANE_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        SetLanguageFolder(Utf8ToWide((std::filesystem::path(source) / "data/language/").string()));
+        UseShippedLanguageFiles();
         SetCurrentLanguageId(kLanguageEnglish);
         std::filesystem::create_directory(std::filesystem::path(folder.Path()) / "db");
         ASSERT_TRUE(db.OpenDeviceDatabase(Utf8ToWide(folder.Path() + "/"), L"Veyra"));
@@ -122,8 +121,8 @@ TEST_F(ProfileDlgGtkTest, ARenameTypedAndAClickOutsideSwitchesToTheRenamedProfil
         const CRect button(20, 640, 200, 666);  // the profile button, client coordinates
         const CRect place = ProfileDlg::RectAboveButton(main.GetSafeHwnd(), button);
         const CRect origin = main.GetWindowRect();
-        EXPECT_EQ(place, CRect(origin.left + 20, origin.top + 400, origin.left + 200,
-                               origin.top + 635));
+        EXPECT_EQ(place,
+                  CRect(origin.left + 20, origin.top + 400, origin.left + 200, origin.top + 635));
         // Profile 3 is the list's third row of 36 pixels, from 10 below the pop-up's top.
         const int rowX = place.left + 90, rowY = place.top + 10 + 2 * 36 + 18;
         std::wstring shownWhileOpen;
@@ -131,7 +130,8 @@ TEST_F(ProfileDlgGtkTest, ARenameTypedAndAClickOutsideSwitchesToTheRenamedProfil
         s = {nullptr, nullptr, [&] { Move(rowX, rowY); }, nullptr, [&] { Button(3, true); },
              [&] { Button(3, false); }, nullptr, nullptr,
              // Everything typed replaces the old name.
-             [&] { Key(XK_Control_L, true); }, [&] {
+             [&] { Key(XK_Control_L, true); },
+             [&] {
                  Key(XK_a, true);
                  Key(XK_a, false);
              },
