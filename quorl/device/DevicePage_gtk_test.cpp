@@ -125,26 +125,49 @@ private:
     size_t taken_ = 0;
 };
 
-TEST(DPISliderOnTheScreen, DraggingTheThumbReportsTheValuesAlsoOutsideTheControl) {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "no X display";
-    Gallery gallery;
-    ASSERT_TRUE(gallery.Start());
-    int left = 0, top = 0;
-    ASSERT_TRUE(gallery.WaitFor([&](const std::string& line) {
-        return std::sscanf(line.c_str(), "gallery shown at %d,%d", &left, &top) == 2;
-    }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));  // mapped and painted
-    auto moveTo = [&](int x, int y) {
+// The gallery shown on the X display, with the pointer driven through XTest in the gallery's
+// client coordinates.
+class GalleryOnScreen {
+public:
+    ~GalleryOnScreen() {
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+    }
+    // True once the page is shown; then it is given time to be mapped and painted.
+    bool Open(const char* page = "device") {
+        display = XOpenDisplay(nullptr);
+        if (display == nullptr || !gallery.Start(page) ||
+            !gallery.WaitFor([&](const std::string& line) {
+                return std::sscanf(line.c_str(), "gallery shown at %d,%d", &left, &top) == 2;
+            })) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        return true;
+    }
+    void MoveTo(int x, int y) {
         XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
         XFlush(display);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    };
-    auto button = [&](bool down) {
+    }
+    void Button(bool down) {
         XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
         XFlush(display);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    };
+    }
+
+    Display* display = nullptr;
+    Gallery gallery;
+    int left = 0, top = 0;
+};
+
+TEST(DPISliderOnTheScreen, DraggingTheThumbReportsTheValuesAlsoOutsideTheControl) {
+    GalleryOnScreen screen;
+    ASSERT_TRUE(screen.Open()) << "no X display or no gallery";
+    Gallery& gallery = screen.gallery;
+    auto moveTo = [&](int x, int y) { screen.MoveTo(x, y); };
+    auto button = [&](bool down) { screen.Button(down); };
     auto released = [&](const std::string& line) {
         return line == "notify " + std::to_string(kSliderId) + " 2 0 0";
     };
@@ -178,19 +201,14 @@ TEST(DPISliderOnTheScreen, DraggingTheThumbReportsTheValuesAlsoOutsideTheControl
     button(false);
     ASSERT_TRUE(gallery.WaitFor(released));
     EXPECT_EQ(gallery.Take(kSliderId), (std::vector<int>{ProgressAt(100), -2}));
-    XCloseDisplay(display);
 }
 
 TEST(ColorButtonExOnTheScreen, TheNumberIsTypedInPlaceAndKeptWhenEditingEnds) {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "no X display";
-    Gallery gallery;
-    ASSERT_TRUE(gallery.Start());
-    int left = 0, top = 0;
-    ASSERT_TRUE(gallery.WaitFor([&](const std::string& line) {
-        return std::sscanf(line.c_str(), "gallery shown at %d,%d", &left, &top) == 2;
-    }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    GalleryOnScreen screen;
+    ASSERT_TRUE(screen.Open()) << "no X display or no gallery";
+    Gallery& gallery = screen.gallery;
+    Display* display = screen.display;
+    const int left = screen.left, top = screen.top;
     auto click = [&](int x, int y) {
         XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
@@ -222,29 +240,14 @@ TEST(ColorButtonExOnTheScreen, TheNumberIsTypedInPlaceAndKeptWhenEditingEnds) {
     ASSERT_TRUE(gallery.WaitFor(line("notify 116 29 0 0")));
     ASSERT_TRUE(gallery.WaitFor(line("value 116 905")));
     ASSERT_TRUE(gallery.WaitFor(line("notify 117 30 0 0")));
-    XCloseDisplay(display);
 }
 
 TEST(MouseCtrlOnTheScreen, AClickOnAButtonsLabelSelectsItAndReportsItsIndex) {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "no X display";
-    Gallery gallery;
-    ASSERT_TRUE(gallery.Start("buttonmap"));
-    int left = 0, top = 0;
-    ASSERT_TRUE(gallery.WaitFor([&](const std::string& line) {
-        return std::sscanf(line.c_str(), "gallery shown at %d,%d", &left, &top) == 2;
-    }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));  // mapped and painted
-    auto moveTo = [&](int x, int y) {
-        XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
-        XFlush(display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    };
-    auto button = [&](bool down) {
-        XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
-        XFlush(display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    };
+    GalleryOnScreen screen;
+    ASSERT_TRUE(screen.Open("buttonmap")) << "no X display or no gallery";
+    Gallery& gallery = screen.gallery;
+    auto moveTo = [&](int x, int y) { screen.MoveTo(x, y); };
+    auto button = [&](bool down) { screen.Button(down); };
     // The map at scale 1.0 is control 801 at client (20, 20). A label is 106 x 26: right of
     // the second point for direction 1, left of the first point otherwise (MouseCtrl).
     struct Case {
@@ -276,7 +279,6 @@ TEST(MouseCtrlOnTheScreen, AClickOnAButtonsLabelSelectsItAndReportsItsIndex) {
         [](const std::string& line) { return line == "notify 801 1 4294967295 0"; }));
     EXPECT_FALSE(gallery.WaitFor(
         [](const std::string& line) { return line.rfind("notify 801 2 ", 0) == 0; }, 500));
-    XCloseDisplay(display);
 }
 
 }  // namespace
