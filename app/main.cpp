@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/console/ConsoleSessionView.h"
 #include "app/device/DeviceSession.h"
@@ -115,7 +116,7 @@ int RunWindow(DeviceRuntime::Options device, bool hidden) {
     }
     int code = 1;
     {
-        DeviceMainDlg window(runtime);
+        DeviceMainDlg window(runtime, std::move(devices));
         // Other copies of this user ask over the instance socket; without it they still find
         // the lock and leave, only without bringing this one forward.
         InstanceServer instances;

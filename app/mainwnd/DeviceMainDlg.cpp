@@ -96,12 +96,15 @@ void CloseWindowsByTitle() {
     }
 }
 
-// "1.05" from the mouse is version 0x105.
+// "1.05" from the mouse is version 0x105: its hexadecimal digits, the dots left out.
 unsigned FirmwareNumber(const std::wstring& text) {
     unsigned value = 0;
     for (wchar_t c : text) {
-        if (std::iswxdigit(c) && value < 0x1000000) {
-            value = value * 16 + static_cast<unsigned>(std::stoul(std::wstring(1, c), nullptr, 16));
+        const int digit = std::iswdigit(c)    ? c - L'0'
+                          : std::iswxdigit(c) ? std::towlower(c) - L'a' + 10
+                                              : -1;
+        if (digit >= 0 && value < 0x1000000) {
+            value = value * 16 + static_cast<unsigned>(digit);
         }
     }
     return value;
@@ -118,8 +121,10 @@ CSize ImageSize(const MPicture* picture) {
 
 }  // namespace
 
-DeviceMainDlg::DeviceMainDlg(DeviceRuntime& runtime)
-    : runtime_(runtime), uiCalls_([this] { PostMessageW(kMsgUiCalls, 0, 0); }) {}
+DeviceMainDlg::DeviceMainDlg(DeviceRuntime& runtime, DeviceList devices)
+    : runtime_(runtime),
+      uiCalls_([this] { PostMessageW(kMsgUiCalls, 0, 0); }),
+      devices_(std::move(devices)) {}
 
 DeviceMainDlg::~DeviceMainDlg() {
     StopDevice();
@@ -132,11 +137,8 @@ int DeviceMainDlg::Run(bool show) {
     if (!CreateMainWindow(false)) {
         return 1;
     }
-    const UINT result = ShowModal(show ? SW_SHOWNORMAL : SW_HIDE);
-    StopDevice();
-    uiCalls_.Close();
-    DestroyWindow();
-    (void)result;
+    ShowModal(show ? SW_SHOWNORMAL : SW_HIDE);
+    DestroyWindow();  // the worker stops before the controls go (OnDestroyMessage)
     return quitRequested_ ? 0 : 1;
 }
 
@@ -158,7 +160,6 @@ BOOL DeviceMainDlg::OnInitDialog() {
     AddTrayIcon();
     SetIcon(107);
     // The last chosen model while config.xml lists it, else its first model.
-    LoadDeviceList(DeviceListPath(GetModuleFolder()), devices_);
     deviceType_ = devices_.SelectDeviceType(ReadDeviceType());
     if (deviceType_ != 0) {
         WriteDeviceType(deviceType_);
@@ -522,7 +523,8 @@ void DeviceMainDlg::OnMaximise() {
 }
 
 void DeviceMainDlg::OnTabChange(int index) {
-    if (systemPage_->IsVisible() && tabs_->GetItemID(index) != 7) {
+    // Page 50 is also the system tab's own page, which the strip has just shown.
+    if (systemPage_->IsVisible() && tabs_->GetItemID(index) != kSystemTab) {
         systemPage_->SetVisible(FALSE);
     }
     const int id = static_cast<int>(tabs_->GetItemID(index));
@@ -748,11 +750,7 @@ void DeviceMainDlg::ClearMessageLine() {
 }
 
 void DeviceMainDlg::SetStatusText(int textId) {
-    uiCalls_.Post([this, textId] {
-        ShowStatusText(textId);
-        deviceConnected_ = textId != kTextNoDevice;
-        wirelessMode_ = textId == 52 || textId == 53;
-    });
+    uiCalls_.Post([this, textId] { ShowStatusText(textId); });
 }
 
 void DeviceMainDlg::SelectPageTab(int tab) {

@@ -42,8 +42,9 @@ public:
 // calls arrive on the worker thread and are handed to the UI thread, where the controls change.
 class DeviceMainDlg : public Quorl::MDialog, public HeadlessSessionView {
 public:
-    // The runtime's back end is open; the window connects it and runs its worker.
-    explicit DeviceMainDlg(DeviceRuntime& runtime);
+    // The runtime's back end is open; the window connects it and runs its worker for the
+    // models of `devices` (config.xml, as the program start read it).
+    DeviceMainDlg(DeviceRuntime& runtime, DeviceList devices);
     ~DeviceMainDlg() override;
 
     // Creates the window (title "Talvane", 1221 x 780, centred) and runs it until it quits;
@@ -81,7 +82,6 @@ public:
     int CurrentProfile() const { return currentProfile_; }
     float Scale() const { return scale_; }
     bool SettingsAvailable() const { return settingsAvailable_; }
-    bool DeviceConnected() const { return deviceConnected_; }
     int StatusTextId() const { return statusTextId_; }
     bool QuitRequested() const { return quitRequested_; }
     const std::wstring& MessageText() const { return messageText_; }
@@ -144,9 +144,7 @@ private:
 
     int currentTab_ = 1;
     float scale_ = 1.0f;
-    bool deviceConnected_ = false;
     bool settingsAvailable_ = false;
-    bool wirelessMode_ = false;
     int statusTextId_ = 50;
     int currentProfile_ = 1;
     std::wstring messageText_;

@@ -51,7 +51,7 @@ inline constexpr TabItem kTabs[] = {
     {7, 550, L"icon\\tab_systemset.png", kSystemPageId},
 };
 inline constexpr int kHomeTab = 1;
-inline constexpr int kPerformanceTab = 6;
+inline constexpr int kSystemTab = 7;
 inline constexpr int kLightingTabIndex = 4;
 
 // Window messages (the profile pop-up's are in DialogMessages.h).
@@ -62,7 +62,6 @@ inline constexpr Quorl::UINT kMsgMacroMenu = 1709;
 inline constexpr Quorl::UINT kMsgMacroInsertMenu = 1710;
 inline constexpr Quorl::UINT kMsgMacroItemMenu = 1711;
 inline constexpr Quorl::UINT kMsgReloadTexts = 2022;
-inline constexpr Quorl::UINT kMsgDeviceChange = 0x0219;
 // Work that another thread hands to the UI thread (see UiCallQueue).
 inline constexpr Quorl::UINT kMsgUiCalls = 0x0400 + 0x2F0;
 

@@ -12,6 +12,7 @@
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/runtime/DeviceRuntime.h"
+#include "app/startup/Paths.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/platform/PlatformTestFixture.h"
 #include "quorl/render/Manager.h"
@@ -59,7 +60,9 @@ protected:
         runtime = std::make_unique<DeviceRuntime>();
         std::string problem;
         ASSERT_TRUE(runtime->OpenBackend({"", home / "mouse", 101}, problem)) << problem;
-        window = std::make_unique<DeviceMainDlg>(*runtime);
+        DeviceList devices;
+        ASSERT_TRUE(LoadDeviceList(DeviceListPath(GetModuleFolder()), devices));
+        window = std::make_unique<DeviceMainDlg>(*runtime, std::move(devices));
         ASSERT_TRUE(window->CreateMainWindow(true));
         ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }));
     }

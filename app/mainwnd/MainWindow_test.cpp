@@ -103,7 +103,7 @@ protected:
     }
 
     DeviceRuntime runtime;
-    DeviceMainDlg window{runtime};
+    DeviceMainDlg window{runtime, DeviceList{}};
 };
 
 TEST_F(MainWindowTest, TabsSwapTheModelPicturesAndTheSystemButtonSelectsNone) {
@@ -136,10 +136,8 @@ TEST_F(MainWindowTest, TheWorkersReportsChangeTheFrameOnlyOnTheUiThread) {
     struct Step {
         int text;
         bool enabled;
-        std::wstring shown;
     };
-    const Step steps[] = {
-        {52, true, L"Receiver"}, {53, false, L"Asleep"}, {51, true, L"USB"}, {50, false, L""}};
+    const Step steps[] = {{52, true}, {53, false}, {51, true}, {50, false}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.text);
         static_cast<DeviceSessionView&>(window).SetStatusText(s.text);
