@@ -27,6 +27,10 @@
 #include "quorl/platform/HeadlessPlatform.h"
 #include "quorl/render/Manager.h"
 
+// The program's resource bundle (TalvaneResources.c, compiled at build time).
+extern "C" struct _GResource* talvane_resources_get_resource(void);
+extern "C" void talvane_resources_register_resource(void);
+
 namespace {
 
 void PrintHelp() {
@@ -106,6 +110,8 @@ int RunWindow(DeviceRuntime::Options device, bool hidden) {
     }
     Quorl::Manager::InitGdiplus();
     Quorl::Manager::SetFontName(L"Arial");
+    talvane_resources_register_resource();
+    Quorl::Manager::SetInstance(talvane_resources_get_resource());
     DeviceList devices;
     LoadDeviceList(DeviceListPath(GetModuleFolder()), devices);
     device.deviceType = devices.SelectDeviceType(ReadDeviceType());

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program with its window on a virtual display (run under xvfb-run with -fbdir), against a
 # virtual mouse behind its receiver: it starts hidden in the tray, a second copy brings it
-# forward and leaves at once creating nothing, another asks it to show its texts again, and
-# `talvane --quit` ends it with exit code 0. Screenshots of the window in English and Russian
+# forward and leaves at once creating nothing, another asks it to show its texts again, the
+# window carries its title, icon and the desktop entry's class, and `talvane --quit` ends it
+# with exit code 0. Screenshots of the window in English and Russian
 # go to the folder given second.
 #   main_window_program.sh PROGRAM_DIR SCREENSHOT_DIR FRAMEBUFFER
 set -euo pipefail
@@ -54,6 +55,16 @@ import socket, sys
 s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.sendall(sys.stdin.buffer.read()); s.recv(64)
 " "$home/runtime/Talvane.sock" || true
     "$program_dir/talvane" --reload-texts || fail "--reload-texts"
+    # Shown now: its title, the class the desktop entry names, and its icon.
+    wait_for 'xprop -name Talvane WM_CLASS >/dev/null 2>&1' 20 || fail "no window named Talvane"
+    if [ "$lang" = 1033 ]; then
+        local entry=$here/../packaging/talvane.desktop
+        xprop -name Talvane WM_CLASS | grep -q "\"$(sed -n 's/^StartupWMClass=//p' "$entry")\"" ||
+            fail "the window's class is not the desktop entry's: $(xprop -name Talvane WM_CLASS)"
+        # The desktop sees the icon once the window is mapped.
+        wait_for "xprop -name Talvane _NET_WM_ICON | grep -q 'Icon (32 x 32)'" 20 ||
+            fail "the window has no icon"
+    fi
     sleep 4  # the window's first frames and the mouse's first read
     python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/main-window-receiver-$lang.png"
     echo sleep >&7

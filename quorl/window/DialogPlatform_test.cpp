@@ -31,8 +31,11 @@ TEST_F(DialogPlatformTest, ANewDialogIsMovedByAPressAnywhereOnItWithoutAResizeFi
 }
 
 TEST_F(DialogPlatformTest, APopupDialogFollowsThePointerUntilTheRelease) {
+    // A pop-up has an owner; one without is a top-level window that the desktop moves.
+    MDialog owner;
+    owner.Create(nullptr, L"Owner", WS_VISIBLE, 0, CRect(0, 0, 400, 300));
     MDialog popup;
-    popup.Create(nullptr, L"P", WS_POPUP | WS_VISIBLE, 0, CRect(500, 100, 700, 200));
+    popup.Create(owner.GetSafeHwnd(), L"P", WS_POPUP | WS_VISIBLE, 0, CRect(500, 100, 700, 200));
     Drain();
     HWND hwnd = popup.GetSafeHwnd();
     platform->InjectMouseMove(hwnd, {20, 30});
@@ -49,6 +52,19 @@ TEST_F(DialogPlatformTest, APopupDialogFollowsThePointerUntilTheRelease) {
     platform->InjectMouseMove(hwnd, {80, 60});
     Drain();
     EXPECT_EQ(popup.GetWindowRect(), CRect(550, 90, 750, 190));
+    EXPECT_EQ(platform->GetCapture(), nullptr);
+}
+
+TEST_F(DialogPlatformTest, AnOwnerlessPopUpIsATopLevelWindowTheDesktopMoves) {
+    MDialog main;
+    main.Create(nullptr, L"Main", WS_POPUP | WS_VISIBLE, 0, CRect(500, 100, 700, 200));
+    Drain();
+    HWND hwnd = main.GetSafeHwnd();
+    platform->InjectMouseMove(hwnd, {20, 30});
+    platform->InjectButton(hwnd, WM_LBUTTONDOWN, {20, 30}, MK_LBUTTON);
+    Drain();
+    EXPECT_EQ(platform->GetMoveDragCount(hwnd), 1);
+    // The desktop's move: the window takes no capture of its own to follow the pointer.
     EXPECT_EQ(platform->GetCapture(), nullptr);
 }
 

@@ -41,9 +41,11 @@ HWND MWindow::Create(HWND parent, const wchar_t* title, DWORD style, DWORD exSty
     }
     m_parent = parent;
     WindowDesc desc;
-    desc.kind = (exStyle & WS_EX_TOOLWINDOW) ? WindowKind::Tool
-                : (style & WS_POPUP)         ? WindowKind::Popup
-                                             : WindowKind::TopLevel;
+    // A pop-up without an owner is a borderless top-level window: the desktop manages it
+    // (focus, keyboard, task bar) as any other, which it does not for a pop-up.
+    desc.kind = (exStyle & WS_EX_TOOLWINDOW)   ? WindowKind::Tool
+                : (style & WS_POPUP) && parent ? WindowKind::Popup
+                                               : WindowKind::TopLevel;
     desc.owner = parent;
     desc.title = title ? title : L"";
     desc.rect = rect;
