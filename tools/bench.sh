@@ -9,3 +9,10 @@ cmake --build build/release -j "$(nproc)"
 for bench in build/release/bench/*; do
     [ -x "$bench" ] && "$bench" --benchmark_counters_tabular=true
 done
+# The main window's paint (beside the program, whose skins it draws), then the program itself
+# on a virtual display: launch to first frame, memory, idle CPU shown and in the tray.
+build/release/program/main_window_bench --benchmark_counters_tabular=true
+screen=$(mktemp -d)
+xvfb-run -a -s "-screen 0 1600x1000x24 -fbdir $screen" \
+    python3 bench/main_window_process_bench.py build/release/program "$screen/Xvfb_screen0"
+rm -rf "$screen"

@@ -12,7 +12,11 @@
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/runtime/DeviceRuntime.h"
+#include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
+#include "app/startup/Startup.h"
+#include "app/store/DeviceDataDB.h"
+#include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/platform/PlatformTestFixture.h"
 #include "quorl/render/Manager.h"
@@ -36,6 +40,7 @@ protected:
         }
         setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        SettleLanguage();  // as the program starts: settings.ini exists from here on
         SetCurrentLanguageId(kLanguageEnglish);
         Manager::InitGdiplus();
     }
@@ -132,6 +137,22 @@ TEST_F(MainWindowGtkTest, TheCloseButtonHidesToTheTrayWhichBringsItBack) {
     // The tray's activation arrives as a left press on its icon.
     window->PostMessageW(kMsgTray, 0, kTrayLeftDown);
     EXPECT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }));
+}
+
+TEST_F(MainWindowGtkTest, ChoosingAnotherModelReconnectsBehindTheBusyIndicator) {
+    Start("cable");
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    auto* models = static_cast<MComboBox*>(window->GetControl(kModelComboId));
+    ASSERT_EQ(models->GetItemCount(), 2);
+    models->SetCurSel(1);
+    // The busy indicator runs until the worker has looked for the new model: the virtual mouse
+    // plays the first one, so the second is not found.
+    window->OnMessage(kModelComboId, 2, 0, 0);
+    EXPECT_TRUE(ShowsState(50, false)) << window->StatusTextId();
+    EXPECT_EQ(ReadDeviceType(), 102);
+    EXPECT_NE(DeviceDataDB::Instance().Path().find("VeyraLite_data.db"), std::string::npos)
+        << DeviceDataDB::Instance().Path();
+    EXPECT_EQ(window->Description().pictures.homeImage, L"veyralite_home.png");
 }
 
 }  // namespace

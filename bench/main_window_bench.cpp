@@ -1,0 +1,102 @@
+// What painting the main window costs at the design size and maximised on a large screen: the
+// whole window with every control redrawn (its first paint, or after the language changed)
+// and the whole window from the controls' caches. Runs from the program folder, whose skins,
+// texts and model descriptions it shows; the store goes to a folder of its own.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/devicedesc/DeviceList.h"
+#include "app/mainwnd/DeviceMainDlg.h"
+#include "app/runtime/DeviceRuntime.h"
+#include "app/startup/Paths.h"
+#include "quorl/platform/HeadlessPlatform.h"
+#include "quorl/render/Canvas.h"
+#include "quorl/render/Manager.h"
+
+namespace {
+
+using namespace Quorl;
+
+class Window {
+public:
+    explicit Window(CSize size) {
+        char pattern[] = "/tmp/talvane-bench-XXXXXX";
+        home_ = mkdtemp(pattern);
+        setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+        std::filesystem::create_directories(home_ / "data/Talvane/db");
+        Platform::Install(std::make_unique<HeadlessPlatform>());
+        DeviceList devices;
+        LoadDeviceList(DeviceListPath(GetModuleFolder()), devices);
+        window = std::make_unique<DeviceMainDlg>(runtime, std::move(devices));
+        window->CreateMainWindow(true);
+        window->MoveWindow(0, 0, size.cx, size.cy);
+        manager().SetPaintPause(0);
+        client = manager().GetClientRect();
+        surface.Create(client.Width(), client.Height());
+    }
+    ~Window() {
+        window->DestroyWindow();
+        window.reset();
+        Platform::Install(nullptr);
+        std::filesystem::remove_all(home_);
+    }
+    PaintManager& manager() { return window->GetPaintManager(); }
+    void Paint() {
+        Canvas target(surface);
+        PaintContext context{client, &target};
+        manager().OnPaint(&context);
+    }
+
+    DeviceRuntime runtime;
+    std::unique_ptr<DeviceMainDlg> window;
+    CRect client;
+    Bitmap surface;
+
+private:
+    std::filesystem::path home_;
+};
+
+CSize SizeOf(const benchmark::State& state) {
+    return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+}
+
+void BM_MainWindowEveryControlRedrawn(benchmark::State& state) {
+    Window w(SizeOf(state));
+    if (w.window->Description().pictures.homeImage.empty()) {
+        state.SkipWithError("run it from the program folder: no model description found");
+        return;
+    }
+    for (auto _ : state) {
+        for (MControl* c : w.manager().GetControls()) {
+            c->SetUpdate(FALSE, 0);
+        }
+        w.Paint();
+    }
+    state.counters["scale"] = w.window->Scale();
+}
+
+void BM_MainWindowFromCaches(benchmark::State& state) {
+    Window w(SizeOf(state));
+    w.Paint();
+    for (auto _ : state) {
+        w.Paint();
+    }
+    state.counters["scale"] = w.window->Scale();
+}
+
+BENCHMARK(BM_MainWindowEveryControlRedrawn)
+    ->Args({1221, 780})
+    ->Args({1920, 1050})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowFromCaches)
+    ->Args({1221, 780})
+    ->Args({1920, 1050})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""The main window as a person starts it, against a virtual mouse behind its receiver, on a
+virtual X display started with -fbdir: the time from launch to the first painted frame (read
+from the display's frame buffer), the resident memory once started, and the CPU it takes while
+shown and idle and while hidden in the tray, 10 s each. Prints the figures, medians of --runs
+launches for the first two.
+
+  main_window_process_bench.py PROGRAM_DIR FRAMEBUFFER [--runs N]
+"""
+import argparse
+import ctypes
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+import xvfb_screen  # noqa: E402
+
+TITLE_BAR = (33, 45, 59)  # the title bar's colour
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def resident_mb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def click(x, y):
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    display = ctypes.c_void_p(x11.XOpenDisplay(None))
+    xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
+    x11.XFlush(display)
+    time.sleep(0.2)
+    for down in (1, 0):
+        xtst.XTestFakeButtonEvent(display, 1, down, 0)
+        x11.XFlush(display)
+        time.sleep(0.1)
+    x11.XCloseDisplay(display)
+
+
+def environment(home):
+    env = dict(os.environ)
+    for name in ("config", "data", "runtime"):
+        os.makedirs(os.path.join(home, name), mode=0o700, exist_ok=True)
+    env.update(XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
+    env.pop("TALVANE_VIRTUAL_HID_DIR", None)
+    return env
+
+
+def start(program_dir, home):
+    return subprocess.Popen([os.path.join(program_dir, "talvane"), "--virtual-mouse=receiver"],
+                            env=environment(home), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+
+
+def window_origin(framebuffer):
+    _, width, height, _, _ = xvfb_screen.read_screen(framebuffer)
+    return (width - 1221) // 2, (height - 780) // 2
+
+
+def first_frame_seconds(program_dir, framebuffer, home):
+    x, y = window_origin(framebuffer)
+    probe = (x + 300, y + 25)
+    began = time.monotonic()
+    process = start(program_dir, home)
+    while time.monotonic() - began < 30:
+        if xvfb_screen.pixel(framebuffer, *probe) == TITLE_BAR:
+            return time.monotonic() - began, process
+        time.sleep(0.002)
+    process.kill()
+    raise SystemExit("no frame within 30 s")
+
+
+def end(program_dir, home, process):
+    # As a person ends it, so that its virtual mouse goes with it.
+    subprocess.run([os.path.join(program_dir, "talvane"), "--quit"], env=environment(home),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program_dir")
+    parser.add_argument("framebuffer")
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    frames, memory = [], []
+    with tempfile.TemporaryDirectory() as root:
+        for run in range(args.runs):
+            home = os.path.join(root, "run%d" % run)
+            seconds, process = first_frame_seconds(args.program_dir, args.framebuffer, home)
+            frames.append(seconds * 1000)
+            time.sleep(3)  # the mouse read, the worker polling
+            memory.append(resident_mb(process.pid))
+            if run < args.runs - 1:
+                end(args.program_dir, home, process)
+        # The last launch stays for the idle figures.
+        before = cpu_seconds(process.pid)
+        time.sleep(10)
+        shown = (cpu_seconds(process.pid) - before) / 10 * 100
+        x, y = window_origin(args.framebuffer)
+        click(x + 1221 - 40, y + 25)  # the close button: hidden in the tray
+        time.sleep(1)
+        before = cpu_seconds(process.pid)
+        time.sleep(10)
+        hidden = (cpu_seconds(process.pid) - before) / 10 * 100
+        end(args.program_dir, home, process)
+    print("main window, %d launches against a virtual mouse behind its receiver" % args.runs)
+    print("  launch to first painted frame: median %.0f ms (%s)" %
+          (statistics.median(frames), ", ".join("%.0f" % f for f in frames)))
+    print("  resident memory 3 s after start: median %.1f MB" % statistics.median(memory))
+    print("  CPU over 10 s, shown and idle: %.2f %% of one core" % shown)
+    print("  CPU over 10 s, hidden in the tray: %.2f %% of one core" % hidden)
+
+
+if __name__ == "__main__":
+    main()
