@@ -76,6 +76,16 @@ public:
         ASSERT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
 
+    // Ends it as a crash would: its interfaces stay in the folder with nobody behind them.
+    void Kill() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            close(input_);
+            pid_ = -1;
+        }
+    }
+
     int Quit() {
         if (pid_ <= 0) {
             return exitCode_;

@@ -185,19 +185,6 @@ void DeviceMainDlg::StartDevice() {
     runtime_.WatchDeviceChanges([this](const DeviceChange& change) {
         uiCalls_.Post([this, change] { runtime_.Connector().UpdateUSBDevice(change); });
     });
-    if (!runtime_.Connected()) {
-        // A mouse that is there but cannot be opened says why, and what to do.
-        const auto lines = runtime_.DescribeUnopenedMouse(devices_.ModelName(deviceType_));
-        if (!lines.empty()) {
-            std::wstring text;
-            for (const std::string& line : lines) {
-                text += (text.empty() ? L"" : L"\n") + Utf8ToWide(line);
-            }
-            messageText_ = text;
-            messageTextId_ = 0;
-            SetMessage(CString(text.c_str()), layout_.message, Scaled(scale_, 14));
-        }
-    }
     runtime_.Tasks().Push(kTaskInitialSync);
     runtime_.Session().SetCurrentProfile(currentProfile_);
     workerStarted_ = runtime_.Session().Start();
@@ -750,7 +737,27 @@ void DeviceMainDlg::ClearMessageLine() {
 }
 
 void DeviceMainDlg::SetStatusText(int textId) {
-    uiCalls_.Post([this, textId] { ShowStatusText(textId); });
+    uiCalls_.Post([this, textId] {
+        ShowStatusText(textId);
+        if (textId == kTextNoDevice) {
+            ShowUnopenedMouse();
+        }
+    });
+}
+
+void DeviceMainDlg::ShowUnopenedMouse() {
+    // A mouse that is there but cannot be opened says why, and what to do.
+    std::wstring text;
+    for (const std::string& line :
+         runtime_.DescribeUnopenedMouse(devices_.ModelName(deviceType_))) {
+        text += (text.empty() ? L"" : L"\n") + Utf8ToWide(line);
+    }
+    if (text.empty()) {
+        return;
+    }
+    messageText_ = text;
+    messageTextId_ = 0;
+    SetMessage(CString(text.c_str()), layout_.message, Scaled(scale_, 14));
 }
 
 void DeviceMainDlg::SelectPageTab(int tab) {

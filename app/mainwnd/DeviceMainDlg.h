@@ -131,6 +131,8 @@ private:
     void StopDevice();
     // The connection plate's text for the state the worker last reported.
     void ShowStatusText(int textId);
+    // After a pass that found no mouse to use: why one that is there could not be opened.
+    void ShowUnopenedMouse();
     void ReloadLanguage();
     Quorl::LRESULT RoutePage(NotificationRoute route, Quorl::UINT id, Quorl::UINT code,
                              Quorl::UINT wParam, Quorl::LONG lParam);

@@ -15,6 +15,7 @@
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
+#include "quorl/core/Utf8.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/tab/MTabCtrl.h"
@@ -51,7 +52,8 @@ protected:
         Manager::UnInitGdiplus();
     }
 
-    void Start(const std::string& mode) {
+    // `dead`: the mouse's interfaces are there, but nobody answers behind them.
+    void Start(const std::string& mode, bool dead = false) {
         mouse = std::make_unique<VirtualMouseRun>(home / "mouse",
                                                   std::vector<std::string>{"--mode", mode});
         ASSERT_TRUE(WaitUntil([&] {
@@ -62,6 +64,9 @@ protected:
             }
             return false;
         }));
+        if (dead) {
+            mouse->Kill();
+        }
         runtime = std::make_unique<DeviceRuntime>();
         std::string problem;
         ASSERT_TRUE(runtime->OpenBackend({"", home / "mouse", 101}, problem)) << problem;
@@ -137,6 +142,14 @@ TEST_F(MainWindowGtkTest, TheCloseButtonHidesToTheTrayWhichBringsItBack) {
     // The tray's activation arrives as a left press on its icon.
     window->PostMessageW(kMsgTray, 0, kTrayLeftDown);
     EXPECT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }));
+}
+
+TEST_F(MainWindowGtkTest, AMouseThatCannotBeOpenedSaysWhyInTheWindow) {
+    Start("cable", true);
+    ASSERT_TRUE(ShowsState(50, false)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return !window->MessageText().empty(); }));
+    EXPECT_NE(window->MessageText().find(L"cannot open it"), std::wstring::npos)
+        << Quorl::WideToUtf8(window->MessageText());
 }
 
 TEST_F(MainWindowGtkTest, ChoosingAnotherModelReconnectsBehindTheBusyIndicator) {
