@@ -34,6 +34,12 @@ public:
         window = std::make_unique<DeviceMainDlg>(runtime, std::move(devices));
         window->CreateMainWindow(true);
         window->MoveWindow(0, 0, size.cx, size.cy);
+        // The size reaches the window as a message: its layout follows it.
+        Platform& platform = Platform::Current();
+        MSG msg;
+        while (platform.PeekMessage(msg, true)) {
+            platform.DispatchMessage(msg);
+        }
         manager().SetPaintPause(0);
         client = manager().GetClientRect();
         surface.Create(client.Width(), client.Height());

@@ -149,6 +149,27 @@ TEST(AnimationTimerThreadTest, ABusyUiThreadGetsOneTickForManyPeriods) {
     host.manager.KillMTimer();
 }
 
+TEST(AnimationTimerThreadTest, NothingAnimatedWakesNothingUntilAControlIsAdded) {
+    HostWindow host(CRect(0, 0, 100, 100));
+    auto* probe = host.Add(1, CRect(0, 0, 20, 20));
+    probe->SetRunTimer(TRUE);
+    host.Drain();
+    ASSERT_NE(host.manager.SetMTimer(1), 0u);
+    PeriodCounter periods;
+    ASSERT_NE(periods.SetTimer(1, CString(), FALSE), 0u);
+    ASSERT_TRUE(periods.WaitFor(30));
+    MSG msg;
+    int queuedTicks = 0;
+    while (host.platform->PeekMessage(msg, true)) {
+        queuedTicks += msg.message == WM_QUORL_ANIMATIONTICK;
+    }
+    EXPECT_EQ(queuedTicks, 0);
+
+    host.manager.AddMTimer(probe);
+    EXPECT_TRUE(WaitForPendingTick(host));
+    host.manager.KillMTimer();
+}
+
 TEST(AnimationTimerThreadTest, TimersAreFoundByIdAndKilledOneByOne) {
     HostWindow host;
     const UINT a = host.manager.SetMTimer(50);

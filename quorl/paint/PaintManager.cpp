@@ -1180,6 +1180,13 @@ void PaintManager::OnMTimer(UINT id) {
     if (id == 0 || id != m_animationTimer || !m_hwnd) {
         return;
     }
+    {
+        // Nothing animated, nothing to wake the UI thread for.
+        std::lock_guard guard(m_animationLock);
+        if (m_animated.empty()) {
+            return;
+        }
+    }
     if (!m_tickPending.exchange(true)) {
         if (!P().PostMessage(m_hwnd, WM_QUORL_ANIMATIONTICK, id, 0)) {
             m_tickPending = false;
