@@ -15,10 +15,10 @@
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
-#include "quorl/core/Utf8.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/tab/MTabCtrl.h"
+#include "quorl/core/Utf8.h"
 #include "quorl/platform/PlatformTestFixture.h"
 #include "quorl/render/Manager.h"
 #include "tests/support/TempFolder.h"
@@ -142,6 +142,39 @@ TEST_F(MainWindowGtkTest, TheCloseButtonHidesToTheTrayWhichBringsItBack) {
     // The tray's activation arrives as a left press on its icon.
     window->PostMessageW(kMsgTray, 0, kTrayLeftDown);
     EXPECT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }));
+}
+
+TEST_F(MainWindowGtkTest, TheTrayMenusOneItemEndsTheProgram) {
+    Start("cable");
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    // A right click on the tray icon: the menu opens at the pointer with the exit item first.
+    XTestFakeMotionEvent(display, -1, 300, 300, CurrentTime);
+    XFlush(display);
+    RunUntil([] { return false; }, 150);
+    // Without a window manager the focus follows the pointer unless a window holds it; a
+    // pop-up menu ends when its owner loses the focus.
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    RunUntil([] { return false; }, 150);
+    window->PostMessageW(kMsgTray, 0, kTrayRightUp);
+    MWindow* menu = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (MWindow* w : Manager::GetWindows()) {
+            if (w->GetWindowTextW() == L"Menu Window" && w->IsWindowVisible()) {
+                menu = w;
+            }
+        }
+        return menu != nullptr;
+    }));
+    const CRect r = menu->GetWindowRect();
+    EXPECT_EQ(r.TopLeft(), CPoint(300, 300));
+    // Its one item fills it.
+    XTestFakeMotionEvent(display, -1, (r.left + r.right) / 2, (r.top + r.bottom) / 2, CurrentTime);
+    RunUntil([] { return false; }, 150);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    RunUntil([] { return false; }, 100);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    EXPECT_TRUE(RunUntil([&] { return window->QuitRequested(); }));
 }
 
 TEST_F(MainWindowGtkTest, AMouseThatCannotBeOpenedSaysWhyInTheWindow) {
