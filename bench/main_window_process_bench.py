@@ -54,19 +54,33 @@ def click(x, y):
 
 def environment(home):
     env = dict(os.environ)
-    for name in ("config", "data", "runtime"):
+    for name in ("config", "data", "runtime", "mouse"):
         os.makedirs(os.path.join(home, name), mode=0o700, exist_ok=True)
     env.update(XDG_CONFIG_HOME=os.path.join(home, "config"),
                XDG_DATA_HOME=os.path.join(home, "data"),
-               XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
-    env.pop("TALVANE_VIRTUAL_HID_DIR", None)
+               XDG_RUNTIME_DIR=os.path.join(home, "runtime"),
+               TALVANE_VIRTUAL_HID_DIR=os.path.join(home, "mouse"))
     return env
 
 
+def start_mouse(program_dir, home):
+    """A virtual mouse already plugged in, as a real one would be before the launch."""
+    env = environment(home)
+    mouse = subprocess.Popen([os.path.join(program_dir, "talvane-virtual-mouse"), "--mode",
+                              "receiver"], env=env, stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    folder = env["TALVANE_VIRTUAL_HID_DIR"]
+    began = time.monotonic()
+    while not any(n.endswith(".hid") for n in os.listdir(folder)):
+        if time.monotonic() - began > 30:
+            raise SystemExit("the virtual mouse did not start")
+        time.sleep(0.01)
+    return mouse
+
+
 def start(program_dir, home):
-    return subprocess.Popen([os.path.join(program_dir, "talvane"), "--virtual-mouse=receiver"],
-                            env=environment(home), stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    return subprocess.Popen([os.path.join(program_dir, "talvane")], env=environment(home),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def window_origin(framebuffer):
@@ -88,7 +102,7 @@ def first_frame_seconds(program_dir, framebuffer, home):
 
 
 def end(program_dir, home, process):
-    # As a person ends it, so that its virtual mouse goes with it.
+    # As a person ends it.
     subprocess.run([os.path.join(program_dir, "talvane"), "--quit"], env=environment(home),
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -104,10 +118,11 @@ def main():
     parser.add_argument("framebuffer")
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
-    frames, memory = [], []
+    frames, memory, mice = [], [], []
     with tempfile.TemporaryDirectory() as root:
         for run in range(args.runs):
             home = os.path.join(root, "run%d" % run)
+            mice.append(start_mouse(args.program_dir, home))
             seconds, process = first_frame_seconds(args.program_dir, args.framebuffer, home)
             frames.append(seconds * 1000)
             time.sleep(3)  # the mouse read, the worker polling
@@ -125,6 +140,9 @@ def main():
         time.sleep(10)
         hidden = (cpu_seconds(process.pid) - before) / 10 * 100
         end(args.program_dir, home, process)
+        for mouse in mice:
+            mouse.stdin.close()
+            mouse.wait(timeout=10)
     print("main window, %d launches against a virtual mouse behind its receiver" % args.runs)
     print("  launch to first painted frame: median %.0f ms (%s)" %
           (statistics.median(frames), ", ".join("%.0f" % f for f in frames)))

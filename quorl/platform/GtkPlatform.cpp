@@ -1135,6 +1135,10 @@ std::unique_ptr<Platform> CreateGtkPlatform() {
     static bool initialised = [] {
         // Pop-ups are placed in screen coordinates, which only X11 allows.
         gdk_set_allowed_backends("x11,*");
+        // Everything is drawn with Cairo: without this GDK loads the OpenGL stack at start to
+        // pick its visuals, which doubles the memory and adds a tenth of a second to the first
+        // frame. A setting of the user's own stays.
+        g_setenv("GDK_GL", "disable", FALSE);
         return gtk_init_check(nullptr, nullptr) != FALSE;
     }();
     if (!initialised) {
