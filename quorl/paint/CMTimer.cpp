@@ -136,10 +136,27 @@ CMTimer* CMTimer::GetMTimer(UINT id) {
     return nullptr;
 }
 
+void CMTimer::SetResting(bool resting) {
+    {
+        std::lock_guard guard(m_lock);
+        if (m_resting == resting) {
+            return;
+        }
+        m_resting = resting;
+        if (!resting) {
+            const auto now = Clock::now();
+            for (Record& r : m_records) {
+                r.next = now + r.period;
+            }
+        }
+    }
+    m_wake.notify_all();
+}
+
 void CMTimer::Run() {
     std::unique_lock guard(m_lock);
     while (!m_stop) {
-        if (m_records.empty()) {
+        if (m_records.empty() || m_resting) {
             m_wake.wait(guard);
             continue;
         }

@@ -40,6 +40,10 @@ public:
 protected:
     // Kills every timer and waits for the thread to end (a running callback finishes).
     void StopTimerThread();
+    // While resting, the timers keep their ids but the thread sleeps until woken: an owner
+    // with nothing to tick need not wake a hundred times a second. Each timer's next period
+    // starts when the rest ends.
+    void SetResting(bool resting);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -59,6 +63,7 @@ private:
     std::vector<Record> m_records;
     std::thread m_thread;
     bool m_stop = false;
+    bool m_resting = false;
     // A callback is running on the timer thread; kills from other threads wait for it, so that
     // nothing ticks once a kill has returned.
     bool m_firing = false;

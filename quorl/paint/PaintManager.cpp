@@ -90,6 +90,7 @@ void PaintManager::DestroyData() {
     {
         std::lock_guard guard(m_animationLock);
         m_animated.clear();
+        SetResting(true);
     }
     m_resources.ClearImgResInfo();
     m_resources.ClearTempFont();
@@ -607,6 +608,7 @@ void PaintManager::ForgetControl(MControl* control, bool parentToo) {
         std::lock_guard guard(m_animationLock);
         m_animated.erase(std::remove(m_animated.begin(), m_animated.end(), control),
                          m_animated.end());
+        SetResting(m_animated.empty());
     }
     KillTimer(control);
     // A parent control may hold it as its mouse child.
@@ -1144,6 +1146,10 @@ UINT PaintManager::SetMTimer(UINT elapseMs) {
     if (m_animationTimer) {
         CMTimer::KillTimer(m_animationTimer);
     }
+    {
+        std::lock_guard guard(m_animationLock);
+        SetResting(m_animated.empty());
+    }
     m_animationTimer = CMTimer::SetTimer(elapseMs, CString(), FALSE);
     return m_animationTimer;
 }
@@ -1168,11 +1174,13 @@ void PaintManager::AddMTimer(MControl* control) {
     if (std::find(m_animated.begin(), m_animated.end(), control) == m_animated.end()) {
         m_animated.push_back(control);
     }
+    SetResting(false);
 }
 
 void PaintManager::DeleteTimer(MControl* control) {
     std::lock_guard guard(m_animationLock);
     m_animated.erase(std::remove(m_animated.begin(), m_animated.end(), control), m_animated.end());
+    SetResting(m_animated.empty());
 }
 
 void PaintManager::OnMTimer(UINT id) {
