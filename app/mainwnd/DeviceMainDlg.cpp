@@ -14,6 +14,7 @@
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/pages/DpiPage.h"
 #include "app/operations/ProfileSettings.h"
 #include "app/platform/TrayIcon.h"
 #include "app/runtime/DeviceRuntime.h"
@@ -264,6 +265,7 @@ void DeviceMainDlg::ComeForward() {
 void DeviceMainDlg::InitUI(CRect rect) {
     CreateFrame(rect);
     CreateTabs();
+    CreatePages();
     UISize(rect);
 }
 
@@ -363,6 +365,27 @@ void DeviceMainDlg::CreateTabs() {
     models_->SetAlignment(1);
 }
 
+void DeviceMainDlg::CreatePages() {
+    dpiPage_ = std::make_unique<DpiPage>(DpiPage::Services{
+        DeviceDataDB::Instance(), [this] { return currentProfile_; },
+        [this](const std::vector<PageTask>& tasks) { QueueTasks(tasks); },
+        [this](int title, int message) {
+            return ShowMessageBox(title, message, GetSafeHwnd(), CUIMessageBox::kTwoButtons) != 2;
+        }});
+    dpiPage_->Build(*GetControl(kDpiPageId));
+    SetPageHandler(NotificationRoute::kDpiPage, dpiPage_.get());
+    SetPageHandler(NotificationRoute::kDpiSlider, dpiPage_.get());
+}
+
+void DeviceMainDlg::QueueTasks(const std::vector<PageTask>& tasks) {
+    if (!runtime_.IsConnectedUp()) {
+        return;  // stored; the mouse gets it with the next read-back
+    }
+    for (const PageTask& task : tasks) {
+        runtime_.Tasks().Push(task);
+    }
+}
+
 void DeviceMainDlg::UISize(CRect rect) {
     if (!GetControl(kLogoId)) {
         return;
@@ -392,7 +415,7 @@ void DeviceMainDlg::UISize(CRect rect) {
     } else if (!messageText_.empty()) {
         SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
     }
-    // Page layouts come with the pages.
+    dpiPage_->Layout(rect, scale_);
 }
 
 void DeviceMainDlg::PlaceHomePicture() {
@@ -437,6 +460,7 @@ void DeviceMainDlg::LoadDeviceDescription() {
         currentProfile_ = 1;
     }
     ShowProfileName();
+    dpiPage_->Fill();
     const DescriptionReadResult read =
         ::LoadDeviceDescription(DeviceDescriptionPath(GetModuleFolder(), model), description_);
     if (!read.loaded) {
@@ -584,6 +608,7 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     }
     currentProfile_ = profile;
     ShowProfileName();
+    dpiPage_->Fill();
     if (runtime_.IsConnectedUp()) {
         runtime_.Session().SetCurrentProfile(profile);
         for (const PageTask& task : result.tasks) {
@@ -707,7 +732,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
         ShowWindowMessage(messageTextId_);
     }
     ShowProfileName();
-    // Pages re-apply their own texts as they come.
+    dpiPage_->ApplyTexts();
 }
 
 // ---- the worker's view: handed to the UI thread ----
@@ -806,4 +831,16 @@ void DeviceMainDlg::CloseWaitDialog() {
             waitDlg_->DoOK();
         }
     });
+}
+
+void DeviceMainDlg::LoadPerformanceSettings() {
+    uiCalls_.Post([this] { dpiPage_->Fill(); });
+}
+
+void DeviceMainDlg::SetCurrentDpiLevel(int level) {
+    uiCalls_.Post([this, level] { dpiPage_->ShowActiveLevel(level); });
+}
+
+void DeviceMainDlg::CheckReportRateButton(int rateCode) {
+    uiCalls_.Post([this, rateCode] { dpiPage_->CheckReportRate(rateCode); });
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/console/HeadlessSessionView.h"
 #include "app/devicedesc/DeviceDescription.h"
@@ -14,7 +15,9 @@
 #include "quorl/window/MDialog.h"
 
 class DeviceRuntime;
+class DpiPage;
 class TrayIcon;
+struct PageTask;
 class WaitDlg;
 namespace Quorl {
 class BatteryCtrl;
@@ -88,6 +91,7 @@ public:
     Quorl::CRect MessageRect() const { return layout_.message; }
     const DeviceList& Devices() const { return devices_; }
     const DeviceDescription& Description() const { return description_; }
+    DpiPage* GetDpiPage() { return dpiPage_.get(); }
     DeviceRuntime& Runtime() { return runtime_; }
     // Runs what other threads handed over (tests call it where the loop would).
     void RunUiCalls() { uiCalls_.RunQueued(); }
@@ -105,10 +109,16 @@ public:
     void Relayout() override;
     void ShowFirmwareVersions(const std::wstring& device, const std::wstring& mouse) override;
     void CloseWaitDialog() override;
+    void LoadPerformanceSettings() override;
+    void SetCurrentDpiLevel(int level) override;
+    void CheckReportRateButton(int rateCode) override;
 
 private:
     void CreateFrame(Quorl::CRect rect);
     void CreateTabs();
+    void CreatePages();
+    // A page's changes: queued for the worker while a mouse is connected up.
+    void QueueTasks(const std::vector<PageTask>& tasks);
     void OnTabChange(int index);
     void ShowSystemPage();
     void OnModelChange();
@@ -171,6 +181,7 @@ private:
     std::unique_ptr<WaitDlg> waitDlg_;
     Quorl::MenuWnd* trayMenu_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<DpiPage> dpiPage_;
 
     MainPageHandler* pages_[static_cast<int>(NotificationRoute::kAutostart) + 1] = {};
 };

@@ -4,13 +4,20 @@
 // runs from the program folder, where the skins, the language files and config.xml lie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/device/DeviceReports.h"
+#include "app/device/DeviceSession.h"
 #include "app/device/VirtualMouseProcess_test.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/pages/DpiPage.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
@@ -19,6 +26,7 @@
 #include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/core/Utf8.h"
+#include "quorl/device/ColorButtonEx.h"
 #include "quorl/platform/PlatformTestFixture.h"
 #include "quorl/render/Manager.h"
 #include "tests/support/TempFolder.h"
@@ -199,6 +207,65 @@ TEST_F(MainWindowGtkTest, ChoosingAnotherModelReconnectsBehindTheBusyIndicator) 
     EXPECT_NE(DeviceDataDB::Instance().Path().find("VeyraLite_data.db"), std::string::npos)
         << DeviceDataDB::Instance().Path();
     EXPECT_EQ(window->Description().pictures.homeImage, L"veyralite_home.png");
+}
+
+// The DPI reports the virtual mouse was given, in order, as bytes.
+std::vector<std::vector<uint8_t>> DpiReportsSent(const std::filesystem::path& mouseDir) {
+    std::vector<std::vector<uint8_t>> out;
+    std::istringstream lines(ReadFileText((mouseDir / "virtual-mouse.log").string()));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(" set-feature 51 40 ");
+        if (at == std::string::npos || line.find('>') > at) {
+            continue;
+        }
+        std::istringstream hex(line.substr(at + 13));
+        std::vector<uint8_t> report;
+        for (unsigned byte = 0; hex >> std::hex >> byte;) {
+            report.push_back(static_cast<uint8_t>(byte));
+        }
+        out.push_back(report);
+    }
+    return out;
+}
+
+TEST_F(MainWindowGtkTest, TheDpiPageSendsWhatItStoresAndFollowsTheMousesDpiButton) {
+    // The store's folder, as the program's start makes it.
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("cable");
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
+        << ReadFileText((home / "mouse/virtual-mouse.log").string());
+    DpiPage& page = *window->GetDpiPage();
+    const size_t before = DpiReportsSent(home / "mouse").size();
+
+    // Level 3 typed as 4475 and applied: the page stores 4450 (0x1162) and makes it active,
+    // as `talvane-cli dpi set 3 4475` does.
+    auto* level3 = static_cast<ColorButtonEx*>(window->GetControl(kDpiPageId)->GetControl(117));
+    window->OnMessage(117, 2, 0, 0);
+    level3->SetEditText(CString(L"4475"));
+    window->OnMessage(117, 29, 0, 0);
+    window->OnMessage(121, 2, 0, 0);
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    std::wstring stored;
+    store.GetConfigValue(window->CurrentProfile(), L"dpi_group2_value", stored);
+    EXPECT_EQ(stored, L"4450");
+    ASSERT_TRUE(RunUntil([&] { return DpiReportsSent(home / "mouse").size() > before; }, 15000));
+    const std::vector<uint8_t> sent = DpiReportsSent(home / "mouse").back();
+    const DeviceReports::Report expected =
+        DeviceReports::BuildDpiSettings(store, window->CurrentProfile(), runtime->ConnectionMode());
+    ASSERT_GE(sent.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin()));
+    // Active level 3 in the cable byte; level 3 at bytes 9-10.
+    EXPECT_EQ(sent[2], 2);
+    EXPECT_EQ(sent[9] | sent[10] << 8, 4450);
+
+    // The mouse's DPI button steps to level 4: shown without a reconnect.
+    mouse->Send("dpi-button");
+    EXPECT_TRUE(RunUntil([&] { return page.CurrentLevel() == 4; }, 15000)) << page.CurrentLevel();
+    store.GetConfigValue(window->CurrentProfile(), L"dpi_index", stored);
+    EXPECT_EQ(stored, L"3");
+    EXPECT_EQ(window->StatusTextId(), 51);
 }
 
 }  // namespace
