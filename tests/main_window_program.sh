@@ -3,8 +3,8 @@
 # virtual mouse behind its receiver: it starts hidden in the tray, a second copy brings it
 # forward and leaves at once creating nothing, another asks it to show its texts again, the
 # window carries its title, icon and the desktop entry's class, and `talvane --quit` ends it
-# with exit code 0. Screenshots of the window in English and Russian
-# go to the folder given second.
+# with exit code 0. Screenshots of the window in English and Russian (receiver, asleep,
+# unplugged, Bluetooth) go to the folder given second.
 #   main_window_program.sh PROGRAM_DIR SCREENSHOT_DIR FRAMEBUFFER
 set -euo pipefail
 program_dir=$1; screens=$2; framebuffer=$3
@@ -71,6 +71,13 @@ s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.sendall(sys.stdin.b
     sleep 3
     python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/main-window-asleep-$lang.png"
     echo wake >&7
+    echo unplug receiver >&7
+    sleep 3
+    python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/main-window-unplugged-$lang.png"
+    echo mode bluetooth >&7
+    echo plug bluetooth >&7
+    sleep 4
+    python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/main-window-bluetooth-$lang.png"
 
     "$program_dir/talvane" --quit || fail "--quit was not taken"
     local code=0

@@ -417,8 +417,11 @@ void PaintManager::DrawMessage(Canvas& canvas) {
     m_messageFace = Manager::GetFontName();
     const Font font(m_messageFace, m_messageFontSize);
     const UINT format = DT_CENTER | DT_WORDBREAK;
-    const CSize size = canvas.MeasureText(m_messageText, font, format, m_messageRect.Width());
+    // The text keeps clear of the frame, so that a line that fills the box is not cut by it.
+    constexpr int kMargin = 8;
     CRect text = m_messageRect;
+    text.DeflateRect(kMargin, 0);
+    const CSize size = canvas.MeasureText(m_messageText, font, format, text.Width());
     text.top = m_messageRect.top + (m_messageRect.Height() - size.cy) / 2;
     text.bottom = text.top + size.cy;
     const BYTE alpha = static_cast<BYTE>(std::clamp(m_messageAlpha, 0, 255));

@@ -303,6 +303,18 @@ TEST(PaintManagerTest, MessageBoxDrawsOnlyWithText) {
     host.manager.PaintSurface(canvas, surface.Bounds());
     EXPECT_EQ(surface.GetPixel(40, 15), 0xFF141414u);
     EXPECT_EQ(surface.GetPixel(10, 50), 0xFF6D6D6Du);
+
+    // Lines that fill the box wrap short of its frame: the columns next to it stay bare.
+    host.manager.SetMessage(L"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+                            CRect(10, 10, 190, 90), 14);
+    host.manager.PaintSurface(canvas, surface.Bounds());
+    int inked = 0;
+    for (int y = 14; y < 86; ++y) {
+        for (int x : {12, 13, 14, 15, 16, 184, 185, 186, 187}) {
+            inked += surface.GetPixel(x, y) != 0xFF141414u;
+        }
+    }
+    EXPECT_EQ(inked, 0);
 }
 
 TEST(PaintManagerTest, ProgressShowsSmallStepsAtOnceAndAnimatesLargeOnes) {
