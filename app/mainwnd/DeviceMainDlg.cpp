@@ -609,12 +609,8 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     currentProfile_ = profile;
     ShowProfileName();
     dpiPage_->Fill();
-    if (runtime_.IsConnectedUp()) {
-        runtime_.Session().SetCurrentProfile(profile);
-        for (const PageTask& task : result.tasks) {
-            runtime_.Tasks().Push(task);
-        }
-    }
+    // The worker takes the new profile with the switch's task, after what was queued before.
+    QueueTasks(result.tasks);
 }
 
 // ---- window messages ----
