@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/dialogs/DialogsTestSupport.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/FrameLayout.h"
 #include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/NotificationRoute.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "quorl/controls/tab/MTabCtrl.h"
@@ -84,26 +84,13 @@ TEST(NotificationRouteTest, IdsGoToTheirHandlersForTheirCodes) {
     }
 }
 
-// The window without a mouse (no back end), on the headless platform.
-class MainWindowTest : public DialogsTest {
+class MainWindowTest : public HeadlessMainWindowTest {
 protected:
-    void SetUp() override {
-        DialogsTest::SetUp();
-        SetCurrentLanguageId(kLanguageEnglish);
-        ASSERT_TRUE(window.CreateMainWindow(true));
-    }
-    void TearDown() override {
-        window.DestroyWindow();
-        DialogsTest::TearDown();
-    }
     MTabCtrl& Tabs() { return *static_cast<MTabCtrl*>(window.GetControl(kTabStripId)); }
     bool Visible(UINT id) { return window.GetControl(id)->IsVisible(); }
     std::wstring Title(UINT id) {
         return static_cast<MControlFont*>(window.GetControl(id))->GetTitle();
     }
-
-    DeviceRuntime runtime;
-    DeviceMainDlg window{runtime, DeviceList{}};
 };
 
 TEST_F(MainWindowTest, TabsSwapTheModelPicturesAndTheSystemButtonSelectsNone) {
@@ -155,6 +142,18 @@ TEST_F(MainWindowTest, TheWorkersReportsChangeTheFrameOnlyOnTheUiThread) {
     window.RunUiCalls();
     EXPECT_EQ(window.StatusTextId(), 54);
     EXPECT_FALSE(Tabs().GetItemVisible(kLightingTabIndex));
+}
+
+TEST_F(MainWindowTest, ASwitchFromTheProfilePopUpMakesTheProfileCurrentAndNamesIt) {
+    EXPECT_EQ(window.CurrentProfile(), 1);
+    window.OnWindowMessage(kMsgProfileChoice, kProfileSwitch, 3);
+    EXPECT_EQ(window.CurrentProfile(), 3);
+    EXPECT_EQ(DeviceDataDB::Instance().GetActiveProfile(), 3);
+    EXPECT_EQ(Title(kProfileButtonId), L"Profile 3");
+    // A profile the store does not have changes nothing.
+    window.OnWindowMessage(kMsgProfileChoice, kProfileSwitch, 9);
+    EXPECT_EQ(window.CurrentProfile(), 3);
+    EXPECT_EQ(Title(kProfileButtonId), L"Profile 3");
 }
 
 TEST_F(MainWindowTest, QuitTakesOnlyItsOwnParameterAndTextsFollowTheLanguage) {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/device/DeviceSessionView.h"
-#include "app/dialogs/DialogsTestSupport.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/store/DeviceDataDB.h"
@@ -33,29 +33,8 @@ UINT LevelId(int level) {
     return 114 + static_cast<UINT>(level);
 }
 
-class DpiPageTest : public DialogsTest {
+class DpiPageTest : public HeadlessMainWindowTest {
 protected:
-    void SetUp() override {
-        DialogsTest::SetUp();
-        const char* old = std::getenv("XDG_DATA_HOME");
-        savedData_ = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_DATA_HOME", folder_.Path().c_str(), 1);
-        std::filesystem::create_directories(std::filesystem::path(folder_.Path()) / "Talvane/db");
-        SetCurrentLanguageId(kLanguageEnglish);
-        ASSERT_TRUE(window.CreateMainWindow(true));
-        ASSERT_TRUE(DeviceDataDB::Instance().IsOpened());
-    }
-    void TearDown() override {
-        window.DestroyWindow();
-        DeviceDataDB::Instance().CloseDeviceDatabase();
-        if (savedData_) {
-            setenv("XDG_DATA_HOME", savedData_->c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-        DialogsTest::TearDown();
-    }
-
     MControl& Page() { return *window.GetControl(kDpiPageId); }
     ColorButtonEx& Level(int level) {
         return *static_cast<ColorButtonEx*>(Page().GetControl(LevelId(level)));
@@ -86,11 +65,6 @@ protected:
         }
         return checked == 0 ? -1 : checked;
     }
-
-    TempFolder folder_;
-    std::optional<std::string> savedData_;
-    DeviceRuntime runtime;
-    DeviceMainDlg window{runtime, DeviceList{}};
 };
 
 TEST_F(DpiPageTest, ATypedValueIsShownClampedAndRoundedAndStoredOnlyByApply) {

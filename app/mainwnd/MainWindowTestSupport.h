@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/devicedesc/DeviceList.h"
+#include "app/dialogs/DialogsTestSupport.h"
+#include "app/lang/LanguageId.h"
+#include "app/mainwnd/DeviceMainDlg.h"
+#include "app/runtime/DeviceRuntime.h"
+#include "app/store/DeviceDataDB.h"
+#include "tests/support/TempFolder.h"
+
+// The main window without a mouse (no back end) on the headless platform, in English, over a
+// store in a folder of its own: the window opens the model's store where XDG_DATA_HOME says.
+class HeadlessMainWindowTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        const char* old = std::getenv("XDG_DATA_HOME");
+        savedData_ = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("XDG_DATA_HOME", folder_.Path().c_str(), 1);
+        std::filesystem::create_directories(std::filesystem::path(folder_.Path()) / "Talvane/db");
+        SetCurrentLanguageId(kLanguageEnglish);
+        ASSERT_TRUE(window.CreateMainWindow(true));
+        ASSERT_TRUE(DeviceDataDB::Instance().IsOpened());
+    }
+    void TearDown() override {
+        window.DestroyWindow();
+        DeviceDataDB::Instance().CloseDeviceDatabase();
+        if (savedData_) {
+            setenv("XDG_DATA_HOME", savedData_->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        DialogsTest::TearDown();
+    }
+
+    TempFolder folder_;
+    std::optional<std::string> savedData_;
+    DeviceRuntime runtime;
+    DeviceMainDlg window{runtime, DeviceList{}};
+};
