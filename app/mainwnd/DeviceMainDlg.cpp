@@ -15,6 +15,7 @@
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/pages/DpiPage.h"
+#include "app/mainwnd/pages/PerformancePage.h"
 #include "app/operations/ProfileSettings.h"
 #include "app/platform/TrayIcon.h"
 #include "app/runtime/DeviceRuntime.h"
@@ -52,6 +53,23 @@ constexpr UINT kTrayMenuMessage = WM_USER + 0x2F1;
 constexpr UINT kTrayExitItem = 100;
 constexpr int kTrayExitText = 12;
 constexpr int kProfileWordText = 61;
+// The performance page's controls are numbered from here; below are the DPI page's.
+constexpr UINT kFirstPerformanceId = 200;
+
+// One route for two pages, told apart by control id.
+class SplitById : public MainPageHandler {
+public:
+    SplitById(MainPageHandler& below, MainPageHandler& from, UINT first)
+        : below_(below), from_(from), first_(first) {}
+    LRESULT OnNotify(UINT id, UINT code, UINT wParam, LONG lParam) override {
+        return (id < first_ ? below_ : from_).OnNotify(id, code, wParam, lParam);
+    }
+
+private:
+    MainPageHandler& below_;
+    MainPageHandler& from_;
+    UINT first_;
+};
 
 // The program's other windows, by title: closed (with the result given) or only hidden.
 struct SecondaryWindow {
@@ -366,15 +384,24 @@ void DeviceMainDlg::CreateTabs() {
 }
 
 void DeviceMainDlg::CreatePages() {
-    dpiPage_ = std::make_unique<DpiPage>(DpiPage::Services{
-        DeviceDataDB::Instance(), [this] { return currentProfile_; },
-        [this](const std::vector<PageTask>& tasks) { QueueTasks(tasks); },
-        [this](int title, int message) {
-            return ShowMessageBox(title, message, GetSafeHwnd(), CUIMessageBox::kTwoButtons) != 2;
-        }});
+    const PageServices services{DeviceDataDB::Instance(), [this] { return currentProfile_; },
+                                [this](const std::vector<PageTask>& tasks) { QueueTasks(tasks); },
+                                [this](int title, int message) {
+                                    return ShowMessageBox(title, message, GetSafeHwnd(),
+                                                          CUIMessageBox::kTwoButtons) != 2;
+                                }};
+    dpiPage_ = std::make_unique<DpiPage>(services);
     dpiPage_->Build(*GetControl(kDpiPageId));
-    SetPageHandler(NotificationRoute::kDpiPage, dpiPage_.get());
+    performancePage_ = std::make_unique<PerformancePage>(services);
+    performancePage_->Build(*GetControl(kPerformancePageId));
+    sensorPages_ = std::make_unique<SplitById>(*dpiPage_, *performancePage_, kFirstPerformanceId);
+    SetPageHandler(NotificationRoute::kDpiPage, sensorPages_.get());
     SetPageHandler(NotificationRoute::kDpiSlider, dpiPage_.get());
+}
+
+void DeviceMainDlg::FillSensorPages() {
+    dpiPage_->Fill();
+    performancePage_->Fill();
 }
 
 void DeviceMainDlg::QueueTasks(const std::vector<PageTask>& tasks) {
@@ -416,6 +443,7 @@ void DeviceMainDlg::UISize(CRect rect) {
         SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
     }
     dpiPage_->Layout(rect, scale_);
+    performancePage_->Layout(rect, scale_);
 }
 
 void DeviceMainDlg::PlaceHomePicture() {
@@ -460,7 +488,7 @@ void DeviceMainDlg::LoadDeviceDescription() {
         currentProfile_ = 1;
     }
     ShowProfileName();
-    dpiPage_->Fill();
+    FillSensorPages();
     const DescriptionReadResult read =
         ::LoadDeviceDescription(DeviceDescriptionPath(GetModuleFolder(), model), description_);
     if (!read.loaded) {
@@ -608,7 +636,7 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     }
     currentProfile_ = profile;
     ShowProfileName();
-    dpiPage_->Fill();
+    FillSensorPages();
     // The worker takes the new profile with the switch's task, after what was queued before.
     QueueTasks(result.tasks);
 }
@@ -729,6 +757,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     }
     ShowProfileName();
     dpiPage_->ApplyTexts();
+    performancePage_->ApplyTexts();
 }
 
 // ---- the worker's view: handed to the UI thread ----
@@ -830,7 +859,7 @@ void DeviceMainDlg::CloseWaitDialog() {
 }
 
 void DeviceMainDlg::LoadPerformanceSettings() {
-    uiCalls_.Post([this] { dpiPage_->Fill(); });
+    uiCalls_.Post([this] { FillSensorPages(); });
 }
 
 void DeviceMainDlg::SetCurrentDpiLevel(int level) {

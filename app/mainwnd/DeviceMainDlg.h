@@ -16,6 +16,7 @@
 
 class DeviceRuntime;
 class DpiPage;
+class PerformancePage;
 class TrayIcon;
 struct PageTask;
 class WaitDlg;
@@ -92,6 +93,7 @@ public:
     const DeviceList& Devices() const { return devices_; }
     const DeviceDescription& Description() const { return description_; }
     DpiPage* GetDpiPage() { return dpiPage_.get(); }
+    PerformancePage* GetPerformancePage() { return performancePage_.get(); }
     DeviceRuntime& Runtime() { return runtime_; }
     // Runs what other threads handed over (tests call it where the loop would).
     void RunUiCalls() { uiCalls_.RunQueued(); }
@@ -117,6 +119,8 @@ private:
     void CreateFrame(Quorl::CRect rect);
     void CreateTabs();
     void CreatePages();
+    // Both sensor pages from the store again.
+    void FillSensorPages();
     // A page's changes: queued for the worker while a mouse is connected up.
     void QueueTasks(const std::vector<PageTask>& tasks);
     void OnTabChange(int index);
@@ -182,6 +186,9 @@ private:
     Quorl::MenuWnd* trayMenu_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<DpiPage> dpiPage_;
+    std::unique_ptr<PerformancePage> performancePage_;
+    // The DPI and performance pages share one route; this sends each id to its page.
+    std::unique_ptr<MainPageHandler> sensorPages_;
 
     MainPageHandler* pages_[static_cast<int>(NotificationRoute::kAutostart) + 1] = {};
 };

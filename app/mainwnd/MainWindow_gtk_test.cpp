@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
 #include "app/store/DeviceDataDB.h"
+#include "quorl/controls/button/CSwitchButton.h"
 #include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/core/Utf8.h"
@@ -209,13 +211,14 @@ TEST_F(MainWindowGtkTest, ChoosingAnotherModelReconnectsBehindTheBusyIndicator) 
     EXPECT_EQ(window->Description().pictures.homeImage, L"veyralite_home.png");
 }
 
-// The DPI reports the virtual mouse was given, in order, as bytes.
-std::vector<std::vector<uint8_t>> DpiReportsSent(const std::filesystem::path& mouseDir) {
+// The reports with this command ("51 40") the virtual mouse was given, in order, as bytes.
+std::vector<std::vector<uint8_t>> ReportsSent(const std::filesystem::path& mouseDir,
+                                              const std::string& command) {
     std::vector<std::vector<uint8_t>> out;
     std::istringstream lines(ReadFileText((mouseDir / "virtual-mouse.log").string()));
     std::string line;
     while (std::getline(lines, line)) {
-        const size_t at = line.find(" set-feature 51 40 ");
+        const size_t at = line.find(" set-feature " + command + " ");
         if (at == std::string::npos || line.find('>') > at) {
             continue;
         }
@@ -237,7 +240,7 @@ TEST_F(MainWindowGtkTest, TheDpiPageSendsWhatItStoresAndFollowsTheMousesDpiButto
     ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
         << ReadFileText((home / "mouse/virtual-mouse.log").string());
     DpiPage& page = *window->GetDpiPage();
-    const size_t before = DpiReportsSent(home / "mouse").size();
+    const size_t before = ReportsSent(home / "mouse", "51 40").size();
 
     // Level 3 typed as 4475 and applied: the page stores 4450 (0x1162) and makes it active,
     // as `talvane-cli dpi set 3 4475` does.
@@ -250,8 +253,9 @@ TEST_F(MainWindowGtkTest, TheDpiPageSendsWhatItStoresAndFollowsTheMousesDpiButto
     std::wstring stored;
     store.GetConfigValue(window->CurrentProfile(), L"dpi_group2_value", stored);
     EXPECT_EQ(stored, L"4450");
-    ASSERT_TRUE(RunUntil([&] { return DpiReportsSent(home / "mouse").size() > before; }, 15000));
-    const std::vector<uint8_t> sent = DpiReportsSent(home / "mouse").back();
+    ASSERT_TRUE(
+        RunUntil([&] { return ReportsSent(home / "mouse", "51 40").size() > before; }, 15000));
+    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "51 40").back();
     const DeviceReports::Report expected =
         DeviceReports::BuildDpiSettings(store, window->CurrentProfile(), runtime->ConnectionMode());
     ASSERT_GE(sent.size(), expected.size());
@@ -266,6 +270,55 @@ TEST_F(MainWindowGtkTest, TheDpiPageSendsWhatItStoresAndFollowsTheMousesDpiButto
     store.GetConfigValue(window->CurrentProfile(), L"dpi_index", stored);
     EXPECT_EQ(stored, L"3");
     EXPECT_EQ(window->StatusTextId(), 51);
+}
+
+// The performance page's switch and debounce field reach the mouse as the store holds them.
+TEST_F(MainWindowGtkTest, ThePerformancePageSendsWhatItStores) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("cable");
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
+        << ReadFileText((home / "mouse/virtual-mouse.log").string());
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    const int profile = window->CurrentProfile();
+    MControl& page = *window->GetControl(kPerformancePageId);
+    struct Change {
+        const char* command;
+        std::function<void()> make;
+        DeviceReports::Report (*build)(DeviceDataDB&, int);
+    };
+    const Change changes[] = {
+        {"51 42",
+         [&] {
+             static_cast<CSwitchButton*>(page.GetControl(228))->SetCheck(TRUE);
+             window->OnMessage(228, 2, 0, 0);
+         },
+         DeviceReports::BuildSensorSettings},
+        {"51 43",
+         [&] {
+             static_cast<MControlFont*>(page.GetControl(231))->SetTitle(L"13");
+             window->OnMessage(231, 29, 0, 0);
+         },
+         DeviceReports::BuildDebounceTime},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.command);
+        const DeviceReports::Report old = c.build(store, profile);
+        const size_t before = ReportsSent(home / "mouse", c.command).size();
+        c.make();
+        ASSERT_TRUE(RunUntil([&] { return ReportsSent(home / "mouse", c.command).size() > before; },
+                             15000));
+        const std::vector<uint8_t> sent = ReportsSent(home / "mouse", c.command).back();
+        const DeviceReports::Report expected = c.build(store, profile);
+        EXPECT_NE(expected, old);
+        ASSERT_GE(sent.size(), expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin()));
+    }
+    std::wstring stored;
+    store.GetConfigValue(profile, L"e-sports_flag", stored);
+    EXPECT_EQ(stored, L"2");
+    store.GetConfigValue(profile, L"button_respondtime", stored);
+    EXPECT_EQ(stored, L"13");
 }
 
 }  // namespace

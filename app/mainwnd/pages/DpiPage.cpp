@@ -4,13 +4,12 @@
 #include <string>
 
 #include "app/lang/LangText.h"
+#include "app/mainwnd/pages/PageParts.h"
 #include "app/operations/PerformanceSettings.h"
-#include "app/startup/Trace.h"
 #include "quorl/controls/button/CHelpButton.h"
 #include "quorl/controls/button/CImageButton.h"
 #include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/picture/MPicture.h"
-#include "quorl/controls/text/MText.h"
 #include "quorl/core/ControlNotify.h"
 #include "quorl/device/ColorButtonEx.h"
 #include "quorl/device/DPISlider.h"
@@ -41,14 +40,10 @@ enum : UINT {
 };
 
 // The page's texts: control, text id; help buttons carry theirs as the title.
-struct PageText {
-    UINT id;
-    int text;
-};
-constexpr PageText kTitles[] = {{kTitleId, 250},   {kDpiTitleId, 251},   {kDpiHelpId, 252},
-                                {kApplyId, 254},   {kCountLabelId, 260}, {kRateTitleId, 255},
-                                {kRateHelpId, 256}};
-constexpr PageText kTooltips[] = {{kDpiResetId, 253}, {kRateResetId, 257}};
+constexpr PageParts::Title kTitles[] = {
+    {kTitleId, 250},      {kDpiTitleId, 251},  {kDpiHelpId, 252}, {kApplyId, 254},
+    {kCountLabelId, 260}, {kRateTitleId, 255}, {kRateHelpId, 256}};
+constexpr PageParts::Title kTooltips[] = {{kDpiResetId, 253}, {kRateResetId, 257}};
 
 constexpr ARGB kLevelColours[kDpiLevels] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFA500, 0};
 constexpr const wchar_t* kLevelTitles[kDpiLevels] = {L"400", L"800", L"1200", L"3600", L"16000"};
@@ -60,12 +55,7 @@ constexpr int kRateResetTitle = 257, kRateResetQuestion = 259;
 // The slider counts in steps of 50 DPI: 2 to 240 is 100 to 12000.
 constexpr int kSliderStep = kDpiStep;
 
-// Where a control goes: design pixels from the page origin (100, 75), scaled.
-struct Place {
-    UINT id;
-    int left, top, right, bottom;
-};
-constexpr Place kPlaces[] = {
+constexpr PageParts::Place kPlaces[] = {
     {kBackgroundId, 0, 0, 1120, 655},     {kCaptionId, 0, 0, 1120, 44},
     {kTitleId, 20, 0, 520, 44},           {kDpiAreaId, 20, 64, 1100, 274},
     {kDpiTitleId, 40, 74, 700, 104},      {kDpiHelpId, 1040, 79, 1060, 99},
@@ -90,15 +80,10 @@ void DpiPage::Build(MControl& page) {
     page_ = &page;
     auto add = [&](MControl* control) { return page.AddControl(control); };
     auto picture = [&](UINT id, const wchar_t* image, enumShowMode mode) {
-        auto* p = static_cast<MPicture*>(add(new MPicture(&page, id, CRect(), TRUE, TRUE)));
-        p->SetImage(image, 1);
-        p->SetShowMode(mode, 10);
+        PageParts::AddPicture(page, id, image, mode);
     };
-    auto text = [&](UINT id, int size, ARGB colour, UINT align) {
-        auto* t = static_cast<MText*>(add(new MText(&page, id, CRect(), L"", TRUE)));
-        t->SetFontWidth(size);
-        t->SetTextColor(Color(colour));
-        t->SetAlignment(align);
+    auto text = [&](UINT id, ARGB colour, UINT align) {
+        PageParts::AddText(page, id, colour, align);
     };
     auto imageButton = [&](UINT id, const wchar_t* image, bool help) {
         MButton* b =
@@ -118,9 +103,9 @@ void DpiPage::Build(MControl& page) {
 
     picture(kBackgroundId, L"img_area_bkg.png", SHOW_MODE_FRAME);
     picture(kCaptionId, L"img_area_caption.png", SHOW_MODE_STRETCH);
-    text(kTitleId, 16, kTitleColour, DT_LEFT);
+    text(kTitleId, kTitleColour, DT_LEFT);
     picture(kDpiAreaId, L"img_area_content.png", SHOW_MODE_FRAME);
-    text(kDpiTitleId, 14, kLabelColour, DT_LEFT);
+    text(kDpiTitleId, kLabelColour, DT_LEFT);
     imageButton(kDpiHelpId, L"img_help.png", true);
     imageButton(kDpiResetId, L"btn_reset.png", false);
     for (int i = 0; i < kDpiLevels; ++i) {
@@ -136,7 +121,7 @@ void DpiPage::Build(MControl& page) {
     auto* apply =
         static_cast<MButton*>(add(new MButton(&page, kApplyId, CRect(), L"", TRUE, TRUE)));
     apply->SetImage(L"img_button.png", 4);
-    text(kCountLabelId, 14, kLabelColour, DT_RIGHT);
+    text(kCountLabelId, kLabelColour, DT_RIGHT);
     count_ = static_cast<MComboBox*>(add(new MComboBox(&page, kCountId, CRect(), TRUE, TRUE)));
     count_->SetImage(L"img_combobox.png", 4);
     count_->SetAlignment(DT_CENTER);
@@ -145,7 +130,7 @@ void DpiPage::Build(MControl& page) {
         count_->AddItem(std::to_wstring(n).c_str(), n);
     }
     picture(kRateAreaId, L"img_area_content.png", SHOW_MODE_FRAME);
-    text(kRateTitleId, 14, kLabelColour, DT_LEFT);
+    text(kRateTitleId, kLabelColour, DT_LEFT);
     imageButton(kRateHelpId, L"img_help.png", true);
     imageButton(kRateResetId, L"btn_reset.png", false);
     for (int i = 0; i < kReportRateCodes; ++i) {
@@ -160,10 +145,8 @@ void DpiPage::ApplyTexts() {
     if (!page_) {
         return;
     }
-    for (const PageText& t : kTitles) {
-        static_cast<MControlFont*>(page_->GetControl(t.id))->SetTitle(Text(t.text).c_str());
-    }
-    for (const PageText& t : kTooltips) {
+    PageParts::ApplyTitles(*page_, kTitles);
+    for (const PageParts::Title& t : kTooltips) {
         page_->GetControl(t.id)->SetTooltip(Text(t.text).c_str());
     }
 }
@@ -172,13 +155,10 @@ void DpiPage::Layout(CRect client, float s) {
     if (!page_) {
         return;
     }
-    const int x0 = client.left + 100, y0 = client.top + 75;
     auto rect = [&](int l, int t, int r, int b) {
-        return CRect(x0 + Scaled(s, l), y0 + Scaled(s, t), x0 + Scaled(s, r), y0 + Scaled(s, b));
+        return PageParts::PageRect(client, s, l, t, r, b);
     };
-    for (const Place& p : kPlaces) {
-        page_->GetControl(p.id)->SetRect(rect(p.left, p.top, p.right, p.bottom));
-    }
+    PageParts::PlaceControls(*page_, client, s, kPlaces);
     auto row = [&](auto& buttons, int top) {
         for (size_t i = 0; i < buttons.size(); ++i) {
             const int left = kButtonsLeft + kButtonsPitch * static_cast<int>(i);
@@ -325,12 +305,7 @@ void DpiPage::OnSliderMoved() {
 }
 
 bool DpiPage::Run(const PageResult& result) {
-    if (!result.ok) {
-        TraceFailure("DPI page: " + std::string(result.storeFailed ? "store failed" : "refused"));
-        return false;
-    }
-    services_.queue(result.tasks);
-    return true;
+    return services_.Queue(result, "DPI page");
 }
 
 void DpiPage::Apply() {

@@ -1,13 +1,9 @@
 #pragma once
 
 #include <array>
-#include <functional>
-#include <vector>
-
 #include "app/mainwnd/DeviceMainDlg.h"
-#include "app/operations/PageResult.h"
+#include "app/mainwnd/pages/PageServices.h"
 
-class DeviceDataDB;
 namespace Quorl {
 class ColorButtonEx;
 class DPISlider;
@@ -21,13 +17,7 @@ class MControl;
 // tasks they return are queued. Everything here runs on the UI thread.
 class DpiPage : public MainPageHandler {
 public:
-    struct Services {
-        DeviceDataDB& store;
-        std::function<int()> profile;
-        std::function<void(const std::vector<PageTask>&)> queue;
-        // A two-button question with language texts; true when the person confirmed.
-        std::function<bool(int titleId, int messageId)> confirm;
-    };
+    using Services = PageServices;
 
     explicit DpiPage(Services services);
 

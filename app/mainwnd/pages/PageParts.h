@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+
+#include "quorl/controls/picture/MPicture.h"
+#include "quorl/core/MControl.h"
+
+// What the settings pages build and place alike.
+namespace PageParts {
+
+// A skin picture into the page.
+void AddPicture(Quorl::MControl& page, Quorl::UINT id, const wchar_t* image,
+                Quorl::enumShowMode mode);
+// An empty text into the page, its title set by the language texts.
+void AddText(Quorl::MControl& page, Quorl::UINT id, Quorl::ARGB colour, Quorl::UINT align);
+
+// A control and the language text it shows as its title.
+struct Title {
+    Quorl::UINT id;
+    int text;
+};
+void ApplyTitles(Quorl::MControl& page, std::span<const Title> titles);
+
+// Where a control goes: design pixels from the page origin (100, 75), scaled.
+struct Place {
+    Quorl::UINT id;
+    int left, top, right, bottom;
+};
+void PlaceControls(Quorl::MControl& page, Quorl::CRect client, float scale,
+                   std::span<const Place> places);
+// One design rectangle of the page, scaled, in the client's pixels.
+Quorl::CRect PageRect(Quorl::CRect client, float scale, int left, int top, int right, int bottom);
+
+}  // namespace PageParts

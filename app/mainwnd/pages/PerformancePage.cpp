@@ -1,0 +1,282 @@
+#include "app/mainwnd/pages/PerformancePage.h"
+
+#include <algorithm>
+#include <climits>
+#include <cwchar>
+#include <optional>
+#include <string>
+
+#include "app/lang/LangText.h"
+#include "app/mainwnd/pages/PageParts.h"
+#include "app/operations/PerformanceSettings.h"
+#include "quorl/controls/button/CCheckButton.h"
+#include "quorl/controls/button/CHelpButton.h"
+#include "quorl/controls/button/CRadioButton.h"
+#include "quorl/controls/button/CSwitchButton.h"
+#include "quorl/controls/edit/NumberEdit.h"
+#include "quorl/core/ControlNotify.h"
+#include "quorl/render/TextFormat.h"
+
+using namespace Quorl;
+
+namespace {
+
+enum : UINT {
+    kBackgroundId = 208,
+    kCaptionId = 209,
+    kTitleId = 210,
+    kLiftOffAreaId = 211,
+    kLiftOffTitleId = 212,
+    kLiftOffHelpId = 213,
+    kFirstLiftOffId = 214,
+    kSensorAreaId = 216,
+    kSensorTitleId = 217,
+    kSensorHelpId = 218,
+    kFirstSensorId = 219,
+    kScrollAreaId = 222,
+    kScrollTitleId = 223,
+    kFirstScrollId = 224,
+    kESportsAreaId = 226,
+    kESportsTitleId = 227,
+    kESportsId = 228,
+    kDebounceAreaId = 229,
+    kDebounceTitleId = 230,
+    kDebounceId = 231,
+    kWakeupAreaId = 232,
+    kWakeupTitleId = 234,
+    kFirstWakeupId = 235,
+};
+constexpr int kSensorOptions = 3;
+
+constexpr PageParts::Title kTitles[] = {
+    {kTitleId, 500},           {kLiftOffTitleId, 501}, {kLiftOffHelpId, 502},
+    {kSensorTitleId, 503},     {kFirstSensorId, 515},  {kFirstSensorId + 1, 516},
+    {kFirstSensorId + 2, 517}, {kScrollTitleId, 520},  {kFirstScrollId, 521},
+    {kFirstScrollId + 1, 522}, {kESportsTitleId, 526}, {kDebounceTitleId, 525},
+    {kWakeupTitleId, 546},     {kFirstWakeupId, 547},  {kFirstWakeupId + 1, 548}};
+// The sensor help: the title, then each option's name with what it does.
+constexpr int kSensorHelp[] = {503, 505, 506, 509, 507, 508, 511, 512};
+constexpr const wchar_t* kSensorHelpLayout = L"%s\n%s\n%s\n%s\n\n%s\n%s\n\n%s\n%s";
+
+constexpr ARGB kTitleColour = 0xFFFFFFFF;
+constexpr ARGB kLabelColour = 0xFFB8D3EF;
+
+// The areas are two columns with a gap of 20; the sensor and wake-up areas span both.
+constexpr PageParts::Place kPlaces[] = {
+    {kBackgroundId, 0, 0, 1120, 655},
+    {kCaptionId, 0, 0, 1120, 44},
+    {kTitleId, 20, 0, 520, 44},
+    {kLiftOffAreaId, 20, 64, 550, 164},
+    {kLiftOffTitleId, 40, 74, 490, 104},
+    {kLiftOffHelpId, 510, 79, 530, 99},
+    {kFirstLiftOffId, 40, 119, 240, 149},
+    {kFirstLiftOffId + 1, 260, 119, 460, 149},
+    {kScrollAreaId, 570, 64, 1100, 164},
+    {kScrollTitleId, 590, 74, 1080, 104},
+    {kFirstScrollId, 590, 119, 820, 149},
+    {kFirstScrollId + 1, 840, 119, 1080, 149},
+    {kSensorAreaId, 20, 184, 1100, 284},
+    {kSensorTitleId, 40, 194, 1000, 224},
+    {kSensorHelpId, 1060, 199, 1080, 219},
+    {kFirstSensorId, 40, 239, 380, 269},
+    {kFirstSensorId + 1, 390, 239, 730, 269},
+    {kFirstSensorId + 2, 740, 239, 1080, 269},
+    {kESportsAreaId, 20, 304, 550, 404},
+    {kESportsTitleId, 40, 314, 530, 344},
+    {kESportsId, 40, 363, 84, 385},
+    {kDebounceAreaId, 570, 304, 1100, 404},
+    {kDebounceTitleId, 590, 314, 1080, 344},
+    {kDebounceId, 590, 359, 710, 389},
+    {kWakeupAreaId, 20, 424, 1100, 524},
+    {kWakeupTitleId, 40, 434, 1080, 464},
+    {kFirstWakeupId, 40, 479, 550, 509},
+    {kFirstWakeupId + 1, 570, 479, 1080, 509},
+};
+constexpr UINT kAreaTitles[] = {kLiftOffTitleId, kSensorTitleId,   kScrollTitleId,
+                                kESportsTitleId, kDebounceTitleId, kWakeupTitleId};
+
+std::wstring Text(int id) {
+    return GetLangText(L"LAN", id);
+}
+
+std::wstring SensorHelp() {
+    std::wstring help = kSensorHelpLayout;
+    for (int id : kSensorHelp) {
+        help.replace(help.find(L"%s"), 2, Text(id));
+    }
+    return help;
+}
+
+// The field's text as a number; nothing for text that is none.
+std::optional<int> Number(const CString& text) {
+    const wchar_t* begin = text.GetString();
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(begin, &end, 10);
+    if (end == begin || *end != L'\0') {
+        return std::nullopt;
+    }
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+PerformancePage::PerformancePage(PageServices services) : services_(std::move(services)) {}
+
+void PerformancePage::Build(MControl& page) {
+    page_ = &page;
+    auto add = [&](MControl* control) { return page.AddControl(control); };
+    auto picture = [&](UINT id, const wchar_t* image, enumShowMode mode) {
+        PageParts::AddPicture(page, id, image, mode);
+    };
+    auto text = [&](UINT id, ARGB colour) { PageParts::AddText(page, id, colour, DT_LEFT); };
+    auto area = [&](UINT areaId, UINT titleId) {
+        picture(areaId, L"img_area_content.png", SHOW_MODE_FRAME);
+        text(titleId, kLabelColour);
+    };
+    auto help = [&](UINT id) {
+        static_cast<MButton*>(add(new CHelpButton(&page, id, CRect(), L"", TRUE, TRUE)))
+            ->SetImage(L"img_help.png", 4);
+    };
+    auto box = [&](auto* button, const wchar_t* image) {
+        add(button);
+        button->SetImage(image, 8);
+        button->SetTextColor(Color(kLabelColour));
+        return button;
+    };
+    auto radio = [&](UINT id, const wchar_t* title, const wchar_t* group) {
+        auto* r = box(new CRadioButton(&page, id, CRect(), title, TRUE, TRUE), L"btn_radiobox.png");
+        r->SetGroupName(group);
+        return r;
+    };
+    auto check = [&](UINT id) {
+        return box(new CCheckButton(&page, id, CRect(), L"", TRUE, TRUE), L"btn_checkbox.png");
+    };
+
+    picture(kBackgroundId, L"img_area_bkg.png", SHOW_MODE_FRAME);
+    picture(kCaptionId, L"img_area_caption.png", SHOW_MODE_STRETCH);
+    text(kTitleId, kTitleColour);
+    area(kLiftOffAreaId, kLiftOffTitleId);
+    help(kLiftOffHelpId);
+    liftOff_ = {radio(kFirstLiftOffId, L"1.0mm", L"IDC_PER_STC_LOD"),
+                radio(kFirstLiftOffId + 1, L"2.0mm", L"IDC_PER_STC_LOD")};
+    area(kSensorAreaId, kSensorTitleId);
+    help(kSensorHelpId);
+    // Each option has an id of its own, so the window can tell them apart.
+    for (int i = 0; i < kSensorOptions; ++i) {
+        sensor_[i] = check(kFirstSensorId + i);
+    }
+    area(kScrollAreaId, kScrollTitleId);
+    scroll_ = {radio(kFirstScrollId, L"", L"IDC_SYS_STC_SROLL"),
+               radio(kFirstScrollId + 1, L"", L"IDC_SYS_STC_SROLL")};
+    area(kESportsAreaId, kESportsTitleId);
+    eSports_ =
+        static_cast<CSwitchButton*>(add(new CSwitchButton(&page, kESportsId, CRect(), TRUE, TRUE)));
+    eSports_->SetImage(L"img_switch_btn_on.png", L"img_switch_btn_off.png", 4);
+    area(kDebounceAreaId, kDebounceTitleId);
+    debounce_ = static_cast<NumberEdit*>(add(new NumberEdit(&page, kDebounceId, CRect(), TRUE)));
+    debounce_->SetImage(L"img_edit.png", 4);
+    debounce_->SetTextColor(Color(kTitleColour));
+    debounce_->SetRange(0, kMaxDebounce);
+    area(kWakeupAreaId, kWakeupTitleId);
+    wakeup_ = {check(kFirstWakeupId), check(kFirstWakeupId + 1)};
+    ApplyTexts();
+    Fill();
+}
+
+void PerformancePage::ApplyTexts() {
+    if (!page_) {
+        return;
+    }
+    PageParts::ApplyTitles(*page_, kTitles);
+    static_cast<MControlFont*>(page_->GetControl(kSensorHelpId))->SetTitle(SensorHelp().c_str());
+}
+
+void PerformancePage::Layout(CRect client, float s) {
+    if (!page_) {
+        return;
+    }
+    PageParts::PlaceControls(*page_, client, s, kPlaces);
+    static_cast<MControlFont*>(page_->GetControl(kTitleId))->SetFontWidth(Scaled(s, 16));
+    for (UINT id : kAreaTitles) {
+        static_cast<MControlFont*>(page_->GetControl(id))->SetFontWidth(Scaled(s, 14));
+    }
+    for (CCheckButton* b :
+         {static_cast<CCheckButton*>(liftOff_[0]), static_cast<CCheckButton*>(liftOff_[1]),
+          sensor_[0], sensor_[1], sensor_[2], static_cast<CCheckButton*>(scroll_[0]),
+          static_cast<CCheckButton*>(scroll_[1]), wakeup_[0], wakeup_[1]}) {
+        b->SetFontWidth(Scaled(s, 13));
+    }
+    debounce_->SetFont(L"Arial", Scaled(s, 14), 0);
+}
+
+// ---- filling ----
+
+void PerformancePage::Fill() {
+    if (!page_) {
+        return;
+    }
+    const PerformanceValues v = ReadPerformanceValues(services_.store, services_.profile());
+    debounce_->SetTitle(std::to_wstring(v.debounce).c_str());
+    for (int i = 0; i < kSensorOptions; ++i) {
+        sensor_[i]->SetControlCheck(v.sensorOptions[i]);
+    }
+    // The third option is always on: shown, but not for changing.
+    sensor_[2]->SetEnabled(FALSE);
+    liftOff_[0]->SetControlCheck(v.liftOff != 2);
+    liftOff_[1]->SetControlCheck(v.liftOff == 2);
+    scroll_[0]->SetControlCheck(v.scrollOption == 1);
+    scroll_[1]->SetControlCheck(v.scrollOption != 1);
+    eSports_->SetCheck(v.eSports);
+    for (size_t i = 0; i < wakeup_.size(); ++i) {
+        wakeup_[i]->SetControlCheck(v.wakeupOptions[i]);
+    }
+}
+
+// ---- notifications ----
+
+LRESULT PerformancePage::OnNotify(UINT id, UINT code, UINT, LONG) {
+    if (!page_) {
+        return 0;
+    }
+    DeviceDataDB& store = services_.store;
+    const int profile = services_.profile();
+    if (id == kDebounceId) {
+        // A step button (clicked) or the end of typing; the other codes change nothing.
+        if (code == NOTIFY_CLICKED || code == NOTIFY_EDITEND) {
+            OnDebounce();
+        }
+        return 0;
+    }
+    if (code != NOTIFY_CLICKED) {
+        return 0;
+    }
+    if (id == kFirstLiftOffId || id == kFirstLiftOffId + 1) {
+        Run(SetLiftOff(store, profile, liftOff_[1]->GetCheck() ? 2 : 1));
+    } else if (id >= kFirstSensorId && id < kFirstSensorId + kSensorOptions) {
+        const int option = static_cast<int>(id - kFirstSensorId) + 1;
+        Run(SetSensorOption(store, profile, option, sensor_[option - 1]->GetCheck() != 0));
+    } else if (id == kFirstScrollId || id == kFirstScrollId + 1) {
+        Run(SetScrollOption(store, profile, scroll_[1]->GetCheck() ? 2 : 1));
+    } else if (id == kESportsId) {
+        Run(SetESports(store, profile, eSports_->GetCheck() != 0));
+    } else if (id == kFirstWakeupId || id == kFirstWakeupId + 1) {
+        const int option = static_cast<int>(id - kFirstWakeupId) + 1;
+        Run(SetWakeupOption(store, profile, option, wakeup_[option - 1]->GetCheck() != 0));
+    }
+    return 0;
+}
+
+void PerformancePage::OnDebounce() {
+    const std::optional<int> value = Number(debounce_->GetTitleEx());
+    if (!value) {
+        Fill();
+        return;
+    }
+    Run(SetDebounce(services_.store, services_.profile(), *value));
+}
+
+void PerformancePage::Run(const PageResult& result) {
+    if (!services_.Queue(result, "performance page")) {
+        Fill();
+    }
+}
