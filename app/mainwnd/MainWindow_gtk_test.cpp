@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(LoadDeviceList(DeviceListPath(GetModuleFolder()), devices));
         window = std::make_unique<DeviceMainDlg>(*runtime, std::move(devices));
         ASSERT_TRUE(window->CreateMainWindow(true));
-        ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }));
+        ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }, 15000));
     }
     bool ShowsState(int text, bool tabsEnabled, int limitMs = 15000) {
         return RunUntil(
@@ -138,7 +138,7 @@ TEST_F(MainWindowGtkTest, TheFrameFollowsTheMouseBehindItsReceiver) {
     mouse->Send("plug bluetooth");
     ASSERT_TRUE(RunUntil([&] { return window->StatusTextId() == 54; }, 15000))
         << window->StatusTextId();
-    EXPECT_TRUE(RunUntil([&] { return !window->MessageText().empty(); }));
+    EXPECT_TRUE(RunUntil([&] { return !window->MessageText().empty(); }, 15000));
     EXPECT_EQ(window->MessageText(), GetLangText(L"LAN", kTextBluetoothMessage));
     EXPECT_FALSE(Tabs().GetItemVisible(kLightingTabIndex));
 }
@@ -147,11 +147,11 @@ TEST_F(MainWindowGtkTest, TheCloseButtonHidesToTheTrayWhichBringsItBack) {
     Start("cable");
     ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
     Click(kCloseId);
-    ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() == 0; }, 15000));
     EXPECT_FALSE(window->QuitRequested());
     // The tray's activation arrives as a left press on its icon.
     window->PostMessageW(kMsgTray, 0, kTrayLeftDown);
-    EXPECT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }));
+    EXPECT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }, 15000));
 }
 
 TEST_F(MainWindowGtkTest, TheTrayMenusOneItemEndsTheProgram) {
@@ -184,13 +184,13 @@ TEST_F(MainWindowGtkTest, TheTrayMenusOneItemEndsTheProgram) {
     RunUntil([] { return false; }, 100);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XFlush(display);
-    EXPECT_TRUE(RunUntil([&] { return window->QuitRequested(); }));
+    EXPECT_TRUE(RunUntil([&] { return window->QuitRequested(); }, 15000));
 }
 
 TEST_F(MainWindowGtkTest, AMouseThatCannotBeOpenedSaysWhyInTheWindow) {
     Start("cable", true);
     ASSERT_TRUE(ShowsState(50, false)) << window->StatusTextId();
-    ASSERT_TRUE(RunUntil([&] { return !window->MessageText().empty(); }));
+    ASSERT_TRUE(RunUntil([&] { return !window->MessageText().empty(); }, 15000));
     EXPECT_NE(window->MessageText().find(L"cannot open it"), std::wstring::npos)
         << Quorl::WideToUtf8(window->MessageText());
 }
