@@ -14,6 +14,7 @@
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/ProfileFileDialogs.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/PerformancePage.h"
 #include "app/operations/ProfileSettings.h"
@@ -53,6 +54,8 @@ constexpr UINT kTrayMenuMessage = WM_USER + 0x2F1;
 constexpr UINT kTrayExitItem = 100;
 constexpr int kTrayExitText = 12;
 constexpr int kProfileWordText = 61;
+constexpr int kImportTitleText = 26, kExportTitleText = 27;
+constexpr int kImportRefusedText = 580, kExportFailedText = 581;
 // The performance page's controls are numbered from here; below are the DPI page's.
 constexpr UINT kFirstPerformanceId = 200;
 
@@ -641,6 +644,27 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     QueueTasks(result.tasks);
 }
 
+void DeviceMainDlg::ImportProfile() {
+    const ProfileFileOutcome outcome = ImportProfileThroughDialog(
+        GetSafeHwnd(), DeviceDataDB::Instance(), currentProfile_, lightingShown_);
+    if (outcome.kind == ProfileFileOutcome::kRefused) {
+        ShowMessageBox(kImportTitleText, kImportRefusedText, GetSafeHwnd(),
+                       CUIMessageBox::kOneButton);
+    } else if (outcome.kind == ProfileFileOutcome::kDone) {
+        FillSensorPages();
+        QueueTasks(outcome.result.tasks);
+    }
+}
+
+void DeviceMainDlg::ExportProfile(int profile) {
+    const ProfileFileOutcome outcome = ExportProfileThroughDialog(
+        GetSafeHwnd(), DeviceDataDB::Instance(), profile, lightingShown_);
+    if (outcome.kind == ProfileFileOutcome::kRefused) {
+        ShowMessageBox(kExportTitleText, kExportFailedText, GetSafeHwnd(),
+                       CUIMessageBox::kOneButton);
+    }
+}
+
 // ---- window messages ----
 
 LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -688,10 +712,10 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case kMsgProfileChoice:
             if (wParam == kProfileSwitch) {
                 SwitchProfile(static_cast<int>(lParam));
-            } else if (MainPageHandler* page =
-                           pages_[static_cast<int>(NotificationRoute::kSystemPage)]) {
-                page->OnNotify(kMsgProfileChoice, static_cast<UINT>(wParam), 0,
-                               static_cast<LONG>(lParam));
+            } else if (wParam == kProfileImport) {
+                ImportProfile();
+            } else if (wParam == kProfileExport) {
+                ExportProfile(static_cast<int>(lParam));
             }
             return 0;
         case kMsgMacroMenu:
@@ -824,7 +848,10 @@ void DeviceMainDlg::EnablePageTabs(bool enabled) {
 }
 
 void DeviceMainDlg::ShowLightingTab(bool shown) {
-    uiCalls_.Post([this, shown] { tabs_->SetItemVisible(kLightingTabIndex, shown); });
+    uiCalls_.Post([this, shown] {
+        lightingShown_ = shown;
+        tabs_->SetItemVisible(kLightingTabIndex, shown);
+    });
 }
 
 void DeviceMainDlg::SetPagesEnabled(bool enabled) {

@@ -132,6 +132,9 @@ private:
     void OnMaximise();
     void SetMaximiseImage();
     void SwitchProfile(int profile);
+    // The profile pop-up's file choices: a file into the current profile, a profile to a file.
+    void ImportProfile();
+    void ExportProfile(int profile);
     void ShowProfileName();
     void ShowTrayMenu(Quorl::POINT at);
     void AddTrayIcon();
@@ -167,6 +170,8 @@ private:
     int messageTextId_ = 0;
     bool quitRequested_ = false;
     bool workerStarted_ = false;
+    // The mouse is reached through the receiver, so it has lighting (profile files carry it).
+    bool lightingShown_ = false;
     std::wstring firmwareDevice_, firmwareMouse_;
 
     Quorl::MPicture* homePicture_ = nullptr;

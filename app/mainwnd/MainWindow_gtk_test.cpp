@@ -14,6 +14,7 @@
 #include "app/device/DeviceReports.h"
 #include "app/device/DeviceSession.h"
 #include "app/device/VirtualMouseProcess_test.h"
+#include "app/dialogs/ProfileDlg.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
@@ -33,7 +34,9 @@
 #include "quorl/render/Manager.h"
 #include "tests/support/TempFolder.h"
 
-// X11 last: its macros clash with names in the headers above.
+// GTK and X11 last: X11's macros clash with names in the headers above.
+#include <gtk/gtk.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -319,6 +322,154 @@ TEST_F(MainWindowGtkTest, ThePerformancePageSendsWhatItStores) {
     EXPECT_EQ(stored, L"2");
     store.GetConfigValue(profile, L"button_respondtime", stored);
     EXPECT_EQ(stored, L"13");
+}
+
+// Runs steps of a script on the UI thread's GLib loop, one per tick, also while a modal loop
+// (a pop-up's) runs; a step that returns false is tried again at the next tick.
+class TickScript {
+public:
+    explicit TickScript(std::vector<std::function<bool()>> steps) : steps_(std::move(steps)) {
+        source_ = g_timeout_add(60, &TickScript::Tick, this);
+    }
+    ~TickScript() {
+        if (source_) {
+            g_source_remove(source_);
+        }
+    }
+    bool Done() const { return next_ == steps_.size(); }
+
+private:
+    static gboolean Tick(gpointer data) {
+        auto* self = static_cast<TickScript*>(data);
+        if (self->next_ < self->steps_.size() && self->steps_[self->next_]()) {
+            ++self->next_;
+        }
+        if (self->Done()) {
+            self->source_ = 0;
+            return G_SOURCE_REMOVE;
+        }
+        return G_SOURCE_CONTINUE;
+    }
+
+    std::vector<std::function<bool()>> steps_;
+    size_t next_ = 0;
+    guint source_ = 0;
+};
+
+// A mapped pop-up window of the process with this screen rectangle (the profile pop-up).
+bool PopupShownAt(const CRect& place) {
+    GList* windows = gtk_window_list_toplevels();
+    bool shown = false;
+    for (GList* item = windows; item; item = item->next) {
+        GtkWindow* w = GTK_WINDOW(item->data);
+        if (gtk_window_get_window_type(w) != GTK_WINDOW_POPUP ||
+            !gtk_widget_get_mapped(GTK_WIDGET(w))) {
+            continue;
+        }
+        int x = 0, y = 0;
+        gtk_window_get_position(w, &x, &y);
+        shown = shown || (x == place.left && y == place.top);
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+// What a person does on the DPI page and in the profile pop-up, with the pointer: drag the
+// slider and apply, click 1000 Hz, pick profile 2. Each reaches the mouse as the store holds it.
+TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("receiver");
+    ASSERT_TRUE(ShowsState(52, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
+        << ReadFileText((home / "mouse/virtual-mouse.log").string());
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    Tabs().SetSelectItem(2);  // the DPI tab
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    const int profile = window->CurrentProfile();
+    MControl& page = *window->GetControl(kDpiPageId);
+    auto sentSince = [&](const char* command, size_t before) {
+        return RunUntil([&] { return ReportsSent(home / "mouse", command).size() > before; },
+                        15000);
+    };
+    auto lastMatchesStore = [&](const char* command, const DeviceReports::Report& expected) {
+        const std::vector<uint8_t> sent = ReportsSent(home / "mouse", command).back();
+        return sent.size() >= expected.size() &&
+               std::equal(expected.begin(), expected.end(), sent.begin());
+    };
+    auto screenPoint = [&](const CRect& r, int x, int y) {
+        POINT pt{r.left + x, r.top + y};
+        window->ClientToScreen(pt);
+        return pt;
+    };
+
+    // Drag the slider from its left end three quarters along, then Apply: the level being
+    // edited takes the value.
+    const std::wstring key =
+        L"dpi_group" + std::to_wstring(window->GetDpiPage()->CurrentLevel() - 1) + L"_value";
+    std::wstring before;
+    store.GetConfigValue(profile, key, before);
+    const CRect track = page.GetControl(120)->GetRect();
+    size_t sent = ReportsSent(home / "mouse", "51 40").size();
+    const POINT from = screenPoint(track, 4, track.Height() / 2);
+    const POINT to = screenPoint(track, track.Width() * 3 / 4, track.Height() / 2);
+    XTestFakeMotionEvent(display, -1, from.x, from.y, CurrentTime);
+    RunUntil([] { return false; }, 150);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    for (int step = 1; step <= 10; ++step) {
+        RunUntil([] { return false; }, 40);
+        XTestFakeMotionEvent(display, -1, from.x + (to.x - from.x) * step / 10, to.y, CurrentTime);
+    }
+    RunUntil([] { return false; }, 100);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    RunUntil([] { return false; }, 200);
+    Click(121);
+    ASSERT_TRUE(sentSince("51 40", sent));
+    std::wstring dragged;
+    store.GetConfigValue(profile, key, dragged);
+    EXPECT_NE(dragged, before);
+    EXPECT_EQ(std::stoi(dragged) % 50, 0);
+    EXPECT_TRUE(lastMatchesStore(
+        "51 40", DeviceReports::BuildDpiSettings(store, profile, runtime->ConnectionMode())));
+
+    // 1000 Hz.
+    sent = ReportsSent(home / "mouse", "51 41").size();
+    Click(131);
+    ASSERT_TRUE(sentSince("51 41", sent));
+    std::wstring rate;
+    store.GetConfigValue(profile, L"report_rate", rate);
+    EXPECT_EQ(rate, L"3");
+    EXPECT_TRUE(lastMatchesStore(
+        "51 41", DeviceReports::BuildReportRate(store, profile, runtime->ConnectionMode())));
+
+    // Profile 2 from the pop-up above the profile button: its second row of 36 pixels, from 10
+    // below the pop-up's top.
+    sent = ReportsSent(home / "mouse", "52 57").size();
+    const CRect place = ProfileDlg::RectAboveButton(
+        window->GetSafeHwnd(), window->GetControl(kProfileButtonId)->GetRect());
+    const int rowX = place.left + 90, rowY = place.top + 10 + 36 + 18;
+    TickScript person({[&] { return PopupShownAt(place); },
+                       [&] {
+                           XTestFakeMotionEvent(display, -1, rowX, rowY, CurrentTime);
+                           XFlush(display);
+                           return true;
+                       },
+                       [] { return true; },
+                       [&] {
+                           XTestFakeButtonEvent(display, 1, True, CurrentTime);
+                           XFlush(display);
+                           return true;
+                       },
+                       [&] {
+                           XTestFakeButtonEvent(display, 1, False, CurrentTime);
+                           XFlush(display);
+                           return true;
+                       }});
+    Click(kProfileButtonId);
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentProfile() == 2; }, 15000));
+    EXPECT_TRUE(person.Done());
+    EXPECT_EQ(store.GetActiveProfile(), 2);
+    ASSERT_TRUE(sentSince("52 57", sent));
 }
 
 }  // namespace
