@@ -15,6 +15,7 @@
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/pages/DpiPage.h"
+#include "app/mainwnd/pages/LightingPage.h"
 #include "app/mainwnd/pages/PerformancePage.h"
 #include "app/operations/ProfileSettings.h"
 #include "app/platform/TrayIcon.h"
@@ -392,6 +393,9 @@ void DeviceMainDlg::CreatePages() {
                                 }};
     dpiPage_ = std::make_unique<DpiPage>(services);
     dpiPage_->Build(*GetControl(kDpiPageId));
+    lightingPage_ = std::make_unique<LightingPage>(services);
+    lightingPage_->Build(*GetControl(kLightingPageId));
+    SetPageHandler(NotificationRoute::kLightingPage, lightingPage_.get());
     performancePage_ = std::make_unique<PerformancePage>(services);
     performancePage_->Build(*GetControl(kPerformancePageId));
     sensorPages_ = std::make_unique<SplitById>(*dpiPage_, *performancePage_, kFirstPerformanceId);
@@ -443,6 +447,7 @@ void DeviceMainDlg::UISize(CRect rect) {
         SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
     }
     dpiPage_->Layout(rect, scale_);
+    lightingPage_->Layout(rect, scale_);
     performancePage_->Layout(rect, scale_);
 }
 
@@ -489,6 +494,7 @@ void DeviceMainDlg::LoadDeviceDescription() {
     }
     ShowProfileName();
     FillSensorPages();
+    lightingPage_->Fill();
     const DescriptionReadResult read =
         ::LoadDeviceDescription(DeviceDescriptionPath(GetModuleFolder(), model), description_);
     if (!read.loaded) {
@@ -637,6 +643,7 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     currentProfile_ = profile;
     ShowProfileName();
     FillSensorPages();
+    lightingPage_->Fill();
     // The worker takes the new profile with the switch's task, after what was queued before.
     QueueTasks(result.tasks);
 }
@@ -757,6 +764,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     }
     ShowProfileName();
     dpiPage_->ApplyTexts();
+    lightingPage_->ApplyTexts();
     performancePage_->ApplyTexts();
 }
 
@@ -868,4 +876,17 @@ void DeviceMainDlg::SetCurrentDpiLevel(int level) {
 
 void DeviceMainDlg::CheckReportRateButton(int rateCode) {
     uiCalls_.Post([this, rateCode] { dpiPage_->CheckReportRate(rateCode); });
+}
+
+void DeviceMainDlg::RefreshLightPage() {
+    uiCalls_.Post([this] { lightingPage_->Fill(); });
+}
+
+void DeviceMainDlg::SelectLightingMode(int mode) {
+    uiCalls_.Post([this, mode] { lightingPage_->ShowMode(mode); });
+}
+
+void DeviceMainDlg::ShowLightingState(const DeviceReports::LightingState&) {
+    // The worker has stored what the mouse reported; the page shows the store.
+    uiCalls_.Post([this] { lightingPage_->Fill(); });
 }
