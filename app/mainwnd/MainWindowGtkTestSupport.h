@@ -21,7 +21,7 @@
 #include "app/runtime/DeviceRuntime.h"
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
-#include "quorl/controls/tab/Quorl::MTabCtrl.h"
+#include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/platform/PlatformTestFixture.h"
 #include "quorl/render/Manager.h"
 #include "tests/support/TempFolder.h"
@@ -30,7 +30,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-class MainWindowGtkTest : public Testing::GtkFixture {
+class MainWindowGtkTest : public Quorl::Testing::GtkFixture {
 protected:
     void SetUp() override {
         GtkFixture::SetUp();
@@ -85,8 +85,9 @@ protected:
     Quorl::MTabCtrl& Tabs() {
         return *static_cast<Quorl::MTabCtrl*>(window->GetControl(MainWindow::kTabStripId));
     }
-    void Click(Quorl::UINT id) {
-        const Quorl::CRect r = window->GetControl(id)->GetRect();
+    void Click(Quorl::UINT id) { ClickAt(window->GetControl(id)->GetRect()); }
+    // A left click at the middle of a rectangle of the window's client area.
+    void ClickAt(Quorl::CRect r) {
         Quorl::POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         window->ClientToScreen(pt);
         XTestFakeMotionEvent(display, -1, pt.x, pt.y, CurrentTime);

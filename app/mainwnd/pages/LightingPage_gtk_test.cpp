@@ -27,16 +27,6 @@ constexpr int kTabPitch = 56;
 
 class LightingPageGtkTest : public MainWindowGtkTest {
 protected:
-    void ClickAt(CRect r) {
-        POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        window->ClientToScreen(pt);
-        XTestFakeMotionEvent(display, -1, pt.x, pt.y, CurrentTime);
-        RunUntil([] { return false; }, 150);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        RunUntil([] { return false; }, 100);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XFlush(display);
-    }
     size_t Sent(const std::string& command) { return ReportsSent(home / "mouse", command).size(); }
     bool WaitForReports(const std::string& command, size_t count) {
         return RunUntil([&] { return Sent(command) >= count; }, 15000);
@@ -55,8 +45,7 @@ TEST_F(LightingPageGtkTest, APickedColourReachesTheMouseAsTalvaneCliSendsIt) {
     const CRect strip = Tabs().GetRect();
     const int top = strip.top + kTabPitch * kLightingTabIndex;
     ClickAt(CRect(strip.left, top, strip.left + kTabPitch, top + kTabPitch));
-    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 5; }, 15000))
-        << window->CurrentTab();
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 5; }, 15000)) << window->CurrentTab();
     MControl& page = *window->GetControl(kLightingPageId);
     ASSERT_TRUE(page.IsVisible());
 

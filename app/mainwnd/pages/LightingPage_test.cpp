@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/device/DeviceSessionView.h"
+#include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/pages/LightingPage.h"
@@ -267,6 +268,14 @@ TEST_F(LightingPageTest, TheWindowRoutesItsIdsAndFillsItFromTheStore) {
     Store().SetActiveLightMode(2, 6);
     window.OnWindowMessage(kMsgProfileChoice, kProfileSwitch, 2);
     EXPECT_EQ(page.ShownMode(), 6);
+
+    // A language switch renames the effects and the labels in place.
+    SetCurrentLanguageId(kLanguageRussian);
+    window.ApplyLanguageTexts();
+    EXPECT_EQ(WideToUtf8(combo->GetItemText(0).GetString()), "Выкл.");
+    EXPECT_EQ(WideToUtf8(static_cast<MControlFont*>(shown.GetControl(184))->GetTitle().GetString()),
+              "Яркость");
+    SetCurrentLanguageId(kLanguageEnglish);
 }
 
 }  // namespace
