@@ -23,6 +23,9 @@ import xvfb_screen  # noqa: E402
 LIGHTING_TAB = 4
 TAB_PITCH = 56
 STRIP_LEFT, STRIP_TOP = 25, 75
+# The colour preview's middle in design pixels of the page, whose origin is (100, 75); the
+# effects with colour start red.
+PREVIEW = (80, 540)
 
 
 def environment(home):
@@ -82,7 +85,7 @@ def size_window(wid, width, height):
     lib.XCloseDisplay(display)
 
 
-def shoot(program_dir, screens, framebuffer, lang, mode, name, size=None):
+def shoot(program_dir, screens, framebuffer, lang, mode, name, size=None, colour=False):
     with tempfile.TemporaryDirectory() as home:
         env = environment(home)
         with open(os.path.join(home, "config/Talvane/settings.ini"), "w") as f:
@@ -116,6 +119,13 @@ def shoot(program_dir, screens, framebuffer, lang, mode, name, size=None):
             out = os.path.join(screens, name)
             xvfb_screen.write_png(framebuffer, out, (x, y, width, height))
             print("wrote", out)
+            # The page the click opened shows the stored colour, or no preview at all.
+            scale = height / 780
+            seen = xvfb_screen.pixel(framebuffer, x + 100 + int(PREVIEW[0] * scale),
+                                     y + 75 + int(PREVIEW[1] * scale))
+            red = seen[0] > 240 and seen[1] < 16 and seen[2] < 16
+            if red != colour:
+                raise SystemExit("FAIL: %s: the preview's place shows %s" % (name, seen))
         finally:
             if window:
                 subprocess.run([os.path.join(program_dir, "talvane"), "--quit"], env=env,
@@ -137,10 +147,11 @@ def main():
     os.makedirs(screens, exist_ok=True)
     if scale == "1.4":
         shoot(program_dir, screens, framebuffer, 1033, 2, "lighting-1033-breathing-1.4.png",
-              (1710, 1092))
+              (1710, 1092), True)
         return
     for lang in (1033, 1049):
-        shoot(program_dir, screens, framebuffer, lang, 1, "lighting-%d-steady.png" % lang)
+        shoot(program_dir, screens, framebuffer, lang, 1, "lighting-%d-steady.png" % lang,
+              colour=True)
         shoot(program_dir, screens, framebuffer, lang, 3, "lighting-%d-spectrum.png" % lang)
 
 
