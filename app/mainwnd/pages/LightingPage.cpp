@@ -274,17 +274,22 @@ void LightingPage::Fill() {
         return;
     }
     const LightingValues v = ReadLighting(services_.store, services_.profile());
-    items_.clear();
-    modes_->DelAllItems();
+    std::vector<ModeItem> items;
     for (const auto& light : v.modes) {
         // Only the modes the mouse takes, each once.
-        const bool known = std::any_of(items_.begin(), items_.end(),
+        const bool known = std::any_of(items.begin(), items.end(),
                                        [&](const ModeItem& m) { return m.mode == light->mode; });
-        if (light->mode < 0 || light->mode >= kLightModeCount || known) {
-            continue;
+        if (light->mode >= 0 && light->mode < kLightModeCount && !known) {
+            items.push_back({light->mode, light->reserved, light->name});
         }
-        items_.push_back({light->mode, light->reserved, light->name});
-        modes_->AddItem(ModeName(light->reserved, light->name).c_str(), light->mode);
+    }
+    // The list is refilled only when it changed, so an open drop-down keeps its rows.
+    if (items != items_) {
+        items_ = std::move(items);
+        modes_->DelAllItems();
+        for (const ModeItem& item : items_) {
+            modes_->AddItem(ModeName(item.textId, item.name).c_str(), item.mode);
+        }
     }
     // Without an active mode the mouse's lights are taken as off.
     if (!Show(v.activeMode >= 0 ? v.activeMode : 0)) {

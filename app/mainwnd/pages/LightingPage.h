@@ -49,6 +49,7 @@ private:
         int mode;
         int textId;
         std::wstring name;
+        bool operator==(const ModeItem&) const = default;
     };
     // A mode's record into the controls; false when it has none.
     bool Show(int mode);

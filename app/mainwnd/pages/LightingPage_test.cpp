@@ -76,13 +76,18 @@ protected:
     std::vector<Queued> TakeQueued() { return std::exchange(queued_, {}); }
 
     std::vector<Queued> queued_;
+    std::vector<std::pair<int, int>> asked_;
+    bool confirms_ = true;
     LightingPage page_{{DeviceDataDB::Instance(), [] { return 1; },
                         [this](const std::vector<PageTask>& tasks) {
                             for (const PageTask& t : tasks) {
                                 queued_.push_back({t.code, t.sendMask, t.lightingMode});
                             }
                         },
-                        [](int, int) { return true; }}};
+                        [this](int title, int message) {
+                            asked_.push_back({title, message});
+                            return confirms_;
+                        }}};
 };
 
 TEST_F(LightingPageTest, ANewProfileGetsTheSevenEffectsWithSpectrumCycleActive) {
@@ -179,8 +184,18 @@ TEST_F(LightingPageTest, EachEffectKeepsItsOwnRecord) {
     EXPECT_EQ(Row(1).brightness, 100);
     EXPECT_EQ(Row(2).brightness, 20);
     EXPECT_EQ(Row(3).brightness, 255) << "untouched";
-    // The reset makes spectrum cycle active again and keeps every record.
+    // A cancelled reset changes nothing; a confirmed one makes spectrum cycle active again and
+    // keeps every record.
+    TakeQueued();
+    confirms_ = false;
     page_.OnNotify(kReset, 2, 0, 0);
+    EXPECT_EQ(Store().GetActiveLightMode(1), 2);
+    EXPECT_EQ(page_.ShownMode(), 2);
+    EXPECT_TRUE(TakeQueued().empty());
+    confirms_ = true;
+    page_.OnNotify(kReset, 2, 0, 0);
+    EXPECT_EQ(asked_, (std::vector<std::pair<int, int>>{{276, 275}, {276, 275}}));
+    EXPECT_EQ(TakeQueued(), (std::vector<Queued>{{8, 0x17, 3}}));
     EXPECT_EQ(page_.ShownMode(), 3);
     EXPECT_EQ(Store().GetActiveLightMode(1), 3);
     EXPECT_EQ(Row(2).speed, 7);
@@ -263,6 +278,13 @@ TEST_F(LightingPageTest, TheWindowRoutesItsIdsAndFillsItFromTheStore) {
     window.RunUiCalls();
     EXPECT_EQ(page.ShownMode(), 1);
     EXPECT_EQ(combo->GetCurData(), 1);
+    // A lighting report: the worker has stored it, the page shows the store.
+    Store().SetActiveLightMode(1, 2);
+    Store().SetLightBrightness(1, 2, 9);
+    view.ShowLightingState(DeviceReports::LightingState{2, 128, 9, 255, {}});
+    window.RunUiCalls();
+    EXPECT_EQ(page.ShownMode(), 2);
+    EXPECT_EQ(static_cast<MSlider*>(shown.GetControl(kBrightness))->GetProgress(), 9);
 
     EnsureLightModes(Store(), 2);
     Store().SetActiveLightMode(2, 6);
