@@ -369,6 +369,14 @@ LRESULT LightingPage::OnNotify(UINT id, UINT code, UINT, LONG) {
         OnComponentTyped(static_cast<int>(id - kFirstComponentId), code);
         return 0;
     }
+    if (id == kBrightnessId || id == kSpeedId) {
+        MSlider& slider = id == kBrightnessId ? *brightness_ : *speed_;
+        // A release, or a step of the wheel; a drag is stored when it ends.
+        if (code == NOTIFY_CLICKED || (code == NOTIFY_POSITION && !slider.IsDragging())) {
+            OnSlider(id == kBrightnessId);
+        }
+        return 0;
+    }
     if (code != NOTIFY_CLICKED) {
         return 0;
     }
@@ -382,14 +390,6 @@ LRESULT LightingPage::OnNotify(UINT id, UINT code, UINT, LONG) {
             break;
         case kResetId:
             OnReset();
-            break;
-        case kBrightnessId:
-            Run(SetLightBrightness(services_.store, services_.profile(),
-                                   brightness_->GetMinProgress() + brightness_->GetProgress()));
-            break;
-        case kSpeedId:
-            Run(SetLightSpeed(services_.store, services_.profile(),
-                              speed_->GetMinProgress() + speed_->GetProgress()));
             break;
         case kPaletteId:
         case kSaturationId:
@@ -415,6 +415,20 @@ void LightingPage::OnReset() {
     if (Run(ResetLighting(services_.store, services_.profile()))) {
         ShowMode(kDefaultLightMode);
     }
+}
+
+void LightingPage::OnSlider(bool brightness) {
+    MSlider& slider = brightness ? *brightness_ : *speed_;
+    const int value = slider.GetMinProgress() + slider.GetProgress();
+    DeviceDataDB& store = services_.store;
+    LightModeSettings light;
+    // A press that only jumped the thumb has stored its value already.
+    if (store.GetLightMode(services_.profile(), shownMode_, light) &&
+        value == (brightness ? light.brightness : light.speed)) {
+        return;
+    }
+    Run(brightness ? SetLightBrightness(store, services_.profile(), value)
+                   : SetLightSpeed(store, services_.profile(), value));
 }
 
 void LightingPage::OnPalette() {

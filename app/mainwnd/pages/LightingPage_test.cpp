@@ -267,6 +267,21 @@ TEST_F(LightingPageTest, TheWindowRoutesItsIdsAndFillsItFromTheStore) {
     window.OnMessage(kGreen, 26, 0, 0);
     EXPECT_EQ(Row(5).color_value, static_cast<int>(RGB(255, 77, 0)));
 
+    // The wheel's steps come as moves and are stored; a drag's moves wait for its release.
+    auto* bright = static_cast<MSlider*>(shown.GetControl(kBrightness));
+    bright->SetProgress(100);
+    window.OnMessage(kBrightness, 8, 100, 0);
+    EXPECT_EQ(Row(5).brightness, 100);
+    const CPoint thumb = bright->GetThumbRect().CenterPoint();
+    bright->OnControlLButtonDown(0, thumb);
+    ASSERT_TRUE(bright->IsDragging());
+    const int pressed = bright->GetProgress();  // the press may move the thumb a step
+    bright->SetProgress(30);
+    window.OnMessage(kBrightness, 8, 30, 0);
+    EXPECT_EQ(Row(5).brightness, pressed);
+    bright->OnControlLButtonUp(0, thumb);
+    EXPECT_EQ(Row(5).brightness, 30);
+
     LightingPage& page = *window.GetLightingPage();
     DeviceSessionView& view = window;
     Store().SetActiveLightMode(1, 4);
