@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import xvfb_screen  # noqa: E402
+from program_session import click, environment  # noqa: E402
 
 LIGHTING_TAB = 4
 TAB_PITCH = 56
@@ -26,17 +27,6 @@ STRIP_LEFT, STRIP_TOP = 25, 75
 # The colour preview's middle in design pixels of the page, whose origin is (100, 75); the
 # effects with colour start red.
 PREVIEW = (80, 540)
-
-
-def environment(home):
-    env = dict(os.environ)
-    for name in ("config/Talvane", "data", "runtime", "mouse"):
-        os.makedirs(os.path.join(home, name), mode=0o700, exist_ok=True)
-    env.update(XDG_CONFIG_HOME=os.path.join(home, "config"),
-               XDG_DATA_HOME=os.path.join(home, "data"),
-               XDG_RUNTIME_DIR=os.path.join(home, "runtime"),
-               TALVANE_VIRTUAL_HID_DIR=os.path.join(home, "mouse"))
-    return env
 
 
 def wait_for(condition, seconds, what):
@@ -53,19 +43,6 @@ def x11():
     lib.XOpenDisplay.restype = ctypes.c_void_p
     lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
     return lib, ctypes.c_void_p(lib.XOpenDisplay(None))
-
-
-def click(x, y):
-    lib, display = x11()
-    xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
-    xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
-    lib.XFlush(display)
-    time.sleep(0.2)
-    for down in (1, 0):
-        xtst.XTestFakeButtonEvent(display, 1, down, 0)
-        lib.XFlush(display)
-        time.sleep(0.1)
-    lib.XCloseDisplay(display)
 
 
 def window_geometry():
@@ -88,6 +65,7 @@ def size_window(wid, width, height):
 def shoot(program_dir, screens, framebuffer, lang, mode, name, size=None, colour=False):
     with tempfile.TemporaryDirectory() as home:
         env = environment(home)
+        os.makedirs(os.path.join(home, "config/Talvane"), exist_ok=True)
         with open(os.path.join(home, "config/Talvane/settings.ini"), "w") as f:
             f.write("[Talvane]\nLCID=%s\nDeviceType=101\n" % lang)
         mouse = subprocess.Popen(
