@@ -16,6 +16,7 @@
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/ProfileFileDialogs.h"
 #include "app/mainwnd/pages/DpiPage.h"
+#include "app/mainwnd/pages/LightingPage.h"
 #include "app/mainwnd/pages/PerformancePage.h"
 #include "app/operations/ProfileSettings.h"
 #include "app/platform/TrayIcon.h"
@@ -395,6 +396,9 @@ void DeviceMainDlg::CreatePages() {
                                 }};
     dpiPage_ = std::make_unique<DpiPage>(services);
     dpiPage_->Build(*GetControl(kDpiPageId));
+    lightingPage_ = std::make_unique<LightingPage>(services);
+    lightingPage_->Build(*GetControl(kLightingPageId));
+    SetPageHandler(NotificationRoute::kLightingPage, lightingPage_.get());
     performancePage_ = std::make_unique<PerformancePage>(services);
     performancePage_->Build(*GetControl(kPerformancePageId));
     sensorPages_ = std::make_unique<SplitById>(*dpiPage_, *performancePage_, kFirstPerformanceId);
@@ -446,6 +450,7 @@ void DeviceMainDlg::UISize(CRect rect) {
         SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
     }
     dpiPage_->Layout(rect, scale_);
+    lightingPage_->Layout(rect, scale_);
     performancePage_->Layout(rect, scale_);
 }
 
@@ -492,6 +497,7 @@ void DeviceMainDlg::LoadDeviceDescription() {
     }
     ShowProfileName();
     FillSensorPages();
+    lightingPage_->Fill();
     const DescriptionReadResult read =
         ::LoadDeviceDescription(DeviceDescriptionPath(GetModuleFolder(), model), description_);
     if (!read.loaded) {
@@ -640,6 +646,7 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     currentProfile_ = profile;
     ShowProfileName();
     FillSensorPages();
+    lightingPage_->Fill();
     // The worker takes the new profile with the switch's task, after what was queued before.
     QueueTasks(result.tasks);
 }
@@ -781,6 +788,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     }
     ShowProfileName();
     dpiPage_->ApplyTexts();
+    lightingPage_->ApplyTexts();
     performancePage_->ApplyTexts();
 }
 
@@ -895,4 +903,17 @@ void DeviceMainDlg::SetCurrentDpiLevel(int level) {
 
 void DeviceMainDlg::CheckReportRateButton(int rateCode) {
     uiCalls_.Post([this, rateCode] { dpiPage_->CheckReportRate(rateCode); });
+}
+
+void DeviceMainDlg::RefreshLightPage() {
+    uiCalls_.Post([this] { lightingPage_->Fill(); });
+}
+
+void DeviceMainDlg::SelectLightingMode(int mode) {
+    uiCalls_.Post([this, mode] { lightingPage_->ShowMode(mode); });
+}
+
+void DeviceMainDlg::ShowLightingState(const DeviceReports::LightingState&) {
+    // The worker has stored what the mouse reported; the page shows the store.
+    uiCalls_.Post([this] { lightingPage_->Fill(); });
 }

@@ -16,6 +16,7 @@
 
 class DeviceRuntime;
 class DpiPage;
+class LightingPage;
 class PerformancePage;
 class TrayIcon;
 struct PageTask;
@@ -94,6 +95,7 @@ public:
     const DeviceDescription& Description() const { return description_; }
     DpiPage* GetDpiPage() { return dpiPage_.get(); }
     PerformancePage* GetPerformancePage() { return performancePage_.get(); }
+    LightingPage* GetLightingPage() { return lightingPage_.get(); }
     DeviceRuntime& Runtime() { return runtime_; }
     // Runs what other threads handed over (tests call it where the loop would).
     void RunUiCalls() { uiCalls_.RunQueued(); }
@@ -114,6 +116,9 @@ public:
     void LoadPerformanceSettings() override;
     void SetCurrentDpiLevel(int level) override;
     void CheckReportRateButton(int rateCode) override;
+    void RefreshLightPage() override;
+    void SelectLightingMode(int mode) override;
+    void ShowLightingState(const DeviceReports::LightingState& state) override;
 
 private:
     void CreateFrame(Quorl::CRect rect);
@@ -192,6 +197,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<DpiPage> dpiPage_;
     std::unique_ptr<PerformancePage> performancePage_;
+    std::unique_ptr<LightingPage> lightingPage_;
     // The DPI and performance pages share one route; this sends each id to its page.
     std::unique_ptr<MainPageHandler> sensorPages_;
 

@@ -1,8 +1,5 @@
 #include "app/mainwnd/pages/PerformancePage.h"
 
-#include <algorithm>
-#include <climits>
-#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -105,17 +102,6 @@ std::wstring SensorHelp() {
         help.replace(help.find(L"%s"), 2, Text(id));
     }
     return help;
-}
-
-// The field's text as a number; nothing for text that is none.
-std::optional<int> Number(const CString& text) {
-    const wchar_t* begin = text.GetString();
-    wchar_t* end = nullptr;
-    const long value = std::wcstol(begin, &end, 10);
-    if (end == begin || *end != L'\0') {
-        return std::nullopt;
-    }
-    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 }  // namespace
@@ -267,7 +253,7 @@ LRESULT PerformancePage::OnNotify(UINT id, UINT code, UINT, LONG) {
 }
 
 void PerformancePage::OnDebounce() {
-    const std::optional<int> value = Number(debounce_->GetTitleEx());
+    const std::optional<int> value = PageParts::FieldNumber(debounce_->GetTitleEx());
     if (!value) {
         Fill();
         return;
