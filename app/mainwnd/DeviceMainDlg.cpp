@@ -14,6 +14,7 @@
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/pages/ButtonPage.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/PerformancePage.h"
 #include "app/operations/ProfileSettings.h"
@@ -390,6 +391,11 @@ void DeviceMainDlg::CreatePages() {
                                     return ShowMessageBox(title, message, GetSafeHwnd(),
                                                           CUIMessageBox::kTwoButtons) != 2;
                                 }};
+    buttonPage_ = std::make_unique<ButtonPage>(services, keyCapture_, [this](int title, int text) {
+        ShowMessageBox(title, text, GetSafeHwnd(), CUIMessageBox::kOneButton);
+    });
+    buttonPage_->Build(*GetControl(kButtonsPageId));
+    SetPageHandler(NotificationRoute::kButtonPage, buttonPage_.get());
     dpiPage_ = std::make_unique<DpiPage>(services);
     dpiPage_->Build(*GetControl(kDpiPageId));
     performancePage_ = std::make_unique<PerformancePage>(services);
@@ -442,6 +448,7 @@ void DeviceMainDlg::UISize(CRect rect) {
     } else if (!messageText_.empty()) {
         SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
     }
+    buttonPage_->Layout(rect, scale_);
     dpiPage_->Layout(rect, scale_);
     performancePage_->Layout(rect, scale_);
 }
@@ -491,6 +498,7 @@ void DeviceMainDlg::LoadDeviceDescription() {
     FillSensorPages();
     const DescriptionReadResult read =
         ::LoadDeviceDescription(DeviceDescriptionPath(GetModuleFolder(), model), description_);
+    buttonPage_->SetButtons(description_.buttons);
     if (!read.loaded) {
         return;  // the previous model's pictures stay
     }
@@ -636,6 +644,7 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     }
     currentProfile_ = profile;
     ShowProfileName();
+    buttonPage_->Fill();
     FillSensorPages();
     // The worker takes the new profile with the switch's task, after what was queued before.
     QueueTasks(result.tasks);
@@ -644,7 +653,18 @@ void DeviceMainDlg::SwitchProfile(int profile) {
 // ---- window messages ----
 
 LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (keyCapture_.TakeMessage(msg, wParam, lParam)) {
+        return 0;
+    }
     switch (msg) {
+        case WM_KILLFOCUS:
+            keyCapture_.ForgetHeldKeys();  // their releases go to another window
+            break;
+        case WM_ACTIVATE:
+            if (wParam == WA_INACTIVE) {
+                keyCapture_.ForgetHeldKeys();
+            }
+            break;
         case kMsgUiCalls:
             uiCalls_.RunQueued();
             return 0;
@@ -718,6 +738,13 @@ BOOL DeviceMainDlg::OnNcActivate(BOOL) {
     return 0;
 }
 
+BOOL DeviceMainDlg::PreTranslateMessage(MSG* msg) {
+    if (keyCapture_.Active() && msg != nullptr && IsKeyMessage(msg->message)) {
+        return 0;
+    }
+    return MDialog::PreTranslateMessage(msg);
+}
+
 void DeviceMainDlg::ShowTrayMenu(POINT pt) {
     delete trayMenu_;  // the previous one has closed by now
     trayMenu_ = new MenuWnd();
@@ -756,6 +783,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
         ShowWindowMessage(messageTextId_);
     }
     ShowProfileName();
+    buttonPage_->ApplyTexts();
     dpiPage_->ApplyTexts();
     performancePage_->ApplyTexts();
 }
@@ -860,6 +888,10 @@ void DeviceMainDlg::CloseWaitDialog() {
 
 void DeviceMainDlg::LoadPerformanceSettings() {
     uiCalls_.Post([this] { FillSensorPages(); });
+}
+
+void DeviceMainDlg::RefreshButtonPage() {
+    uiCalls_.Post([this] { buttonPage_->Fill(); });
 }
 
 void DeviceMainDlg::SetCurrentDpiLevel(int level) {
