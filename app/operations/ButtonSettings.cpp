@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/operations/ConfigValues.h"
 #include "app/buttonfunctions/KeyCodes.h"
+#include "app/operations/ConfigValues.h"
 #include "app/store/DeviceDataDB.h"
 
 namespace {
@@ -182,8 +182,7 @@ ButtonFunctionChoice FireKeyFunction(int32_t usage, int32_t intervalMs, int32_t 
     return FireVirtualKeyFunction(UsageToVirtualKey(usage), intervalMs, count);
 }
 
-ButtonFunctionChoice FireVirtualKeyFunction(int32_t virtualKey, int32_t intervalMs,
-                                            int32_t count) {
+ButtonFunctionChoice FireVirtualKeyFunction(int32_t virtualKey, int32_t intervalMs, int32_t count) {
     return {kFireKeyFunction, kFireSourceKey * kFireSourceFactor + virtualKey, intervalMs, count};
 }
 

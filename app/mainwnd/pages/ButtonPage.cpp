@@ -40,9 +40,9 @@ constexpr KindCombo kKindCombos[] = {
 constexpr size_t kMouse = 0, kMedia = 1, kMacro = 2, kSystem = 3;
 
 constexpr PageParts::Title kTitles[] = {
-    {kTitle, 100},      {kListTitle, 101},  {kHelp, 168},       {kKeyLabel, 160},
-    {kOpenKeyPanel, 11}, {kFireLabel, 161},  {kOpenFirePanel, 11}, {kDisableLabel, 139},
-    {kDisable, 139}};
+    {kTitle, 100},        {kListTitle, 101},    {kHelp, 168},
+    {kKeyLabel, 160},     {kOpenKeyPanel, 11},  {kFireLabel, 161},
+    {kOpenFirePanel, 11}, {kDisableLabel, 139}, {kDisable, 139}};
 constexpr PageParts::Title kTooltips[] = {{kResetAll, 102}, {kResetButton, 103}};
 
 constexpr ARGB kTitleColour = 0xFFFFFFFF;
@@ -54,14 +54,22 @@ constexpr int kResetTitle = 171, kResetQuestion = 170;
 // The left column: the buttons' list; the middle column: the functions. The map and the
 // panels lie on the right, over and under the model's picture.
 constexpr PageParts::Place kPlaces[] = {
-    {kBackground, 0, 0, 530, 655},      {kCaption, 0, 0, 530, 44},
-    {kTitle, 20, 0, 440, 44},           {kHelp, 460, 12, 480, 32},
-    {kListTitle, 15, 52, 195, 82},      {kResetAll, 215, 57, 235, 77},
-    {kFunctionArea, 245, 52, 520, 645}, {kListArea, 255, 62, 510, 102},
-    {kButtonName, 267, 62, 470, 102},   {kResetButton, 480, 72, 500, 92},
-    {kKeyLabel, 260, 470, 395, 500},    {kOpenKeyPanel, 405, 470, 505, 500},
-    {kFireLabel, 260, 510, 395, 540},   {kOpenFirePanel, 405, 510, 505, 540},
-    {kDisableLabel, 260, 550, 395, 580}, {kDisable, 405, 550, 505, 580},
+    {kBackground, 0, 0, 530, 655},
+    {kCaption, 0, 0, 530, 44},
+    {kTitle, 20, 0, 440, 44},
+    {kHelp, 460, 12, 480, 32},
+    {kListTitle, 15, 52, 195, 82},
+    {kResetAll, 215, 57, 235, 77},
+    {kFunctionArea, 245, 52, 520, 645},
+    {kListArea, 255, 62, 510, 102},
+    {kButtonName, 267, 62, 470, 102},
+    {kResetButton, 480, 72, 500, 92},
+    {kKeyLabel, 260, 470, 395, 500},
+    {kOpenKeyPanel, 405, 470, 505, 500},
+    {kFireLabel, 260, 510, 395, 540},
+    {kOpenFirePanel, 405, 510, 505, 540},
+    {kDisableLabel, 260, 550, 395, 580},
+    {kDisable, 405, 550, 505, 580},
 };
 constexpr int kComboLeft = 260, kComboRight = 505, kComboTop = 112, kComboPitch = 58;
 constexpr int kLabelHeight = 20, kComboGap = 22, kComboHeight = 30;
@@ -97,8 +105,9 @@ void ButtonPage::Build(MControl& page) {
     page_ = &page;
     auto add = [&](MControl* control) { return page.AddControl(control); };
     auto imageButton = [&](UINT id, const wchar_t* image, bool help) {
-        MButton* b = help ? static_cast<MButton*>(new CHelpButton(&page, id, CRect(), L"", TRUE, TRUE))
-                          : new CImageButton(&page, id, CRect(), L"", TRUE, TRUE);
+        MButton* b =
+            help ? static_cast<MButton*>(new CHelpButton(&page, id, CRect(), L"", TRUE, TRUE))
+                 : new CImageButton(&page, id, CRect(), L"", TRUE, TRUE);
         static_cast<MButton*>(add(b))->SetImage(image, 4);
     };
     PageParts::AddPicture(page, kBackground, L"img_area_bkg.png", SHOW_MODE_FRAME);
@@ -131,7 +140,8 @@ void ButtonPage::BuildChooser(MControl& page) {
     }
     FillCombos();
     auto toggle = [&](UINT id) {
-        auto* b = static_cast<MButton2*>(page.AddControl(new MButton2(&page, id, CRect(), TRUE, TRUE)));
+        auto* b =
+            static_cast<MButton2*>(page.AddControl(new MButton2(&page, id, CRect(), TRUE, TRUE)));
         b->SetImage(L"img_button2.png", 4);
         return b;
     };
@@ -185,7 +195,8 @@ void ButtonPage::Layout(CRect client, float s) {
     for (size_t i = 0; i < combos_.size(); ++i) {
         const int top = kComboTop + kComboPitch * static_cast<int>(i);
         page_->GetControl(kKindCombos[i].label)
-            ->SetRect(PageParts::PageRect(client, s, kComboLeft, top, kComboRight, top + kLabelHeight));
+            ->SetRect(
+                PageParts::PageRect(client, s, kComboLeft, top, kComboRight, top + kLabelHeight));
         combos_[i]->SetRect(PageParts::PageRect(client, s, kComboLeft, top + kComboGap, kComboRight,
                                                 top + kComboGap + kComboHeight));
         combos_[i]->SetFont(L"Arial", Scaled(s, 12), 0);
@@ -379,8 +390,8 @@ bool ButtonPage::Run(const PageResult& result) {
 }
 
 void ButtonPage::Assign(const ButtonFunctionChoice& choice, bool fromPanel) {
-    const bool stored = Run(SetButtonFunction(services_.store, services_.profile(),
-                                              selectedButton_, choice, Text, Indices()));
+    const bool stored = Run(SetButtonFunction(services_.store, services_.profile(), selectedButton_,
+                                              choice, Text, Indices()));
     // What the store holds now, or still holds after a refusal.
     if (stored || !fromPanel) {
         ShowButtonFunction();

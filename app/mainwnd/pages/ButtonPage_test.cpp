@@ -67,7 +67,9 @@ protected:
                              questions.push_back({title, message});
                              return answer;
                          }},
-            capture, [this](int title, int message) { notices.push_back({title, message}); });
+            capture, [this](int title, int message) {
+                notices.push_back({title, message});
+            });
         page->Build(Container());
         page->SetButtons(VeyraButtons());
         page->Layout(window.GetClientRect(), 1.0f);
@@ -203,15 +205,24 @@ TEST_F(ButtonPageTest, TheKeyPanelStoresTheCapturedKeyWithTheToggledModifiers) {
     };
     const Case cases[] = {
         // Held Ctrl is not the key: the toggle gives it.
-        {"ctrl+c", {kCtrl}, {{17, true}, {67, true}, {67, false}, {17, false}},
-         ButtonFunctionBytes{2, 1, 6, 0, 0, 0, 0}, L"Ctrl + C"},
-        {"ctrl+shift+a", {kCtrl, kShift}, {{65, true}, {65, false}},
-         ButtonFunctionBytes{2, 3, 4, 0, 0, 0, 0}, L"Shift+ Ctrl + A"},
+        {"ctrl+c",
+         {kCtrl},
+         {{17, true}, {67, true}, {67, false}, {17, false}},
+         ButtonFunctionBytes{2, 1, 6, 0, 0, 0, 0},
+         L"Ctrl + C"},
+        {"ctrl+shift+a",
+         {kCtrl, kShift},
+         {{65, true}, {65, false}},
+         ButtonFunctionBytes{2, 3, 4, 0, 0, 0, 0},
+         L"Shift+ Ctrl + A"},
         {"alt alone", {kAlt}, {}, ButtonFunctionBytes{2, 4, 0, 0, 0, 0, 0}, L"Alt"},
         {"win+f5", {kWin}, {{116, true}}, ButtonFunctionBytes{2, 8, 0x3E, 0, 0, 0, 0}, L"Win + F5"},
         {"tab", {}, {{9, true}, {9, false}}, ButtonFunctionBytes{2, 0, 0x2B, 0, 0, 0, 0}, L"Tab"},
-        {"the later key wins", {}, {{65, true}, {66, true}},
-         ButtonFunctionBytes{2, 0, 5, 0, 0, 0, 0}, L"B"},
+        {"the later key wins",
+         {},
+         {{65, true}, {66, true}},
+         ButtonFunctionBytes{2, 0, 5, 0, 0, 0, 0},
+         L"B"},
         {"shift only, no toggle", {}, {{16, true}, {16, false}}, std::nullopt, L""},
         {"a key without a usage", {}, {{166, true}, {166, false}}, std::nullopt, L""},
     };

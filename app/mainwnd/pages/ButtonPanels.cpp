@@ -41,23 +41,22 @@ constexpr UINT kFirePanelIds[] = {kFirePanel,    kFirePanelTitle, kFireSource,  
                                   kCountLabel,   kCount,          kIntervalLabel, kIntervalFrame,
                                   kIntervalUnit, kInterval,       kApplyFire};
 
-constexpr PageParts::Title kTitles[] = {{kKeyPanelTitle, 160}, {kApplyKey, 38},
-                                        {kFirePanelTitle, 161}, {kFireCodeLabel, 165},
-                                        {kCountLabel, 166},     {kIntervalLabel, 167},
-                                        {kApplyFire, 38}};
+constexpr PageParts::Title kTitles[] = {
+    {kKeyPanelTitle, 160}, {kApplyKey, 38},       {kFirePanelTitle, 161}, {kFireCodeLabel, 165},
+    {kCountLabel, 166},    {kIntervalLabel, 167}, {kApplyFire, 38}};
 
 // Both panels take the same place, under the model's picture.
 constexpr PageParts::Place kPlaces[] = {
-    {kKeyPanel, 560, 425, 1100, 640},      {kKeyPanelTitle, 580, 435, 1080, 465},
-    {kKeyField, 580, 475, 930, 505},       {kCtrl, 580, 520, 660, 550},
-    {kWin, 670, 520, 750, 550},            {kAlt, 760, 520, 840, 550},
-    {kShift, 850, 520, 930, 550},          {kApplyKey, 960, 595, 1080, 625},
-    {kFirePanel, 560, 425, 1100, 640},     {kFirePanelTitle, 580, 435, 1080, 465},
-    {kFireSource, 580, 475, 780, 505},     {kFireCodeLabel, 795, 475, 935, 505},
-    {kFireButton, 940, 475, 1080, 505},    {kFireKeyField, 940, 475, 1080, 505},
-    {kCountLabel, 580, 520, 800, 550},     {kCount, 810, 520, 900, 550},
-    {kIntervalLabel, 580, 560, 800, 590},  {kIntervalFrame, 808, 558, 952, 592},
-    {kInterval, 810, 560, 900, 590},       {kIntervalUnit, 908, 560, 950, 590},
+    {kKeyPanel, 560, 425, 1100, 640},     {kKeyPanelTitle, 580, 435, 1080, 465},
+    {kKeyField, 580, 475, 930, 505},      {kCtrl, 580, 520, 660, 550},
+    {kWin, 670, 520, 750, 550},           {kAlt, 760, 520, 840, 550},
+    {kShift, 850, 520, 930, 550},         {kApplyKey, 960, 595, 1080, 625},
+    {kFirePanel, 560, 425, 1100, 640},    {kFirePanelTitle, 580, 435, 1080, 465},
+    {kFireSource, 580, 475, 780, 505},    {kFireCodeLabel, 795, 475, 935, 505},
+    {kFireButton, 940, 475, 1080, 505},   {kFireKeyField, 940, 475, 1080, 505},
+    {kCountLabel, 580, 520, 800, 550},    {kCount, 810, 520, 900, 550},
+    {kIntervalLabel, 580, 560, 800, 590}, {kIntervalFrame, 808, 558, 952, 592},
+    {kInterval, 810, 560, 900, 590},      {kIntervalUnit, 908, 560, 950, 590},
     {kApplyFire, 960, 595, 1080, 625},
 };
 constexpr UINT kPanelTitles[] = {kKeyPanelTitle, kFirePanelTitle};
@@ -88,8 +87,8 @@ void ButtonPage::BuildKeyPanel(MControl& page) {
     PageParts::AddText(page, kKeyPanelTitle, kTitleColour, DT_LEFT);
     keyField_ = static_cast<MEdit*>(add(new CaptureField(&page, kKeyField)));
     for (size_t i = 0; i < modifiers_.size(); ++i) {
-        modifiers_[i] = static_cast<MButton3*>(
-            add(new MButton3(&page, kModifiers[i].id, CRect(), TRUE, TRUE)));
+        modifiers_[i] =
+            static_cast<MButton3*>(add(new MButton3(&page, kModifiers[i].id, CRect(), TRUE, TRUE)));
         modifiers_[i]->SetImage(L"img_button2.png", 4);
         modifiers_[i]->SetTitle(kModifiers[i].title);
     }
@@ -126,8 +125,7 @@ void ButtonPage::BuildFirePanel(MControl& page) {
     PageParts::AddText(page, kCountLabel, kLabelColour, DT_LEFT);
     count_ = number(kCount, kInitialCount);
     PageParts::AddText(page, kIntervalLabel, kLabelColour, DT_LEFT);
-    auto* frame =
-        static_cast<CArea*>(add(new CArea(&page, kIntervalFrame, CRect(), TRUE, TRUE)));
+    auto* frame = static_cast<CArea*>(add(new CArea(&page, kIntervalFrame, CRect(), TRUE, TRUE)));
     frame->SetTransparent(100, 100, RGB(0, 0, 0));
     frame->SetFrame(TRUE, Color(0xFF3F556D), 0);
     PageParts::AddText(page, kIntervalUnit, kLabelColour, DT_LEFT);
@@ -145,10 +143,12 @@ void ButtonPage::BuildFirePanel(MControl& page) {
 void ButtonPage::ApplyPanelTexts() {
     PageParts::ApplyTitles(*page_, kTitles);
     for (size_t i = 0; i < kFireSources.size(); ++i) {
-        fireSource_->SetItemText(static_cast<int>(i), CString(Text(kFireSources[i].textId).c_str()));
+        fireSource_->SetItemText(static_cast<int>(i),
+                                 CString(Text(kFireSources[i].textId).c_str()));
     }
     for (size_t i = 0; i < kMouseButtons.size(); ++i) {
-        fireButton_->SetItemText(static_cast<int>(i), CString(Text(kMouseButtons[i].textId).c_str()));
+        fireButton_->SetItemText(static_cast<int>(i),
+                                 CString(Text(kMouseButtons[i].textId).c_str()));
     }
     keyField_->SetTipInfo(Text(135).c_str());
     fireKeyField_->SetTipInfo(Text(136).c_str());
@@ -265,9 +265,8 @@ void ButtonPage::ShowStoredFire(const ButtonAssignment& record) {
 void ButtonPage::OnCaptureField(UINT id, UINT code) {
     const int target = id == kKeyField ? KeyCapture::kKeyPanelTarget : KeyCapture::kFirePanelTarget;
     if (code == NOTIFY_EDITBEGIN) {
-        capture_.Start(target, [this, target](const KeyCapture::Key& key) {
-            OnCapturedKey(target, key);
-        });
+        capture_.Start(target,
+                       [this, target](const KeyCapture::Key& key) { OnCapturedKey(target, key); });
     } else if (code == NOTIFY_EDITEND) {
         capture_.Stop(target);
     }
