@@ -64,12 +64,12 @@ constexpr PageParts::Place kPlaces[] = {
     {kListArea, 255, 62, 510, 102},
     {kButtonName, 267, 62, 470, 102},
     {kResetButton, 480, 72, 500, 92},
-    {kKeyLabel, 260, 470, 395, 500},
-    {kOpenKeyPanel, 405, 470, 505, 500},
-    {kFireLabel, 260, 510, 395, 540},
-    {kOpenFirePanel, 405, 510, 505, 540},
-    {kDisableLabel, 260, 550, 395, 580},
-    {kDisable, 405, 550, 505, 580},
+    {kKeyLabel, 260, 470, 375, 500},
+    {kOpenKeyPanel, 380, 470, 505, 500},
+    {kFireLabel, 260, 510, 375, 540},
+    {kOpenFirePanel, 380, 510, 505, 540},
+    {kDisableLabel, 260, 550, 375, 580},
+    {kDisable, 380, 550, 505, 580},
 };
 constexpr int kComboLeft = 260, kComboRight = 505, kComboTop = 112, kComboPitch = 58;
 constexpr int kLabelHeight = 20, kComboGap = 22, kComboHeight = 30;
@@ -304,6 +304,14 @@ void ButtonPage::SelectItem(int item) {
     ShowButtonFunction();
 }
 
+void ButtonPage::CheckOnly(MButton2& button) {
+    // A button checked unchecks only the other buttons of its group; the combos are ours.
+    for (MComboBox2* combo : combos_) {
+        combo->SetControlCheck(FALSE);
+    }
+    button.SetCheck(TRUE);
+}
+
 MComboBox2* ButtonPage::ComboOfKind(int32_t kind) {
     for (size_t i = 0; i < combos_.size(); ++i) {
         if (kKindCombos[i].kind == kind) {
@@ -322,6 +330,9 @@ void ButtonPage::ShowButtonFunction() {
     combos_[kMedia]->SetCurSel(3);
     combos_[kMacro]->SetCurSel(combos_[kMacro]->GetItemCount() > 0 ? 0 : -1);
     combos_[kSystem]->SetCurSel(2);
+    // The groups' boxes are not left empty.
+    combos_[4]->SetCurSel(0);
+    combos_[5]->SetCurSel(0);
     ShowDefaultFunction();
     ButtonAssignment record;
     if (services_.store.GetButtonAssignment(services_.profile(), selectedButton_, record)) {
@@ -354,7 +365,7 @@ void ButtonPage::ShowStoredFunction(const ButtonAssignment& record) {
             ShowStoredFire(record);
             break;
         case kButton85Function:
-            disable_->SetCheck(TRUE);
+            CheckOnly(*disable_);
             break;
         default:
             break;

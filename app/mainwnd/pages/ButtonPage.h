@@ -63,6 +63,8 @@ private:
     void ShowDefaultFunction();
     void ShowStoredFunction(const ButtonAssignment& record);
     Quorl::MComboBox2* ComboOfKind(int32_t kind);
+    // The function's button checked, every other control of the kinds not.
+    void CheckOnly(Quorl::MButton2& button);
     // False when the action on the left button must end.
     bool PassLeftButtonGuard(bool restoreOnCancel);
     // Stored: descriptions follow and the tasks are queued. Refused: the stored function is

@@ -46,17 +46,18 @@ constexpr PageParts::Title kTitles[] = {
     {kCountLabel, 166},    {kIntervalLabel, 167}, {kApplyFire, 38}};
 
 // Both panels take the same place, under the model's picture.
+// The fire panel's source sits beside its title.
 constexpr PageParts::Place kPlaces[] = {
     {kKeyPanel, 560, 425, 1100, 640},     {kKeyPanelTitle, 580, 435, 1080, 465},
     {kKeyField, 580, 475, 930, 505},      {kCtrl, 580, 520, 660, 550},
     {kWin, 670, 520, 750, 550},           {kAlt, 760, 520, 840, 550},
     {kShift, 850, 520, 930, 550},         {kApplyKey, 960, 595, 1080, 625},
-    {kFirePanel, 560, 425, 1100, 640},    {kFirePanelTitle, 580, 435, 1080, 465},
-    {kFireSource, 580, 475, 780, 505},    {kFireCodeLabel, 795, 475, 935, 505},
-    {kFireButton, 940, 475, 1080, 505},   {kFireKeyField, 940, 475, 1080, 505},
-    {kCountLabel, 580, 520, 800, 550},    {kCount, 810, 520, 900, 550},
-    {kIntervalLabel, 580, 560, 800, 590}, {kIntervalFrame, 808, 558, 952, 592},
-    {kInterval, 810, 560, 900, 590},      {kIntervalUnit, 908, 560, 950, 590},
+    {kFirePanel, 560, 425, 1100, 640},    {kFirePanelTitle, 580, 435, 800, 465},
+    {kFireSource, 810, 435, 1080, 465},   {kFireCodeLabel, 580, 475, 800, 505},
+    {kFireButton, 810, 475, 1080, 505},   {kFireKeyField, 810, 475, 1080, 505},
+    {kCountLabel, 580, 515, 800, 545},    {kCount, 810, 515, 900, 545},
+    {kIntervalLabel, 580, 555, 800, 585}, {kIntervalFrame, 808, 553, 952, 587},
+    {kInterval, 810, 555, 900, 585},      {kIntervalUnit, 908, 555, 950, 585},
     {kApplyFire, 960, 595, 1080, 625},
 };
 constexpr UINT kPanelTitles[] = {kKeyPanelTitle, kFirePanelTitle};
@@ -116,7 +117,7 @@ void ButtonPage::BuildFirePanel(MControl& page) {
     for (const FireSourceEntry& source : kFireSources) {
         fireSource_->AddItem(Text(source.textId).c_str(), source.source);
     }
-    PageParts::AddText(page, kFireCodeLabel, kLabelColour, DT_RIGHT);
+    PageParts::AddText(page, kFireCodeLabel, kLabelColour, DT_LEFT);
     fireButton_ = combo(kFireButton);
     for (const MouseButtonEntry& button : kMouseButtons) {
         fireButton_->AddItem(Text(button.textId).c_str(), button.bit);
@@ -126,7 +127,7 @@ void ButtonPage::BuildFirePanel(MControl& page) {
     count_ = number(kCount, kInitialCount);
     PageParts::AddText(page, kIntervalLabel, kLabelColour, DT_LEFT);
     auto* frame = static_cast<CArea*>(add(new CArea(&page, kIntervalFrame, CRect(), TRUE, TRUE)));
-    frame->SetTransparent(100, 100, RGB(0, 0, 0));
+    frame->SetTransparent(0, 0, RGB(12, 18, 26));  // the panel's own colour
     frame->SetFrame(TRUE, Color(0xFF3F556D), 0);
     PageParts::AddText(page, kIntervalUnit, kLabelColour, DT_LEFT);
     static_cast<MControlFont*>(page.GetControl(kIntervalUnit))->SetTitle(L"ms");
@@ -216,7 +217,7 @@ void ButtonPage::OpenKeyPanel() {
     for (MButton3* b : modifiers_) {
         b->SetControlCheck(FALSE);
     }
-    openKey_->SetCheck(TRUE);
+    CheckOnly(*openKey_);
     ShowFirePanel(false);
     ShowKeyPanel(true);
 }
@@ -228,13 +229,13 @@ void ButtonPage::OpenFirePanel() {
     }
     capturedKey_ = 0;
     ResetPanels();
-    openFire_->SetCheck(TRUE);
+    CheckOnly(*openFire_);
     ShowKeyPanel(false);
     ShowFirePanel(true);
 }
 
 void ButtonPage::ShowStoredKey(const ButtonAssignment& record) {
-    openKey_->SetCheck(TRUE);
+    CheckOnly(*openKey_);
     for (size_t i = 0; i < modifiers_.size(); ++i) {
         modifiers_[i]->SetControlCheck((record.macro_value2 & kModifiers[i].bit) != 0);
     }
@@ -245,7 +246,7 @@ void ButtonPage::ShowStoredKey(const ButtonAssignment& record) {
 }
 
 void ButtonPage::ShowStoredFire(const ButtonAssignment& record) {
-    openFire_->SetCheck(TRUE);
+    CheckOnly(*openFire_);
     count_->SetTitle(std::to_wstring(record.macro_value3).c_str());
     interval_->SetTitle(std::to_wstring(record.macro_value2).c_str());
     const int code = record.macro_value % kFireSourceFactor;
