@@ -17,6 +17,7 @@
 #include "app/device/DeviceSession.h"
 #include "app/devicedesc/DeviceList.h"
 #include "app/mainwnd/DeviceMainDlg.h"
+#include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/pages/ButtonPageIds.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/startup/Paths.h"

@@ -15,11 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-wait_for() {  # condition, seconds
-    local i
-    for ((i = 0; i < $2 * 10; i++)); do eval "$1" && return 0; sleep 0.1; done
-    return 1
-}
+source "$here/support/program_home.sh"
 input() { python3 "$here/support/xtest_input.py" "$@"; }
 # A click at a point of the window's client area (the window has no frame).
 click() { input click $((left + $1)) $((top + $2)); }
@@ -28,17 +24,7 @@ rest() { input move $((left + 600)) $((top + 760)); }
 
 run_language() {
     local lang=$1 home=$work/$1
-    mkdir -p "$home/config/Talvane" "$home/data" "$home/runtime" "$home/mouse"
-    chmod 700 "$home/runtime"
-    printf '[Talvane]\nLCID=%s\nDeviceType=101\n' "$lang" >"$home/config/Talvane/settings.ini"
-    export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/runtime
-    export TALVANE_VIRTUAL_HID_DIR=$home/mouse
-    mkfifo "$home/mouse.in"
-    "$program_dir/talvane-virtual-mouse" --dir "$home/mouse" --mode cable <"$home/mouse.in" \
-        >/dev/null 2>&1 &
-    pids+=($!)
-    exec 7>"$home/mouse.in"
-    wait_for '[ -n "$(ls "$home"/mouse/*.hid 2>/dev/null)" ]' 20 || fail "no virtual mouse"
+    start_home "$home" "$lang" cable
     "$program_dir/talvane" >"$work/talvane.log" 2>&1 &
     local program=$!
     pids+=($program)
