@@ -13,7 +13,9 @@
 #include "app/buttonfunctions/KeyCodes.h"
 #include "app/device/DeviceSessionView.h"
 #include "app/devicedesc/DeviceDescription.h"
+#include "app/dialogs/DialogMessages.h"
 #include "app/lang/LangText.h"
+#include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/pages/ButtonPage.h"
@@ -146,6 +148,24 @@ TEST_F(ButtonPageTest, PickingAButtonOnEitherWidgetSelectsItOnBoth) {
     EXPECT_EQ(Control<MComboBox2>(kMouseCombo).GetCurData(), 2);
 }
 
+TEST_F(ButtonPageTest, TheListAndTheMapLieWhereTheModelsCoordinatesExpectThem) {
+    struct Case {
+        CRect client;
+        float scale;
+        CRect list, map;
+    };
+    // Eight rows of 6 + 27s; the map from the client's right edge and middle.
+    const Case cases[] = {
+        {CRect(0, 0, 1221, 780), 1.0f, CRect(115, 161, 335, 425), CRect(641, 130, 1241, 490)},
+        {CRect(0, 0, 1920, 1050), 1.35f, CRect(120, 190, 417, 526), CRect(1137, 174, 1947, 660)},
+    };
+    for (const Case& c : cases) {
+        page->Layout(c.client, c.scale);
+        EXPECT_EQ(Control<MouseKeyCtrl>(kButtonList).GetRect(), c.list);
+        EXPECT_EQ(Control<MouseCtrl>(kButtonMap).GetRect(), c.map);
+    }
+}
+
 TEST_F(ButtonPageTest, EachKindsChoiceStoresItsRecordAndQueuesTheButton) {
     const int macro = DeviceDataDB::Instance().AddMacro(L"Custom 1");
     ASSERT_GT(macro, 0);
@@ -233,6 +253,7 @@ TEST_F(ButtonPageTest, TheKeyPanelStoresTheCapturedKeyWithTheToggledModifiers) {
         queued.clear();
         Notify(kOpenKeyPanel, kClicked);
         EXPECT_TRUE(Control<MControl>(kKeyPanel).IsVisible());
+        EXPECT_FALSE(Control<MComboBox2>(kMouseCombo).GetCheck()) << "one function checked";
         EXPECT_FALSE(Control<MControl>(kFirePanel).IsVisible());
         Control<MEdit>(kKeyField).SetControlFocus(TRUE);  // the field's 30
         Notify(kKeyField, kEditBegin);
@@ -465,6 +486,18 @@ TEST_F(HeadlessMainWindowTest, TheWindowsButtonPageCapturesKeysAndFollowsTheWork
     window.RunUiCalls();
     EXPECT_EQ(std::wstring(list.GetItemKeyDesc(kRightItem).GetString()), Text(119));
     EXPECT_EQ(own.SelectedButton(), 0);
+
+    // Another profile shows its own functions; another language its own texts.
+    window.OnWindowMessage(kMsgProfileChoice, kProfileSwitch, 2);
+    ASSERT_EQ(window.CurrentProfile(), 2);
+    EXPECT_EQ(std::wstring(list.GetItemKeyDesc(kRightItem).GetString()), Text(107));
+    SetCurrentLanguageId(kLanguageRussian);
+    window.ApplyLanguageTexts();
+    EXPECT_EQ(std::wstring(list.GetItemKeyName(kRightItem).GetString()), Text(181));
+    EXPECT_EQ(std::wstring(list.GetItemKeyDesc(kRightItem).GetString()), Text(107));
+    EXPECT_NE(Text(107), L"Right click");
+    auto& mouse = *static_cast<MComboBox2*>(container.GetControl(kMouseCombo));
+    EXPECT_EQ(std::wstring(mouse.GetItemText(0).GetString()), Text(106));
 }
 
 }  // namespace
