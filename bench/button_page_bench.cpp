@@ -21,6 +21,7 @@
 #include "app/mainwnd/pages/ButtonPageIds.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/startup/Paths.h"
+#include "bench/BenchHome.h"
 #include "quorl/controls/combo/MComboBox.h"
 #include "quorl/platform/HeadlessPlatform.h"
 
@@ -66,13 +67,10 @@ std::streamoff LogSize(const std::string& path) {
 }
 
 class Rig {
+    BenchHome home_;  // first: the folders exist before the rest is made
+
 public:
     Rig() {
-        char pattern[] = "/tmp/talvane-bench-XXXXXX";
-        home_ = mkdtemp(pattern);
-        setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-        std::filesystem::create_directories(home_ / "data/Talvane/db");
         Platform::Install(std::make_unique<HeadlessPlatform>());
         if (!runtime.OpenBackend({"cable", "", 101}, error)) {
             return;
@@ -95,15 +93,11 @@ public:
         }
         window.reset();
         Platform::Install(nullptr);
-        std::filesystem::remove_all(home_);
     }
 
     DeviceRuntime runtime;
     std::unique_ptr<DeviceMainDlg> window;
     std::string error, log;
-
-private:
-    std::filesystem::path home_;
 };
 
 void BM_ComboChoiceToReportAtTheMouse(benchmark::State& state) {

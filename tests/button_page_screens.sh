@@ -6,16 +6,9 @@
 set -euo pipefail
 program_dir=$1; screens=$2; framebuffer=$3
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 mkdir -p "$screens"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 source "$here/support/program_home.sh"
+fail() { echo "FAIL: $*"; exit 1; }
 input() { python3 "$here/support/xtest_input.py" "$@"; }
 # A click at a point of the window's client area (the window has no frame).
 click() { input click $((left + $1)) $((top + $2)); }

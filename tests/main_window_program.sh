@@ -9,17 +9,9 @@
 set -euo pipefail
 program_dir=$1; screens=$2; framebuffer=$3
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 mkdir -p "$screens"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/talvane.log" ] && cat "$work/talvane.log"; exit 1; }
-
 source "$here/support/program_home.sh"
+fail() { echo "FAIL: $*"; [ -f "$work/talvane.log" ] && cat "$work/talvane.log"; exit 1; }
 
 run_language() {
     local lang=$1 home=$work/$1

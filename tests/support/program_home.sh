@@ -1,4 +1,13 @@
-# Sourced by the whole-program scripts; they define $program_dir, the array pids and fail().
+# Sourced by the whole-program scripts, which define $program_dir and fail(): a work folder
+# removed at the end, with every process in the array pids ended.
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 wait_for() {  # condition, seconds
     local i
