@@ -273,6 +273,15 @@ void ButtonPage::Fill() {
     SelectItem(0);
 }
 
+void ButtonPage::RefreshMacros() {
+    if (!page_) {
+        return;
+    }
+    ShowDescriptions();
+    FillMacros();
+    ShowButtonFunction();
+}
+
 void ButtonPage::ShowDescriptions() {
     const std::vector<ButtonValue> values =
         ReadButtonValues(services_.store, services_.profile(), Defaults(), Text,

@@ -44,6 +44,9 @@ public:
     // Everything again from the store (after a read-back, a profile switch, a macro change):
     // button 0 selected, every button's description, the macros, the selected function.
     void Fill();
+    // The macros changed (added, renamed, deleted or bound to a button on the macro page): the
+    // macro combo and the descriptions again, the selected button kept.
+    void RefreshMacros();
 
     Quorl::LRESULT OnNotify(Quorl::UINT id, Quorl::UINT code, Quorl::UINT wParam,
                             Quorl::LONG lParam) override;

@@ -167,9 +167,12 @@ TEST_F(ButtonPageTest, TheListAndTheMapLieWhereTheModelsCoordinatesExpectThem) {
 }
 
 TEST_F(ButtonPageTest, EachKindsChoiceStoresItsRecordAndQueuesTheButton) {
+    Pick(kRightItem);
+    // A macro made on the macro page: offered at once, the selection kept.
     const int macro = DeviceDataDB::Instance().AddMacro(L"Custom 1");
     ASSERT_GT(macro, 0);
-    page->Fill();
+    page->RefreshMacros();
+    EXPECT_EQ(page->SelectedButton(), kRightButton);
     struct Case {
         UINT control;
         int row;  // -1: the control is a button
@@ -185,7 +188,6 @@ TEST_F(ButtonPageTest, EachKindsChoiceStoresItsRecordAndQueuesTheButton) {
         {kMacroCombo, 0, kMacroFunction, macro, L"Custom 1"},
         {kDisable, -1, kButton85Function, 1, Text(139)},
     };
-    Pick(kRightItem);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         queued.clear();
