@@ -470,6 +470,11 @@ TEST_F(HeadlessMainWindowTest, TheWindowsButtonPageCapturesKeysAndFollowsTheWork
     EXPECT_EQ(window.GetKeyCapture().Target(), KeyCapture::kKeyPanelTarget);
     EXPECT_EQ(window.OnWindowMessage(WM_KEYDOWN, 9, 0), 0);  // Tab
     EXPECT_EQ(std::wstring(field.GetTitle().GetString()), L"Tab");
+    // Keys held when the window loses the keyboard are released elsewhere.
+    window.OnWindowMessage(WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(window.GetKeyCapture().IsHeld('A'));
+    window.OnWindowMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(window.GetKeyCapture().IsHeld('A'));
     field.SetControlFocus(FALSE);
     EXPECT_FALSE(window.GetKeyCapture().Active());
 
