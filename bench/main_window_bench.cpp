@@ -15,6 +15,7 @@
 #include "app/startup/Paths.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/core/Utf8.h"
+#include "bench/BenchHome.h"
 #include "quorl/platform/HeadlessPlatform.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
@@ -24,13 +25,10 @@ namespace {
 using namespace Quorl;
 
 class Window {
+    BenchHome home_;  // first: the folders exist before the rest is made
+
 public:
     explicit Window(CSize size) {
-        char pattern[] = "/tmp/talvane-bench-XXXXXX";
-        home_ = mkdtemp(pattern);
-        setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-        std::filesystem::create_directories(home_ / "data/Talvane/db");
         Platform::Install(std::make_unique<HeadlessPlatform>());
         DeviceList devices;
         LoadDeviceList(DeviceListPath(GetModuleFolder()), devices);
@@ -51,7 +49,6 @@ public:
         window->DestroyWindow();
         window.reset();
         Platform::Install(nullptr);
-        std::filesystem::remove_all(home_);
     }
     PaintManager& manager() { return window->GetPaintManager(); }
     void Paint() {
@@ -64,9 +61,6 @@ public:
     std::unique_ptr<DeviceMainDlg> window;
     CRect client;
     Bitmap surface;
-
-private:
-    std::filesystem::path home_;
 };
 
 CSize SizeOf(const benchmark::State& state) {

@@ -9,35 +9,13 @@
 set -euo pipefail
 program_dir=$1; screens=$2; framebuffer=$3
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 mkdir -p "$screens"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/support/program_home.sh"
 fail() { echo "FAIL: $*"; [ -f "$work/talvane.log" ] && cat "$work/talvane.log"; exit 1; }
-
-wait_for() {  # condition, seconds
-    local i
-    for ((i = 0; i < $2 * 10; i++)); do eval "$1" && return 0; sleep 0.1; done
-    return 1
-}
 
 run_language() {
     local lang=$1 home=$work/$1
-    mkdir -p "$home/config/Talvane" "$home/data" "$home/runtime" "$home/mouse"
-    chmod 700 "$home/runtime"
-    printf '[Talvane]\nLCID=%s\nDeviceType=101\n' "$lang" >"$home/config/Talvane/settings.ini"
-    export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/runtime
-    export TALVANE_VIRTUAL_HID_DIR=$home/mouse
-    mkfifo "$home/mouse.in"
-    "$program_dir/talvane-virtual-mouse" --dir "$home/mouse" --mode receiver <"$home/mouse.in" \
-        >/dev/null 2>&1 &
-    pids+=($!)
-    exec 7>"$home/mouse.in"
-    wait_for '[ -n "$(ls "$home"/mouse/*.hid 2>/dev/null)" ]' 20 || fail "no virtual mouse"
+    start_home "$home" "$lang" receiver
 
     "$program_dir/talvane" -hide >"$work/talvane.log" 2>&1 &
     local first=$!

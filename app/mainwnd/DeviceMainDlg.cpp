@@ -15,6 +15,7 @@
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/ProfileFileDialogs.h"
+#include "app/mainwnd/pages/ButtonPage.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/LightingPage.h"
 #include "app/mainwnd/pages/PerformancePage.h"
@@ -394,6 +395,11 @@ void DeviceMainDlg::CreatePages() {
                                     return ShowMessageBox(title, message, GetSafeHwnd(),
                                                           CUIMessageBox::kTwoButtons) != 2;
                                 }};
+    buttonPage_ = std::make_unique<ButtonPage>(services, keyCapture_, [this](int title, int text) {
+        ShowMessageBox(title, text, GetSafeHwnd(), CUIMessageBox::kOneButton);
+    });
+    buttonPage_->Build(*GetControl(kButtonsPageId));
+    SetPageHandler(NotificationRoute::kButtonPage, buttonPage_.get());
     dpiPage_ = std::make_unique<DpiPage>(services);
     dpiPage_->Build(*GetControl(kDpiPageId));
     lightingPage_ = std::make_unique<LightingPage>(services);
@@ -449,6 +455,7 @@ void DeviceMainDlg::UISize(CRect rect) {
     } else if (!messageText_.empty()) {
         SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
     }
+    buttonPage_->Layout(rect, scale_);
     dpiPage_->Layout(rect, scale_);
     lightingPage_->Layout(rect, scale_);
     performancePage_->Layout(rect, scale_);
@@ -500,6 +507,7 @@ void DeviceMainDlg::LoadDeviceDescription() {
     lightingPage_->Fill();
     const DescriptionReadResult read =
         ::LoadDeviceDescription(DeviceDescriptionPath(GetModuleFolder(), model), description_);
+    buttonPage_->SetButtons(description_.buttons);
     if (!read.loaded) {
         return;  // the previous model's pictures stay
     }
@@ -645,6 +653,7 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     }
     currentProfile_ = profile;
     ShowProfileName();
+    buttonPage_->Fill();
     FillSensorPages();
     lightingPage_->Fill();
     // The worker takes the new profile with the switch's task, after what was queued before.
@@ -675,7 +684,18 @@ void DeviceMainDlg::ExportProfile(int profile) {
 // ---- window messages ----
 
 LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (keyCapture_.TakeMessage(msg, wParam, lParam)) {
+        return 0;
+    }
     switch (msg) {
+        case WM_KILLFOCUS:
+            keyCapture_.ForgetHeldKeys();  // their releases go to another window
+            break;
+        case WM_ACTIVATE:
+            if (wParam == WA_INACTIVE) {
+                keyCapture_.ForgetHeldKeys();
+            }
+            break;
         case kMsgUiCalls:
             uiCalls_.RunQueued();
             return 0;
@@ -749,6 +769,13 @@ BOOL DeviceMainDlg::OnNcActivate(BOOL) {
     return 0;
 }
 
+BOOL DeviceMainDlg::PreTranslateMessage(MSG* msg) {
+    if (keyCapture_.Active() && msg != nullptr && IsKeyMessage(msg->message)) {
+        return 0;
+    }
+    return MDialog::PreTranslateMessage(msg);
+}
+
 void DeviceMainDlg::ShowTrayMenu(POINT pt) {
     delete trayMenu_;  // the previous one has closed by now
     trayMenu_ = new MenuWnd();
@@ -787,6 +814,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
         ShowWindowMessage(messageTextId_);
     }
     ShowProfileName();
+    buttonPage_->ApplyTexts();
     dpiPage_->ApplyTexts();
     lightingPage_->ApplyTexts();
     performancePage_->ApplyTexts();
@@ -895,6 +923,10 @@ void DeviceMainDlg::CloseWaitDialog() {
 
 void DeviceMainDlg::LoadPerformanceSettings() {
     uiCalls_.Post([this] { FillSensorPages(); });
+}
+
+void DeviceMainDlg::RefreshButtonPage() {
+    uiCalls_.Post([this] { buttonPage_->Fill(); });
 }
 
 void DeviceMainDlg::SetCurrentDpiLevel(int level) {

@@ -9,11 +9,13 @@
 #include "app/devicedesc/DeviceDescription.h"
 #include "app/devicedesc/DeviceList.h"
 #include "app/mainwnd/FrameLayout.h"
+#include "app/mainwnd/KeyCapture.h"
 #include "app/mainwnd/NotificationRoute.h"
 #include "app/mainwnd/UiCallQueue.h"
 #include "app/platform/InstanceProtocol.h"
 #include "quorl/window/MDialog.h"
 
+class ButtonPage;
 class DeviceRuntime;
 class DpiPage;
 class LightingPage;
@@ -76,6 +78,8 @@ public:
                                    Quorl::LPARAM lParam) override;
     Quorl::BOOL OnInitDialog() override;
     Quorl::BOOL OnNcActivate(Quorl::BOOL active) override;
+    // While a key field captures, Tab is a key like the others.
+    Quorl::BOOL PreTranslateMessage(Quorl::MSG* msg) override;
     // The worker, the device monitor and the battery stop before the controls go.
     void OnDestroyMessage(Quorl::HWND hwnd) override;
 
@@ -96,6 +100,8 @@ public:
     DpiPage* GetDpiPage() { return dpiPage_.get(); }
     PerformancePage* GetPerformancePage() { return performancePage_.get(); }
     LightingPage* GetLightingPage() { return lightingPage_.get(); }
+    ButtonPage* GetButtonPage() { return buttonPage_.get(); }
+    const KeyCapture& GetKeyCapture() const { return keyCapture_; }
     DeviceRuntime& Runtime() { return runtime_; }
     // Runs what other threads handed over (tests call it where the loop would).
     void RunUiCalls() { uiCalls_.RunQueued(); }
@@ -114,6 +120,7 @@ public:
     void ShowFirmwareVersions(const std::wstring& device, const std::wstring& mouse) override;
     void CloseWaitDialog() override;
     void LoadPerformanceSettings() override;
+    void RefreshButtonPage() override;
     void SetCurrentDpiLevel(int level) override;
     void CheckReportRateButton(int rateCode) override;
     void RefreshLightPage() override;
@@ -195,6 +202,8 @@ private:
     std::unique_ptr<WaitDlg> waitDlg_;
     Quorl::MenuWnd* trayMenu_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;
+    KeyCapture keyCapture_;
+    std::unique_ptr<ButtonPage> buttonPage_;
     std::unique_ptr<DpiPage> dpiPage_;
     std::unique_ptr<PerformancePage> performancePage_;
     std::unique_ptr<LightingPage> lightingPage_;

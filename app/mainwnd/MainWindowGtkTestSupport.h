@@ -1,8 +1,8 @@
 #pragma once
 
-// The main window on a virtual X display against a virtual mouse of the test's own: the
-// fixture starts both, and the mouse's log tells what reached it. Tests run from the program
-// folder, where the skins, the language files and config.xml lie.
+// The main window on a virtual X display against a virtual mouse of its own, for the window's
+// Xvfb tests: they run from the program folder, where the skins, the language files and
+// config.xml lie.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/runtime/DeviceRuntime.h"
+#include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
 #include "quorl/controls/tab/MTabCtrl.h"
@@ -29,6 +30,16 @@
 // X11 last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+
+// The virtual mouse in this folder has put up its interfaces.
+inline bool ShowsInterfaces(const std::filesystem::path& mouseDir) {
+    for (const auto& entry : std::filesystem::directory_iterator(mouseDir)) {
+        if (entry.path().extension() == ".hid") {
+            return true;
+        }
+    }
+    return false;
+}
 
 class MainWindowGtkTest : public Quorl::Testing::GtkFixture {
 protected:
@@ -54,14 +65,7 @@ protected:
     void Start(const std::string& mode, bool dead = false) {
         mouse = std::make_unique<VirtualMouseRun>(home / "mouse",
                                                   std::vector<std::string>{"--mode", mode});
-        ASSERT_TRUE(WaitUntil([&] {
-            for (const auto& entry : std::filesystem::directory_iterator(home / "mouse")) {
-                if (entry.path().extension() == ".hid") {
-                    return true;
-                }
-            }
-            return false;
-        }));
+        ASSERT_TRUE(WaitUntil([&] { return ShowsInterfaces(home / "mouse"); }));
         if (dead) {
             mouse->Kill();
         }
@@ -86,8 +90,8 @@ protected:
         return *static_cast<Quorl::MTabCtrl*>(window->GetControl(MainWindow::kTabStripId));
     }
     void Click(Quorl::UINT id) { ClickAt(window->GetControl(id)->GetRect()); }
-    // A left click at the middle of a rectangle of the window's client area.
-    void ClickAt(Quorl::CRect r) {
+    // A left click in the middle of a rectangle of the window's client area.
+    void ClickAt(const Quorl::CRect& r) {
         Quorl::POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         window->ClientToScreen(pt);
         XTestFakeMotionEvent(display, -1, pt.x, pt.y, CurrentTime);

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,28 +16,20 @@
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
-#include "app/mainwnd/MainWindowGtkTestSupport.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/pages/DpiPage.h"
-#include "app/runtime/DeviceRuntime.h"
-#include "app/settings/Settings.h"
-#include "app/startup/Paths.h"
-#include "app/startup/Startup.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/button/CSwitchButton.h"
 #include "quorl/controls/combo/MComboBox.h"
-#include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/ColorButtonEx.h"
 #include "quorl/platform/PlatformTestFixture.h"
-#include "quorl/render/Manager.h"
-#include "tests/support/TempFolder.h"
 
-// GTK and X11 last: X11's macros clash with names in the headers above.
+// GTK, then the window fixture last: it brings X11, whose macros clash with names in the
+// headers above.
 #include <gtk/gtk.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "app/mainwnd/MainWindowGtkTestSupport.h"
 
 using namespace Quorl;
 using namespace MainWindow;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/operations/ConfigValues.h"
 #include "app/buttonfunctions/KeyCodes.h"
+#include "app/operations/ConfigValues.h"
 #include "app/store/DeviceDataDB.h"
 
 namespace {
@@ -179,8 +179,15 @@ ButtonFunctionChoice FireMouseFunction(int32_t buttonBit, int32_t intervalMs, in
 
 ButtonFunctionChoice FireKeyFunction(int32_t usage, int32_t intervalMs, int32_t count) {
     // A usage without a virtual key gives code 0, which SetButtonFunction refuses.
-    return {kFireKeyFunction, kFireSourceKey * kFireSourceFactor + UsageToVirtualKey(usage),
-            intervalMs, count};
+    return FireVirtualKeyFunction(UsageToVirtualKey(usage), intervalMs, count);
+}
+
+ButtonFunctionChoice FireVirtualKeyFunction(int32_t virtualKey, int32_t intervalMs, int32_t count) {
+    return {kFireKeyFunction, kFireSourceKey * kFireSourceFactor + virtualKey, intervalMs, count};
+}
+
+bool IsLeftButtonLocked(DeviceDataDB& db, int profile) {
+    return ReadConfigInt(db, profile, L"leftbtn_lock") == 1;
 }
 
 PageResult SetButtonFunction(DeviceDataDB& db, int profile, int button,
@@ -193,7 +200,7 @@ PageResult SetButtonFunction(DeviceDataDB& db, int profile, int button,
     if (auto refused = CheckButton(button, buttons)) {
         return *refused;
     }
-    if (button == kLeftButton && ReadConfigInt(db, profile, L"leftbtn_lock") == 1) {
+    if (button == kLeftButton && IsLeftButtonLocked(db, profile)) {
         return PageResult::Refused(L"the left button is locked; unlock it first");
     }
     ButtonAssignment record;

@@ -31,6 +31,12 @@ ButtonFunctionChoice MacroFunction(int32_t macroId);
 ButtonFunctionChoice FireMouseFunction(int32_t buttonBit, int32_t intervalMs, int32_t count);
 // Kind 7 from a key, given as a HID keyboard usage (stored as its Windows virtual-key code).
 ButtonFunctionChoice FireKeyFunction(int32_t usage, int32_t intervalMs, int32_t count);
+// Kind 7 from a key as a capture field took it (a Windows virtual-key code, left and right
+// modifiers apart).
+ButtonFunctionChoice FireVirtualKeyFunction(int32_t virtualKey, int32_t intervalMs, int32_t count);
+
+// Whether the profile's left button (button 0) is locked against a new function.
+bool IsLeftButtonLocked(DeviceDataDB& db, int profile);
 
 // Which buttons exist: the button indices of the model's description. Empty means any index
 // 0-255 is accepted.

@@ -158,6 +158,24 @@ TEST_F(MouseKeyCtrlTest, RowsAre27HighEvery32Pixels) {
     EXPECT_EQ(list->GetItemRowRect(1), CRect(0, 45, 220, 85));
 }
 
+TEST_F(MouseKeyCtrlTest, ALongNameEndsBeforeTheDescription) {
+    list->AddItem(L"WWWWWWWWWWWWWWWWWWWWWWWW", L"WWWWWWWW", 0);
+    Paint();
+    auto inked = [&](int from, int to) {
+        for (int x = from; x < to; ++x) {
+            for (int y = 2; y < 25; ++y) {
+                if (PixelAt(10 + x, y) != 0xFF212D3Bu) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inked(10, MouseKeyCtrl::kNameRight));
+    EXPECT_FALSE(inked(MouseKeyCtrl::kNameRight, MouseKeyCtrl::kDescriptionLeft));
+    EXPECT_TRUE(inked(MouseKeyCtrl::kDescriptionLeft, 220));
+}
+
 TEST_F(MouseKeyCtrlTest, SetItemKeyDescChangesTheFirstMatchOnly) {
     list->AddItem(L"A", L"one", 7);
     list->AddItem(L"B", L"two", 3);

@@ -215,11 +215,13 @@ void MouseKeyCtrl::DrawControl(Canvas& target, CRect) {
             item.row = CRect(0, y, w, y + h);
             c.FillRect(item.row, Color(active ? kActiveBack : kIdleBack));
             const Color text = active ? Color(kActiveText) : m_textColor;
+            // Name and description side by side: a long name ends in an ellipsis instead of
+            // running into the description.
             c.DrawText(item.name,
-                       CRect(static_cast<int>(10 * s), y, static_cast<int>(100 * s), y + h), font,
-                       text, format);
-            c.DrawText(item.description, CRect(static_cast<int>(90 * s), y, w, y + h), font, text,
-                       format);
+                       CRect(static_cast<int>(10 * s), y, static_cast<int>(kNameRight * s), y + h),
+                       font, text, format);
+            c.DrawText(item.description, CRect(static_cast<int>(kDescriptionLeft * s), y, w, y + h),
+                       font, text, format);
         }
     }
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);

@@ -16,6 +16,9 @@ namespace Quorl {
 class MouseKeyCtrl : public MPanel {
 public:
     static constexpr int kRowHeight = 27;
+    // Where a row's name ends and its description begins, at scale 1.
+    static constexpr int kNameRight = 106;
+    static constexpr int kDescriptionLeft = 110;
 
     struct Item {
         CString name;

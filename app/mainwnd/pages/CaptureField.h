@@ -1,0 +1,49 @@
+#pragma once
+
+#include "quorl/controls/edit/MEdit.h"
+#include "quorl/core/ControlNotify.h"
+
+// A key field that shows a captured key: it opens no editor, so the window keeps the keyboard,
+// and it tells its parent when it takes the focus (30) and when it loses it or is hidden (29),
+// which start and stop the capture.
+class CaptureField : public Quorl::MEdit {
+public:
+    CaptureField(Quorl::MObject* parent, Quorl::UINT id)
+        : MEdit(parent, id, Quorl::CRect(), L"", TRUE, TRUE) {
+        SetReadOnly(TRUE);
+        SetAlignment(1);
+    }
+
+    Quorl::BOOL SetControlFocus(Quorl::BOOL focus) override {
+        if (!m_enabled || (focus != 0) == (m_focused != 0)) {
+            return 0;
+        }
+        m_focused = focus ? 1 : 0;
+        m_state = focus ? 2 : 0;
+        UpdateControl(FALSE);
+        SendMessageW(focus ? Quorl::NOTIFY_EDITBEGIN : Quorl::NOTIFY_EDITEND, 0, 0);
+        return 1;
+    }
+    void SetControlVisible(Quorl::BOOL visible) override {
+        if (!visible) {
+            SetControlFocus(FALSE);  // a hidden field captures nothing
+        }
+        MEdit::SetControlVisible(visible);
+    }
+    Quorl::BOOL OnControlLButtonDown(Quorl::UINT flags, Quorl::CPoint pt) override {
+        const Quorl::BOOL handled = MEdit::OnControlLButtonDown(flags, pt);
+        // The manager may still name the field as focused after it was hidden.
+        if (handled && !m_focused) {
+            SetControlFocus(TRUE);
+        }
+        return handled;
+    }
+    Quorl::BOOL OnControlLButtonUp(Quorl::UINT flags, Quorl::CPoint pt) override {
+        const Quorl::BOOL handled = MEdit::OnControlLButtonUp(flags, pt);
+        if (m_focused) {
+            m_state = 2;  // the capturing frame while it has the focus
+            UpdateControl(FALSE);
+        }
+        return handled;
+    }
+};
