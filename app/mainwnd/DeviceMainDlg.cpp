@@ -16,7 +16,10 @@
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/PerformancePage.h"
+#include "app/mainwnd/pages/PointerSettingsPanel.h"
+#include "app/mainwnd/pages/SystemPage.h"
 #include "app/operations/ProfileSettings.h"
+#include "app/platform/DesktopPointerSettings.h"
 #include "app/platform/TrayIcon.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
@@ -55,6 +58,8 @@ constexpr int kTrayExitText = 12;
 constexpr int kProfileWordText = 61;
 // The performance page's controls are numbered from here; below are the DPI page's.
 constexpr UINT kFirstPerformanceId = 200;
+// The system page's controls are numbered from here; below are the pointer settings'.
+constexpr UINT kFirstSystemId = 259;
 
 // One route for two pages, told apart by control id.
 class SplitById : public MainPageHandler {
@@ -187,6 +192,7 @@ BOOL DeviceMainDlg::OnInitDialog() {
     LoadDeviceDescription();
     StartDevice();
     SetMTimer(10);
+    SetLanguageChangedHandler([this](int) { ApplyLanguageTexts(); });
     // What other threads handed over before the window could be woken.
     PostMessageW(kMsgUiCalls, 0, 0);
     return ok;
@@ -222,6 +228,7 @@ void DeviceMainDlg::StopDevice() {
 }
 
 void DeviceMainDlg::OnDestroyMessage(HWND hwnd) {
+    SetLanguageChangedHandler({});
     {
         std::lock_guard guard(batteryLock_);
         battery_ = nullptr;
@@ -397,11 +404,44 @@ void DeviceMainDlg::CreatePages() {
     sensorPages_ = std::make_unique<SplitById>(*dpiPage_, *performancePage_, kFirstPerformanceId);
     SetPageHandler(NotificationRoute::kDpiPage, sensorPages_.get());
     SetPageHandler(NotificationRoute::kDpiSlider, dpiPage_.get());
+
+    pointerSettings_ = CreateDesktopPointerSettings();
+    pointerPanel_ = std::make_unique<PointerSettingsPanel>(*pointerSettings_);
+    pointerPanel_->Build(*GetControl(kPerformancePageId));
+    systemSettings_ = std::make_unique<SystemPage>(SystemPageServices{
+        services,
+        [this] {
+            if (!runtime_.IsConnectedUp() || !settingsAvailable_) {
+                return MouseReach::kAbsent;
+            }
+            return runtime_.ConnectionMode() == kConnectionBluetooth ? MouseReach::kBluetooth
+                                                                     : MouseReach::kReady;
+        },
+        [this](int title, int message) {
+            ShowMessageBox(title, message, GetSafeHwnd(), CUIMessageBox::kOneButton);
+        },
+        [this] { return devices_.ModelName(deviceType_); },
+        [this]() -> DeviceTaskQueue* {
+            return runtime_.IsConnectedUp() ? &runtime_.Tasks() : nullptr;
+        },
+        [this](std::function<void()> call) { uiCalls_.Post(std::move(call)); },
+        [this] {
+            currentProfile_ = EnsureProfiles(DeviceDataDB::Instance(), Text(kProfileWordText));
+            ShowProfileName();
+            FillSensorPages();
+        }});
+    systemSettings_->Build(*GetControl(kSystemPageId));
+    systemSettings_->ShowSoftwareVersion(devices_.softwareVersion);
+    systemRoute_ = std::make_unique<SplitById>(*pointerPanel_, *systemSettings_, kFirstSystemId);
+    SetPageHandler(NotificationRoute::kSystemPage, systemRoute_.get());
+    SetPageHandler(NotificationRoute::kAutostart, systemSettings_.get());
 }
 
 void DeviceMainDlg::FillSensorPages() {
     dpiPage_->Fill();
     performancePage_->Fill();
+    // The profile's left-button lock.
+    systemSettings_->Fill();
 }
 
 void DeviceMainDlg::QueueTasks(const std::vector<PageTask>& tasks) {
@@ -444,6 +484,8 @@ void DeviceMainDlg::UISize(CRect rect) {
     }
     dpiPage_->Layout(rect, scale_);
     performancePage_->Layout(rect, scale_);
+    pointerPanel_->Layout(rect, scale_);
+    systemSettings_->Layout(rect, scale_);
 }
 
 void DeviceMainDlg::PlaceHomePicture() {
@@ -713,8 +755,11 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return MDialog::OnWindowMessage(msg, wParam, lParam);
 }
 
-BOOL DeviceMainDlg::OnNcActivate(BOOL) {
-    // The performance page re-reads the desktop's pointer settings when it comes with its page.
+BOOL DeviceMainDlg::OnNcActivate(BOOL active) {
+    // The desktop's pointer settings may have changed while the window was in the background.
+    if (active && currentTab_ == kPerformanceTab) {
+        pointerPanel_->Load();
+    }
     return 0;
 }
 
@@ -743,6 +788,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     if (!tabs_) {
         return;
     }
+    Manager::SetFontName(L"Arial");
     static_cast<MControl*>(GetControl(kCloseId))->SetTooltip(Text(5).c_str());
     static_cast<MControl*>(GetControl(kMinimiseId))->SetTooltip(Text(6).c_str());
     maximise_->SetTooltip(Text(7).c_str());
@@ -758,6 +804,10 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     ShowProfileName();
     dpiPage_->ApplyTexts();
     performancePage_->ApplyTexts();
+    pointerPanel_->ApplyTexts();
+    systemSettings_->ApplyTexts();
+    // The fonts again, and what is sized by its text.
+    UISize(GetClientRect());
 }
 
 // ---- the worker's view: handed to the UI thread ----
@@ -847,6 +897,7 @@ void DeviceMainDlg::ShowFirmwareVersions(const std::wstring& device, const std::
     uiCalls_.Post([this, device, mouse] {
         firmwareDevice_ = device;
         firmwareMouse_ = mouse;
+        systemSettings_->ShowVersions(device, mouse);
     });
 }
 

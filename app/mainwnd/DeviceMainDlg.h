@@ -17,6 +17,9 @@
 class DeviceRuntime;
 class DpiPage;
 class PerformancePage;
+class PointerSettings;
+class PointerSettingsPanel;
+class SystemPage;
 class TrayIcon;
 struct PageTask;
 class WaitDlg;
@@ -94,6 +97,8 @@ public:
     const DeviceDescription& Description() const { return description_; }
     DpiPage* GetDpiPage() { return dpiPage_.get(); }
     PerformancePage* GetPerformancePage() { return performancePage_.get(); }
+    PointerSettingsPanel* GetPointerSettingsPanel() { return pointerPanel_.get(); }
+    SystemPage* GetSystemPage() { return systemSettings_.get(); }
     DeviceRuntime& Runtime() { return runtime_; }
     // Runs what other threads handed over (tests call it where the loop would).
     void RunUiCalls() { uiCalls_.RunQueued(); }
@@ -189,6 +194,11 @@ private:
     std::unique_ptr<PerformancePage> performancePage_;
     // The DPI and performance pages share one route; this sends each id to its page.
     std::unique_ptr<MainPageHandler> sensorPages_;
+    std::unique_ptr<PointerSettings> pointerSettings_;
+    std::unique_ptr<PointerSettingsPanel> pointerPanel_;
+    std::unique_ptr<SystemPage> systemSettings_;
+    // The pointer settings and the system page share one route too.
+    std::unique_ptr<MainPageHandler> systemRoute_;
 
     MainPageHandler* pages_[static_cast<int>(NotificationRoute::kAutostart) + 1] = {};
 };

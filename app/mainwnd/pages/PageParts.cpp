@@ -1,5 +1,8 @@
 #include "app/mainwnd/pages/PageParts.h"
 
+#include <algorithm>
+#include <climits>
+#include <cwchar>
 #include <string>
 
 #include "app/lang/LangText.h"
@@ -20,6 +23,16 @@ void AddText(MControl& page, UINT id, ARGB colour, UINT align) {
     auto* t = static_cast<MText*>(page.AddControl(new MText(&page, id, CRect(), L"", TRUE)));
     t->SetTextColor(Color(colour));
     t->SetAlignment(align);
+}
+
+std::optional<int> FieldNumber(const CString& text) {
+    const wchar_t* begin = text.GetString();
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(begin, &end, 10);
+    if (end == begin || *end != L'\0') {
+        return std::nullopt;
+    }
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 void ApplyTitles(MControl& page, std::span<const Title> titles) {

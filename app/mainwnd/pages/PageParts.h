@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "quorl/controls/picture/MPicture.h"
@@ -13,6 +14,9 @@ void AddPicture(Quorl::MControl& page, Quorl::UINT id, const wchar_t* image,
                 Quorl::enumShowMode mode);
 // An empty text into the page, its title set by the language texts.
 void AddText(Quorl::MControl& page, Quorl::UINT id, Quorl::ARGB colour, Quorl::UINT align);
+
+// A field's text as a number; nothing for text that is none.
+std::optional<int> FieldNumber(const Quorl::CString& text);
 
 // A control and the language text it shows as its title.
 struct Title {
