@@ -18,6 +18,7 @@
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/WindowTextsTestSupport.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
@@ -51,11 +52,14 @@ protected:
         }
         setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        // The desktop's pointer settings stay in this process.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
         SettleLanguage();  // as the program starts: settings.ini exists from here on
         SetCurrentLanguageId(kLanguageEnglish);
         Manager::InitGdiplus();
     }
     void TearDown() override {
+        SetCurrentLanguageId(kLanguageEnglish);
         window.reset();
         runtime.reset();
         mouse.reset();
@@ -95,10 +99,14 @@ protected:
             limitMs);
     }
     MTabCtrl& Tabs() { return *static_cast<MTabCtrl*>(window->GetControl(kTabStripId)); }
-    void Click(UINT id) {
-        const CRect r = window->GetControl(id)->GetRect();
+    void Click(UINT id) { ClickAt(window->GetControl(id)->GetRect()); }
+    // The middle of a rect of the window's client area.
+    void ClickAt(CRect r) {
         POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         window->ClientToScreen(pt);
+        ClickScreen(pt);
+    }
+    void ClickScreen(POINT pt) {
         XTestFakeMotionEvent(display, -1, pt.x, pt.y, CurrentTime);
         RunUntil([] { return false; }, 150);
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
@@ -319,6 +327,44 @@ TEST_F(MainWindowGtkTest, ThePerformancePageSendsWhatItStores) {
     EXPECT_EQ(stored, L"2");
     store.GetConfigValue(profile, L"button_respondtime", stored);
     EXPECT_EQ(stored, L"13");
+}
+
+// A person switches the language on the system page: the tab strip, the language box and its
+// Russian row, clicked; every text of the window is then the Russian one of its id.
+TEST_F(MainWindowGtkTest, TheSystemPageSwitchesTheWholeWindowToRussian) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("receiver");
+    ASSERT_TRUE(ShowsState(52, true)) << window->StatusTextId();
+    MControl& page = *window->GetControl(kSystemPageId);
+    auto deviceFirmware = [&] {
+        return std::wstring(
+            static_cast<MControlFont*>(page.GetControl(266))->GetTitle().GetString());
+    };
+    // After the first read, so that only the language changes what is shown.
+    ASSERT_TRUE(RunUntil([&] { return deviceFirmware() != L"0.0"; }, 15000))
+        << WideToUtf8(deviceFirmware());
+    const std::vector<WindowText> english = WindowTexts(*window);
+
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    RunUntil([] { return false; }, 150);
+    ClickAt(Tabs().GetItemInfo(6)->rect);
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == kSystemTab; }, 15000));
+    ClickAt(page.GetControl(274)->GetRect());
+    MWindow* list = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (MWindow* w : Manager::GetWindows()) {
+            if (w->GetWindowTextW() == L"ComboWnd" && w->IsWindowVisible()) {
+                list = w;
+            }
+        }
+        return list != nullptr;
+    }));
+    // Two rows, Russian first.
+    const CRect r = list->GetWindowRect();
+    ClickScreen(POINT{(r.left + r.right) / 2, r.top + r.Height() / 4});
+    ASSERT_TRUE(RunUntil([] { return CurrentLanguageId() == kLanguageRussian; }, 15000));
+    EXPECT_EQ(ReadLanguageCode(), kLanguageRussian);
+    EXPECT_GT(ExpectRussianOf(english, WindowTexts(*window)), 50);
 }
 
 }  // namespace

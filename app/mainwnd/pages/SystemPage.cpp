@@ -89,12 +89,12 @@ constexpr PageParts::Place kPlaces[] = {
     {kCaptionId, 0, 0, 1120, 44},
     {kTitleId, 20, 0, 520, 44},
     {kVersionAreaId, 20, 64, 550, 284},
-    {kDeviceFirmwareTitleId, 40, 84, 330, 114},
-    {kDeviceFirmwareId, 340, 84, 530, 114},
-    {kMouseFirmwareTitleId, 40, 144, 330, 174},
-    {kMouseFirmwareId, 340, 144, 530, 174},
-    {kSoftwareTitleId, 40, 204, 330, 234},
-    {kSoftwareId, 340, 204, 530, 234},
+    {kDeviceFirmwareTitleId, 40, 89, 330, 119},
+    {kDeviceFirmwareId, 340, 89, 530, 119},
+    {kMouseFirmwareTitleId, 40, 159, 330, 189},
+    {kMouseFirmwareId, 340, 159, 530, 189},
+    {kSoftwareTitleId, 40, 229, 330, 259},
+    {kSoftwareId, 340, 229, 530, 259},
     {kLanguageAreaId, 20, 304, 550, 404},
     {kLanguageTitleId, 40, 314, 530, 344},
     {kLanguageId, 40, 359, 300, 389},
@@ -176,6 +176,8 @@ void SystemPage::ApplyTexts() {
     for (const PageParts::Title& t : kTooltips) {
         page_->GetControl(t.id)->SetTooltip(Text(t.text).c_str());
     }
+    // Also when another copy changed the language.
+    ShowLanguage();
 }
 
 void SystemPage::Layout(CRect client, float s) {
@@ -290,7 +292,7 @@ void SystemPage::OnLanguage(int row) {
         return;
     }
     SetLanguage(chosen);  // the window applies every text anew
-    ShowLanguage();
+    ShowLanguage();       // also where no window does
 }
 
 void SystemPage::OnAutostart() {

@@ -21,6 +21,7 @@
 #include "app/lang/TextIds.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/MainWindowTestSupport.h"
+#include "app/mainwnd/WindowTextsTestSupport.h"
 #include "app/mainwnd/pages/SystemPage.h"
 #include "app/platform/Autostart.h"
 #include "app/settings/Settings.h"
@@ -269,59 +270,6 @@ TEST_F(SystemPageTest, VersionsShowWhatTheWorkerReadAndZeroForNothing) {
 
 // ---- the whole window in the other language ----
 
-// Every title and tooltip of the window, by control, with the tab texts.
-std::vector<std::pair<std::string, std::wstring>> WindowTexts(DeviceMainDlg& window) {
-    std::vector<std::pair<std::string, std::wstring>> texts;
-    std::function<void(MControl&, const std::string&)> walk = [&](MControl& c,
-                                                                  const std::string& path) {
-        const std::string at = path + "/" + std::to_string(c.GetControlID());
-        if (auto* f = dynamic_cast<MControlFont*>(&c)) {
-            texts.emplace_back(at, f->GetTitle().GetString());
-        }
-        texts.emplace_back(at + " tooltip", c.GetTooltip().GetString());
-        for (MControl* child : c.GetControls()) {
-            walk(*child, at);
-        }
-    };
-    for (MControl* c : window.GetControls()) {
-        walk(*c, "");
-    }
-    auto& tabs = *static_cast<MTabCtrl*>(window.GetControl(kTabStripId));
-    for (int i = 0; i < tabs.GetItemCount(); ++i) {
-        texts.emplace_back("tab " + std::to_string(i), tabs.GetItemInfo(i)->text.GetString());
-    }
-    return texts;
-}
-
-// A text of the language files, line by line: every line that is an English text becomes the
-// Russian text of the same id; other lines (numbers, names) stay.
-std::set<std::wstring> InRussian(const std::wstring& english) {
-    std::set<std::wstring> results{L""};
-    std::wistringstream lines(english);
-    std::wstring line;
-    bool first = true;
-    while (std::getline(lines, line, L'\n')) {
-        std::set<std::wstring> candidates;
-        for (int id : TextIdsInUse()) {
-            if (!line.empty() && GetLangText(L"LAN", id, kLanguageEnglish) == line) {
-                candidates.insert(GetLangText(L"LAN", id, kLanguageRussian));
-            }
-        }
-        if (candidates.empty()) {
-            candidates.insert(line);
-        }
-        std::set<std::wstring> next;
-        for (const std::wstring& start : results) {
-            for (const std::wstring& c : candidates) {
-                next.insert(first ? c : start + L"\n" + c);
-            }
-        }
-        results = std::move(next);
-        first = false;
-    }
-    return results;
-}
-
 class WindowLanguageTest : public HeadlessMainWindowTest {
 protected:
     void TearDown() override {
@@ -333,21 +281,8 @@ protected:
 TEST_F(WindowLanguageTest, ALiveSwitchChangesEveryTextOfTheWindow) {
     const auto english = WindowTexts(window);
     SetLanguage(kLanguageRussian);
-    const auto russian = WindowTexts(window);
-    ASSERT_EQ(russian.size(), english.size());
-    int changed = 0;
-    for (size_t i = 0; i < english.size(); ++i) {
-        SCOPED_TRACE(english[i].first + " " + WideToUtf8(english[i].second));
-        ASSERT_EQ(russian[i].first, english[i].first);
-        std::set<std::wstring> expected = InRussian(english[i].second);
-        if (english[i].second == L"Profile 1") {
-            expected = {LocaliseProfileName(L"Profile 1", kLanguageRussian)};
-        }
-        EXPECT_TRUE(expected.count(russian[i].second)) << WideToUtf8(russian[i].second);
-        changed += russian[i].second != english[i].second;
-    }
     // The frame, the tabs and every page that exists changed, not a few texts.
-    EXPECT_GT(changed, 50);
+    EXPECT_GT(ExpectRussianOf(english, WindowTexts(window)), 50);
 }
 
 }  // namespace
