@@ -100,6 +100,15 @@ protected:
     }
     MTabCtrl& Tabs() { return *static_cast<MTabCtrl*>(window->GetControl(kTabStripId)); }
     void Click(UINT id) { ClickAt(window->GetControl(id)->GetRect()); }
+    // A pop-up of the program's that is on the screen, by its title; null when none is.
+    static MWindow* ShownWindow(const wchar_t* title) {
+        for (MWindow* w : Manager::GetWindows()) {
+            if (w->GetWindowTextW() == title && w->IsWindowVisible()) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
     // The middle of a rect of the window's client area.
     void ClickAt(CRect r) {
         POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -175,14 +184,7 @@ TEST_F(MainWindowGtkTest, TheTrayMenusOneItemEndsTheProgram) {
     RunUntil([] { return false; }, 150);
     window->PostMessageW(kMsgTray, 0, kTrayRightUp);
     MWindow* menu = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        for (MWindow* w : Manager::GetWindows()) {
-            if (w->GetWindowTextW() == L"Menu Window" && w->IsWindowVisible()) {
-                menu = w;
-            }
-        }
-        return menu != nullptr;
-    }));
+    ASSERT_TRUE(RunUntil([&] { return (menu = ShownWindow(L"Menu Window")) != nullptr; }));
     const CRect r = menu->GetWindowRect();
     EXPECT_EQ(r.TopLeft(), CPoint(300, 300));
     // Its one item fills it.
@@ -351,14 +353,7 @@ TEST_F(MainWindowGtkTest, TheSystemPageSwitchesTheWholeWindowToRussian) {
     ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == kSystemTab; }, 15000));
     ClickAt(page.GetControl(274)->GetRect());
     MWindow* list = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        for (MWindow* w : Manager::GetWindows()) {
-            if (w->GetWindowTextW() == L"ComboWnd" && w->IsWindowVisible()) {
-                list = w;
-            }
-        }
-        return list != nullptr;
-    }));
+    ASSERT_TRUE(RunUntil([&] { return (list = ShownWindow(L"ComboWnd")) != nullptr; }));
     // Two rows, Russian first.
     const CRect r = list->GetWindowRect();
     ClickScreen(POINT{(r.left + r.right) / 2, r.top + r.Height() / 4});

@@ -55,8 +55,8 @@ constexpr PageParts::Title kTitles[] = {
 constexpr int kSensorHelp[] = {503, 505, 506, 509, 507, 508, 511, 512};
 constexpr const wchar_t* kSensorHelpLayout = L"%s\n%s\n%s\n%s\n\n%s\n%s\n\n%s\n%s";
 
-constexpr ARGB kTitleColour = 0xFFFFFFFF;
-constexpr ARGB kLabelColour = 0xFFB8D3EF;
+using PageParts::kLabelColour;
+using PageParts::kTitleColour;
 
 // The areas are two columns with a gap of 20, rows of 80 apart by 16; the sensor and wake-up
 // areas span both. The desktop's pointer settings take the page below them.

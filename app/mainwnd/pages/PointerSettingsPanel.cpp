@@ -56,8 +56,8 @@ constexpr int kDefaultWheelLines = 3;
 // The slider form of the wheel lines, kept for the ids it answers to; it is not shown.
 constexpr int kWheelSliderMax = 11;
 
-constexpr ARGB kTitleColour = 0xFFFFFFFF;
-constexpr ARGB kLabelColour = 0xFFB8D3EF;
+using PageParts::kLabelColour;
+using PageParts::kTitleColour;
 
 // One area below the mouse's settings, three columns: speed and precision, wheel, double click.
 constexpr PageParts::Place kPlaces[] = {

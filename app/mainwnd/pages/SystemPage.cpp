@@ -79,8 +79,8 @@ constexpr const wchar_t* kNoVersion = L"0.0";
 // How often a wait for the mouse's reset looks whether it is to end.
 constexpr std::chrono::milliseconds kResetWaitStep{200};
 
-constexpr ARGB kTitleColour = 0xFFFFFFFF;
-constexpr ARGB kLabelColour = 0xFFB8D3EF;
+using PageParts::kLabelColour;
+using PageParts::kTitleColour;
 
 // Two columns: the versions and the language on the left; autostart, the lock and the reset
 // on the right.
