@@ -88,6 +88,16 @@ std::wstring Text(int id) {
     return GetLangText(L"LAN", id);
 }
 
+std::wstring Milliseconds(int milliseconds) {
+    return std::to_wstring(milliseconds) + L" ms";
+}
+
+// While the thumb is dragged only the label follows; the release applies it, and so does a
+// move that no release follows (the wheel's).
+bool Applies(const MSlider& slider, UINT code) {
+    return code == NOTIFY_CLICKED || (code == NOTIFY_POSITION && !slider.IsDragging());
+}
+
 std::wstring HelpText() {
     return Text(kHelpTexts[0]) + L"\n" + Text(kHelpTexts[1]);
 }
@@ -220,7 +230,7 @@ void PointerSettingsPanel::ShowWheelLines(int lines) {
 
 void PointerSettingsPanel::ShowDoubleClick(int milliseconds) {
     doubleClick_->SetProgress(DoubleClickStep(milliseconds));
-    doubleClickTime_->SetTitle((std::to_wstring(milliseconds) + L" ms").c_str());
+    doubleClickTime_->SetTitle(Milliseconds(milliseconds).c_str());
 }
 
 // ---- notifications ----
@@ -232,6 +242,9 @@ LRESULT PointerSettingsPanel::OnNotify(UINT id, UINT code, UINT, LONG) {
     switch (id) {
         case kSpeedId:
             OnSpeed(code);
+            break;
+        case kDoubleClickId:
+            OnDoubleClick(code);
             break;
         case kWheelLinesId:
             // A step button (clicked) or the end of typing; starting to type changes nothing.
@@ -249,8 +262,6 @@ LRESULT PointerSettingsPanel::OnNotify(UINT id, UINT code, UINT, LONG) {
                 OnWheelMode();
             } else if (id == kWheelSliderId) {
                 ApplyWheelLines(wheelSlider_->GetMinProgress() + wheelSlider_->GetProgress());
-            } else if (id == kDoubleClickId) {
-                OnDoubleClick();
             }
             break;
     }
@@ -260,8 +271,7 @@ LRESULT PointerSettingsPanel::OnNotify(UINT id, UINT code, UINT, LONG) {
 void PointerSettingsPanel::OnSpeed(UINT code) {
     const int speed = speed_->GetMinProgress() + speed_->GetProgress() + kMinPointerSpeed;
     speedValue_->SetTitle(std::to_wstring(speed).c_str());
-    // While the thumb moves only the number follows; the release applies it.
-    if (code == NOTIFY_CLICKED) {
+    if (Applies(*speed_, code)) {
         settings_.Set(PointerKey::kSpeed, speed);
     }
 }
@@ -290,8 +300,10 @@ void PointerSettingsPanel::ApplyWheelLines(int lines) {
     ShowWheelLines(kept);
 }
 
-void PointerSettingsPanel::OnDoubleClick() {
+void PointerSettingsPanel::OnDoubleClick(UINT code) {
     const int milliseconds = DoubleClickStepTime(doubleClick_->GetProgress());
-    settings_.Set(PointerKey::kDoubleClickTime, milliseconds);
-    ShowDoubleClick(milliseconds);
+    doubleClickTime_->SetTitle(Milliseconds(milliseconds).c_str());
+    if (Applies(*doubleClick_, code)) {
+        settings_.Set(PointerKey::kDoubleClickTime, milliseconds);
+    }
 }

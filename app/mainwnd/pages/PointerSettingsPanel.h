@@ -40,7 +40,7 @@ private:
     void OnWheelMode();
     void OnWheelLinesTyped();
     void ApplyWheelLines(int lines);
-    void OnDoubleClick();
+    void OnDoubleClick(Quorl::UINT code);
 
     PointerSettings& settings_;
     Quorl::MControl* page_ = nullptr;

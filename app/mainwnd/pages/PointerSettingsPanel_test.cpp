@@ -46,6 +46,7 @@ protected:
     void SetUp() override {
         HeadlessMainWindowTest::SetUp();
         panel_.Build(Own());
+        panel_.Layout(window.GetClientRect(), 1.0f);
     }
     MControl& Own() { return *window.GetControl(kMacroPageId); }
     template <class T>
@@ -100,13 +101,30 @@ TEST_F(PointerSettingsPanelTest, ShowsWhatTheDesktopHolds) {
 }
 
 TEST_F(PointerSettingsPanelTest, EachControlWritesItsSetting) {
-    // The speed follows the thumb on the label and is written on release.
-    At<MSlider>(kSpeed).SetProgress(14);
-    Notify(kSpeed, 8);
-    EXPECT_EQ(Title(kSpeedValue), L"15");
-    EXPECT_EQ(desktop_.writes, 0);
-    Notify(kSpeed);
-    EXPECT_EQ(desktop_.values[PointerKey::kSpeed], 15);
+    // A dragged thumb shows its speed and is written on release; a wheel step at once.
+    for (UINT slider : {kSpeed, kDoubleClick}) {
+        SCOPED_TRACE(slider);
+        MSlider& s = At<MSlider>(slider);
+        // Pressed at the track's start, the thumb jumps under the pointer and is dragged.
+        const CRect track = s.GetTrackRect();
+        s.OnControlLButtonDown(0, CPoint(track.left, track.top + 1));
+        ASSERT_TRUE(s.IsDragging());
+        s.SetProgress(slider == kSpeed ? 14 : 3);
+        Notify(slider, 8);
+        EXPECT_EQ(desktop_.writes, 0);
+        s.OnControlLButtonUp(0, CPoint(track.left, track.top + 1));
+        Notify(slider);
+        EXPECT_EQ(desktop_.writes, 1);
+        desktop_.writes = 0;
+        s.SetProgress(slider == kSpeed ? 15 : 4);
+        Notify(slider, 8);
+        EXPECT_EQ(desktop_.writes, 1);
+        desktop_.writes = 0;
+    }
+    EXPECT_EQ(desktop_.values[PointerKey::kSpeed], 16);
+    EXPECT_EQ(Title(kSpeedValue), L"16");
+    EXPECT_EQ(desktop_.values[PointerKey::kDoubleClickTime], DoubleClickStepTime(4));
+    EXPECT_EQ(Title(kDoubleClickTime), L"620 ms");
 
     At<CCheckButton>(kPrecision).SetCheck(FALSE);
     Notify(kPrecision);
