@@ -404,7 +404,10 @@ void DeviceMainDlg::CreatePages() {
     sensorPages_ = std::make_unique<SplitById>(*dpiPage_, *performancePage_, kFirstPerformanceId);
     SetPageHandler(NotificationRoute::kDpiPage, sensorPages_.get());
     SetPageHandler(NotificationRoute::kDpiSlider, dpiPage_.get());
+    CreateSystemPages(services);
+}
 
+void DeviceMainDlg::CreateSystemPages(const PageServices& services) {
     pointerSettings_ = CreateDesktopPointerSettings();
     pointerPanel_ = std::make_unique<PointerSettingsPanel>(*pointerSettings_);
     pointerPanel_->Build(*GetControl(kPerformancePageId));

@@ -21,6 +21,7 @@ class PointerSettings;
 class PointerSettingsPanel;
 class SystemPage;
 class TrayIcon;
+struct PageServices;
 struct PageTask;
 class WaitDlg;
 namespace Quorl {
@@ -124,6 +125,8 @@ private:
     void CreateFrame(Quorl::CRect rect);
     void CreateTabs();
     void CreatePages();
+    // The desktop's pointer settings on the performance page and the system page.
+    void CreateSystemPages(const PageServices& services);
     // Both sensor pages from the store again.
     void FillSensorPages();
     // A page's changes: queued for the worker while a mouse is connected up.
