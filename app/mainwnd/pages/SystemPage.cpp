@@ -278,6 +278,9 @@ bool SystemPage::MouseReady() {
 }
 
 void SystemPage::OnLanguage(int row) {
+    if (row < 0 || row >= language_->GetItemCount()) {
+        return;
+    }
     const int chosen = static_cast<int>(language_->GetItemData(row));
     if (chosen == CurrentLanguageId()) {
         return;
