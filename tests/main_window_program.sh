@@ -3,8 +3,9 @@
 # virtual mouse behind its receiver: it starts hidden in the tray, a second copy brings it
 # forward and leaves at once creating nothing, another asks it to show its texts again, the
 # window carries its title, icon and the desktop entry's class, and `talvane --quit` ends it
-# with exit code 0. Screenshots of the window in English and Russian (receiver, asleep,
-# unplugged, Bluetooth) go to the folder given second.
+# with exit code 0. On the system page a person switches the language to Russian and back with
+# clicks. Screenshots of the window in English and Russian (receiver, the performance and the
+# system page, asleep, unplugged, Bluetooth) go to the folder given second.
 #   main_window_program.sh PROGRAM_DIR SCREENSHOT_DIR FRAMEBUFFER
 set -euo pipefail
 program_dir=$1; screens=$2; framebuffer=$3
@@ -13,8 +14,38 @@ mkdir -p "$screens"
 source "$here/support/program_home.sh"
 fail() { echo "FAIL: $*"; [ -f "$work/talvane.log" ] && cat "$work/talvane.log"; exit 1; }
 
+click() {  # points of the window's client area, as "X,Y"
+    local origin x y points=()
+    origin=$(xwininfo -name Talvane | sed -n 's/.*Absolute upper-left [XY]: *//p' | tr '\n' ' ')
+    read -r x y <<<"$origin"
+    for point in "$@"; do points+=("$((x + ${point%,*})),$((y + ${point#*,}))"); done
+    python3 "$here/support/xtest_click.py" "${points[@]}"
+}
+# The tab strip's items (all seven shown with the receiver), the language box and its rows.
+tab() { click "53,$((75 + 56 * $1 + 28))"; }
+choose_language() {  # row: 0 Russian, 1 English
+    click 270,449
+    sleep 1
+    click "270,$((487 + 30 * $1))"
+}
+settled_language() {
+    wait_for "grep -qx 'LCID=$1' '$XDG_CONFIG_HOME/Talvane/settings.ini'" 20
+}
+
+# The performance page with the desktop's pointer settings and the system page, as shown now.
+pages_screens() {
+    tab 5
+    sleep 4  # the page's first paint
+    python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/performance-page-$1.png"
+    tab 6
+    sleep 2
+    python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/system-page-$1.png"
+}
+
 run_language() {
     local lang=$1 home=$work/$1
+    # The desktop's pointer settings stay in the program.
+    export GSETTINGS_BACKEND=memory
     start_home "$home" "$lang" receiver
 
     "$program_dir/talvane" -hide >"$work/talvane.log" 2>&1 &
@@ -45,6 +76,18 @@ s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.sendall(sys.stdin.b
     fi
     sleep 4  # the window's first frames and the mouse's first read
     python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/main-window-receiver-$lang.png"
+    tab 0
+    pages_screens "$lang"
+    if [ "$lang" = 1033 ]; then
+        # Switched live on the system page: every text of the window changes at once.
+        choose_language 0
+        settled_language 1049 || fail "the language box did not switch to Russian"
+        pages_screens switched-1049
+        choose_language 1
+        settled_language 1033 || fail "the language box did not switch back to English"
+    fi
+    tab 0
+    sleep 2
     echo sleep >&7
     sleep 3
     python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/main-window-asleep-$lang.png"

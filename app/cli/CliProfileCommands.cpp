@@ -9,10 +9,11 @@
 #include "app/cli/CliSession.h"
 #include "app/device/DeviceSession.h"
 #include "app/device/HidDeviceManager.h"
+#include "app/files/ProfileFile.h"
+#include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/operations/NameText.h"
 #include "app/operations/PageResult.h"
-#include "app/files/ProfileFile.h"
 #include "app/operations/ProfileSettings.h"
 #include "app/startup/Paths.h"
 #include "app/store/DeviceDataDB.h"
@@ -157,13 +158,15 @@ int CliFactoryReset(CliSession& s, const CliArgs& args) {
             return kExitFailed;
         }
     }
-    s.Store().ResetDeviceDatabase(GetDataFolder(), s.Devices().ModelName(s.DeviceType()));
-    if (!s.Store().IsOpened()) {
-        s.Out().Error("the store could not be reset");
+    const PageResult reset =
+        ResetToFactory(s.Store(), GetDataFolder(), s.Devices().ModelName(s.DeviceType()),
+                       GetLangText(L"LAN", 61));  // the profile word
+    if (!reset.ok) {
+        s.Out().Error(Utf8(reset.message));
         return kExitFailed;
     }
     s.Session().Flash().Reset();
-    if (!s.RunTask(kTaskFactoryReset)) {
+    if (!s.RunTask(reset.tasks.front().code)) {
         s.Out().Error("the store was reset, but the mouse did not take the reset");
         return kExitFailed;
     }

@@ -68,6 +68,10 @@ std::wstring GetLangText(std::wstring_view section, int id, int languageId) {
     return text->substr(0, kMaxTextCharacters);
 }
 
+bool HasLanguageTexts(int languageId) {
+    return LanguageFile(languageId) != nullptr;
+}
+
 void SetLanguageFolder(std::wstring folder) {
     LanguageTexts& texts = Texts();
     std::lock_guard lock(texts.mutex);

@@ -16,6 +16,9 @@ std::wstring GetLangText(std::wstring_view section, int id);
 // The same for a given language instead of the current one.
 std::wstring GetLangText(std::wstring_view section, int id, int languageId);
 
+// True when the language's file can be read (a language without it would show no text).
+bool HasLanguageTexts(int languageId);
+
 // Where the language files are looked for, with a trailing '/'. Empty (the default) means
 // "<program folder>language/". Setting it drops the parsed files.
 void SetLanguageFolder(std::wstring folder);

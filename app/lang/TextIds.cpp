@@ -24,8 +24,8 @@ const TextIdRange kRanges[] = {
     {350, 405, "macro page, menus and messages"},
     {500, 548, "performance page and pointer settings"},
     {550, 559, "system page"},
-    {570, 577, "system page messages and the common message-box title"},
-    {580, 581, "profile file import and export failures"},
+    {570, 580, "system page messages and the common message-box title"},
+    {581, 582, "profile file import and export failures"},
 };
 
 }  // namespace

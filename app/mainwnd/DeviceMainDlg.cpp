@@ -19,7 +19,10 @@
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/LightingPage.h"
 #include "app/mainwnd/pages/PerformancePage.h"
+#include "app/mainwnd/pages/PointerSettingsPanel.h"
+#include "app/mainwnd/pages/SystemPage.h"
 #include "app/operations/ProfileSettings.h"
+#include "app/platform/DesktopPointerSettings.h"
 #include "app/platform/TrayIcon.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
@@ -57,9 +60,11 @@ constexpr UINT kTrayExitItem = 100;
 constexpr int kTrayExitText = 12;
 constexpr int kProfileWordText = 61;
 constexpr int kImportTitleText = 26, kExportTitleText = 27;
-constexpr int kImportRefusedText = 580, kExportFailedText = 581;
+constexpr int kImportRefusedText = 581, kExportFailedText = 582;
 // The performance page's controls are numbered from here; below are the DPI page's.
 constexpr UINT kFirstPerformanceId = 200;
+// The system page's controls are numbered from here; below are the pointer settings'.
+constexpr UINT kFirstSystemId = 259;
 
 // One route for two pages, told apart by control id.
 class SplitById : public MainPageHandler {
@@ -192,6 +197,7 @@ BOOL DeviceMainDlg::OnInitDialog() {
     LoadDeviceDescription();
     StartDevice();
     SetMTimer(10);
+    SetLanguageChangedHandler([this](int) { ApplyLanguageTexts(); });
     // What other threads handed over before the window could be woken.
     PostMessageW(kMsgUiCalls, 0, 0);
     return ok;
@@ -227,6 +233,7 @@ void DeviceMainDlg::StopDevice() {
 }
 
 void DeviceMainDlg::OnDestroyMessage(HWND hwnd) {
+    SetLanguageChangedHandler({});
     {
         std::lock_guard guard(batteryLock_);
         battery_ = nullptr;
@@ -410,11 +417,47 @@ void DeviceMainDlg::CreatePages() {
     sensorPages_ = std::make_unique<SplitById>(*dpiPage_, *performancePage_, kFirstPerformanceId);
     SetPageHandler(NotificationRoute::kDpiPage, sensorPages_.get());
     SetPageHandler(NotificationRoute::kDpiSlider, dpiPage_.get());
+    CreateSystemPages(services);
+}
+
+void DeviceMainDlg::CreateSystemPages(const PageServices& services) {
+    pointerSettings_ = CreateDesktopPointerSettings();
+    pointerPanel_ = std::make_unique<PointerSettingsPanel>(*pointerSettings_);
+    pointerPanel_->Build(*GetControl(kPerformancePageId));
+    systemSettings_ = std::make_unique<SystemPage>(SystemPageServices{
+        services,
+        [this] {
+            if (!runtime_.IsConnectedUp() || !settingsAvailable_) {
+                return MouseReach::kAbsent;
+            }
+            return runtime_.ConnectionMode() == kConnectionBluetooth ? MouseReach::kBluetooth
+                                                                     : MouseReach::kReady;
+        },
+        [this](int title, int message) {
+            ShowMessageBox(title, message, GetSafeHwnd(), CUIMessageBox::kOneButton);
+        },
+        [this] { return devices_.ModelName(deviceType_); },
+        [this]() -> DeviceTaskQueue* {
+            return runtime_.IsConnectedUp() ? &runtime_.Tasks() : nullptr;
+        },
+        [this](std::function<void()> call) { uiCalls_.Post(std::move(call)); },
+        [this] {
+            currentProfile_ = EnsureProfiles(DeviceDataDB::Instance(), Text(kProfileWordText));
+            ShowProfileName();
+            FillSensorPages();
+        }});
+    systemSettings_->Build(*GetControl(kSystemPageId));
+    systemSettings_->ShowSoftwareVersion(devices_.softwareVersion);
+    systemRoute_ = std::make_unique<SplitById>(*pointerPanel_, *systemSettings_, kFirstSystemId);
+    SetPageHandler(NotificationRoute::kSystemPage, systemRoute_.get());
+    SetPageHandler(NotificationRoute::kAutostart, systemSettings_.get());
 }
 
 void DeviceMainDlg::FillSensorPages() {
     dpiPage_->Fill();
     performancePage_->Fill();
+    // The profile's left-button lock.
+    systemSettings_->Fill();
 }
 
 void DeviceMainDlg::QueueTasks(const std::vector<PageTask>& tasks) {
@@ -459,6 +502,8 @@ void DeviceMainDlg::UISize(CRect rect) {
     dpiPage_->Layout(rect, scale_);
     lightingPage_->Layout(rect, scale_);
     performancePage_->Layout(rect, scale_);
+    pointerPanel_->Layout(rect, scale_);
+    systemSettings_->Layout(rect, scale_);
 }
 
 void DeviceMainDlg::PlaceHomePicture() {
@@ -764,8 +809,11 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return MDialog::OnWindowMessage(msg, wParam, lParam);
 }
 
-BOOL DeviceMainDlg::OnNcActivate(BOOL) {
-    // The performance page re-reads the desktop's pointer settings when it comes with its page.
+BOOL DeviceMainDlg::OnNcActivate(BOOL active) {
+    // The desktop's pointer settings may have changed while the window was in the background.
+    if (active && currentTab_ == kPerformanceTab) {
+        pointerPanel_->Load();
+    }
     return 0;
 }
 
@@ -801,6 +849,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     if (!tabs_) {
         return;
     }
+    Manager::SetFontName(L"Arial");
     static_cast<MControl*>(GetControl(kCloseId))->SetTooltip(Text(5).c_str());
     static_cast<MControl*>(GetControl(kMinimiseId))->SetTooltip(Text(6).c_str());
     maximise_->SetTooltip(Text(7).c_str());
@@ -818,6 +867,10 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     dpiPage_->ApplyTexts();
     lightingPage_->ApplyTexts();
     performancePage_->ApplyTexts();
+    pointerPanel_->ApplyTexts();
+    systemSettings_->ApplyTexts();
+    // The fonts again, and what is sized by its text.
+    UISize(GetClientRect());
 }
 
 // ---- the worker's view: handed to the UI thread ----
@@ -910,6 +963,7 @@ void DeviceMainDlg::ShowFirmwareVersions(const std::wstring& device, const std::
     uiCalls_.Post([this, device, mouse] {
         firmwareDevice_ = device;
         firmwareMouse_ = mouse;
+        systemSettings_->ShowVersions(device, mouse);
     });
 }
 

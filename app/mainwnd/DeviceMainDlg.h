@@ -20,7 +20,11 @@ class DeviceRuntime;
 class DpiPage;
 class LightingPage;
 class PerformancePage;
+class PointerSettings;
+class PointerSettingsPanel;
+class SystemPage;
 class TrayIcon;
+struct PageServices;
 struct PageTask;
 class WaitDlg;
 namespace Quorl {
@@ -102,6 +106,8 @@ public:
     LightingPage* GetLightingPage() { return lightingPage_.get(); }
     ButtonPage* GetButtonPage() { return buttonPage_.get(); }
     const KeyCapture& GetKeyCapture() const { return keyCapture_; }
+    PointerSettingsPanel* GetPointerSettingsPanel() { return pointerPanel_.get(); }
+    SystemPage* GetSystemPage() { return systemSettings_.get(); }
     DeviceRuntime& Runtime() { return runtime_; }
     // Runs what other threads handed over (tests call it where the loop would).
     void RunUiCalls() { uiCalls_.RunQueued(); }
@@ -131,6 +137,8 @@ private:
     void CreateFrame(Quorl::CRect rect);
     void CreateTabs();
     void CreatePages();
+    // The desktop's pointer settings on the performance page and the system page.
+    void CreateSystemPages(const PageServices& services);
     // Both sensor pages from the store again.
     void FillSensorPages();
     // A page's changes: queued for the worker while a mouse is connected up.
@@ -209,6 +217,11 @@ private:
     std::unique_ptr<LightingPage> lightingPage_;
     // The DPI and performance pages share one route; this sends each id to its page.
     std::unique_ptr<MainPageHandler> sensorPages_;
+    std::unique_ptr<PointerSettings> pointerSettings_;
+    std::unique_ptr<PointerSettingsPanel> pointerPanel_;
+    std::unique_ptr<SystemPage> systemSettings_;
+    // The pointer settings and the system page share one route too.
+    std::unique_ptr<MainPageHandler> systemRoute_;
 
     MainPageHandler* pages_[static_cast<int>(NotificationRoute::kAutostart) + 1] = {};
 };

@@ -25,6 +25,7 @@
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/platform/PlatformTestFixture.h"
 #include "quorl/render/Manager.h"
+#include "quorl/window/MWindow.h"
 #include "tests/support/TempFolder.h"
 
 // X11 last: its macros clash with names in the headers above.
@@ -50,11 +51,14 @@ protected:
         }
         setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        // The desktop's pointer settings stay in this process.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
         SettleLanguage();  // as the program starts: settings.ini exists from here on
         SetCurrentLanguageId(kLanguageEnglish);
         Quorl::Manager::InitGdiplus();
     }
     void TearDown() override {
+        SetCurrentLanguageId(kLanguageEnglish);
         window.reset();
         runtime.reset();
         mouse.reset();
@@ -90,10 +94,22 @@ protected:
         return *static_cast<Quorl::MTabCtrl*>(window->GetControl(MainWindow::kTabStripId));
     }
     void Click(Quorl::UINT id) { ClickAt(window->GetControl(id)->GetRect()); }
+    // A pop-up of the program's that is on the screen, by its title; null when none is.
+    static Quorl::MWindow* ShownWindow(const wchar_t* title) {
+        for (Quorl::MWindow* w : Quorl::Manager::GetWindows()) {
+            if (w->GetWindowTextW() == title && w->IsWindowVisible()) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
     // A left click in the middle of a rectangle of the window's client area.
     void ClickAt(const Quorl::CRect& r) {
         Quorl::POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         window->ClientToScreen(pt);
+        ClickScreen(pt);
+    }
+    void ClickScreen(Quorl::POINT pt) {
         XTestFakeMotionEvent(display, -1, pt.x, pt.y, CurrentTime);
         RunUntil([] { return false; }, 150);
         XTestFakeButtonEvent(display, 1, True, CurrentTime);

@@ -51,6 +51,7 @@ inline constexpr TabItem kTabs[] = {
     {7, 550, L"icon\\tab_systemset.png", kSystemPageId},
 };
 inline constexpr int kHomeTab = 1;
+inline constexpr int kPerformanceTab = 6;
 inline constexpr int kSystemTab = 7;
 inline constexpr int kLightingTabIndex = 4;
 

@@ -14,7 +14,8 @@
 #include "tests/support/TempFolder.h"
 
 // The main window without a mouse (no back end) on the headless platform, in English, over a
-// store in a folder of its own: the window opens the model's store where XDG_DATA_HOME says.
+// store in a folder of its own: the window opens the model's store where XDG_DATA_HOME says,
+// and its settings where XDG_CONFIG_HOME says.
 class HeadlessMainWindowTest : public DialogsTest {
 protected:
     void SetUp() override {
@@ -22,6 +23,8 @@ protected:
         const char* old = std::getenv("XDG_DATA_HOME");
         savedData_ = old ? std::optional<std::string>(old) : std::nullopt;
         setenv("XDG_DATA_HOME", folder_.Path().c_str(), 1);
+        // The desktop's pointer settings stay in this process.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
         std::filesystem::create_directories(std::filesystem::path(folder_.Path()) / "Talvane/db");
         SetCurrentLanguageId(kLanguageEnglish);
         ASSERT_TRUE(window.CreateMainWindow(true));
@@ -40,6 +43,8 @@ protected:
 
     TempFolder folder_;
     std::optional<std::string> savedData_;
+    // settings.ini and the autostart entry.
+    ScopedEnv config_{"XDG_CONFIG_HOME", folder_ / "config"};
     DeviceRuntime runtime;
     DeviceMainDlg window{runtime, DeviceList{}};
 };

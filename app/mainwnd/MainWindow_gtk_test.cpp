@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/device/DeviceReports.h"
@@ -17,7 +21,13 @@
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/WindowTextsTestSupport.h"
 #include "app/mainwnd/pages/DpiPage.h"
+#include "app/mainwnd/pages/SystemPage.h"
+#include "app/runtime/DeviceRuntime.h"
+#include "app/settings/Settings.h"
+#include "app/startup/Paths.h"
+#include "app/startup/Startup.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/button/CSwitchButton.h"
 #include "quorl/controls/combo/MComboBox.h"
@@ -89,14 +99,7 @@ TEST_F(MainWindowGtkTest, TheTrayMenusOneItemEndsTheProgram) {
     RunUntil([] { return false; }, 150);
     window->PostMessageW(kMsgTray, 0, kTrayRightUp);
     MWindow* menu = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        for (MWindow* w : Manager::GetWindows()) {
-            if (w->GetWindowTextW() == L"Menu Window" && w->IsWindowVisible()) {
-                menu = w;
-            }
-        }
-        return menu != nullptr;
-    }));
+    ASSERT_TRUE(RunUntil([&] { return (menu = ShownWindow(L"Menu Window")) != nullptr; }));
     const CRect r = menu->GetWindowRect();
     EXPECT_EQ(r.TopLeft(), CPoint(300, 300));
     // Its one item fills it.
@@ -368,6 +371,137 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
     EXPECT_TRUE(person.Done());
     EXPECT_EQ(store.GetActiveProfile(), 2);
     ASSERT_TRUE(sentSince("52 57", sent));
+// A person switches the language on the system page: the tab strip, the language box and its
+// Russian row, clicked; every text of the window is then the Russian one of its id.
+TEST_F(MainWindowGtkTest, TheSystemPageSwitchesTheWholeWindowToRussian) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("receiver");
+    ASSERT_TRUE(ShowsState(52, true)) << window->StatusTextId();
+    MControl& page = *window->GetControl(kSystemPageId);
+    auto deviceFirmware = [&] {
+        return std::wstring(
+            static_cast<MControlFont*>(page.GetControl(266))->GetTitle().GetString());
+    };
+    // After the first read, so that only the language changes what is shown.
+    ASSERT_TRUE(RunUntil([&] { return deviceFirmware() != L"0.0"; }, 15000))
+        << WideToUtf8(deviceFirmware());
+    const std::vector<WindowText> english = WindowTexts(*window);
+
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    RunUntil([] { return false; }, 150);
+    ClickAt(Tabs().GetItemInfo(6)->rect);
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == kSystemTab; }, 15000));
+    ClickAt(page.GetControl(274)->GetRect());
+    MWindow* list = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (list = ShownWindow(L"ComboWnd")) != nullptr; }));
+    // Two rows, Russian first.
+    const CRect r = list->GetWindowRect();
+    ClickScreen(POINT{(r.left + r.right) / 2, r.top + r.Height() / 4});
+    ASSERT_TRUE(RunUntil([] { return CurrentLanguageId() == kLanguageRussian; }, 15000));
+    EXPECT_EQ(ReadLanguageCode(), kLanguageRussian);
+    EXPECT_GT(ExpectRussianOf(english, WindowTexts(*window)), 50);
+}
+
+// The first button of the message box that opens from now on, pressed with XTest from a thread
+// and an X connection of its own: the box runs its loop inside the click that opened it.
+class MessageBoxAnswer {
+public:
+    bool Answered() const { return answered_; }
+
+private:
+    static Window Find(Display* d, Window w, const char* title) {
+        char* name = nullptr;
+        if (XFetchName(d, w, &name) && name) {
+            const bool found = std::string(name) == title;
+            XFree(name);
+            XWindowAttributes a{};
+            if (found && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
+                return w;
+            }
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                found = Find(d, children[i], title);
+            }
+            XFree(children);
+        }
+        return found;
+    }
+    void Run(std::stop_token stop) {
+        Display* d = XOpenDisplay(nullptr);
+        while (d && !stop.stop_requested() && !answered_) {
+            const Window box = Find(d, DefaultRootWindow(d), "MessageBox");
+            if (!box) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));  // drawn by then
+            XWindowAttributes a{};
+            XGetWindowAttributes(d, box, &a);
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates(d, box, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+            // The first of two buttons: left of the middle, 32 above the bottom.
+            XTestFakeMotionEvent(d, -1, x + a.width / 2 - 70, y + a.height - 32, CurrentTime);
+            XFlush(d);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            for (Bool down : {True, False}) {
+                XTestFakeButtonEvent(d, 1, down, CurrentTime);
+                XFlush(d);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            answered_ = true;
+        }
+        if (d) {
+            XCloseDisplay(d);
+        }
+    }
+
+    std::atomic<bool> answered_{false};
+    std::jthread thread_{[this](std::stop_token stop) { Run(stop); }};
+};
+
+// The factory reset from the system page, confirmed in its message box: the mouse gets the
+// reset command, and the store and what the window shows are the factory state at once.
+TEST_F(MainWindowGtkTest, TheFactoryResetReachesTheMouseAndRefillsTheWindow) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("cable");
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000));
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    store.SetConfigValue(window->CurrentProfile(), L"leftbtn_lock", L"0");
+    store.RenameProfile(2, L"Work");
+    window->GetSystemPage()->Fill();
+    MControl& page = *window->GetControl(kSystemPageId);
+    auto& lock = *static_cast<CSwitchButton*>(page.GetControl(280));
+    ASSERT_FALSE(lock.GetCheck());
+
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    RunUntil([] { return false; }, 150);
+    ClickAt(Tabs().GetItemInfo(6)->rect);
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == kSystemTab; }, 15000));
+    const DeviceReports::Report reset = DeviceReports::BuildFactoryReset();
+    char command[8];
+    std::snprintf(command, sizeof command, "%02x %02x", reset[0], reset[1]);
+    ASSERT_TRUE(ReportsSent(home / "mouse", command).empty());
+    {
+        MessageBoxAnswer answer;
+        ClickAt(page.GetControl(277)->GetRect());
+        ASSERT_TRUE(RunUntil([&] { return answer.Answered(); }, 15000));
+    }
+    ASSERT_TRUE(RunUntil([&] { return !ReportsSent(home / "mouse", command).empty(); }, 15000))
+        << ReadFileText((home / "mouse/virtual-mouse.log").string());
+    EXPECT_EQ(ReportsSent(home / "mouse", command).front()[2], reset[2]);
+    std::wstring value;
+    store.GetConfigValue(1, L"leftbtn_lock", value);
+    EXPECT_EQ(value, L"1");
+    ASSERT_TRUE(store.GetProfileName(2, value));
+    EXPECT_EQ(value, L"Profile 2");
+    EXPECT_EQ(window->CurrentProfile(), 1);
+    EXPECT_TRUE(lock.GetCheck());
 }
 
 }  // namespace

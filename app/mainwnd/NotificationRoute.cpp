@@ -42,8 +42,9 @@ const RouteRow kRows[] = {
     {kLightingPageClicks, false, NotificationRoute::kLightingPage},
     // The brightness and speed sliders' wheel steps come only as moves (8).
     {{185, 187, 205, 206, 207}, true, NotificationRoute::kLightingPage},
-    {{242, 251, 274}, true, NotificationRoute::kSystemPage},
-    {{246, 252, 253, 277, 280, 248, 255}, false, NotificationRoute::kSystemPage},
+    // The double-click slider's moves too: the wheel moves it without a release.
+    {{242, 251, 274, 255}, true, NotificationRoute::kSystemPage},
+    {{246, 252, 253, 277, 280, 248}, false, NotificationRoute::kSystemPage},
     {{271}, false, NotificationRoute::kAutostart},
 };
 

@@ -61,3 +61,16 @@ PageResult RenameProfile(DeviceDataDB& db, int profile, std::wstring_view typed)
     }
     return PageResult::Done({}, profile);
 }
+
+PageResult ResetToFactory(DeviceDataDB& db, std::wstring_view dataFolder, std::wstring_view model,
+                          std::wstring_view profileWord) {
+    std::lock_guard<std::recursive_mutex> hold(db.Lock());
+    db.ResetDeviceDatabase(dataFolder, model);
+    if (!db.IsOpened()) {
+        return PageResult::StoreFailed(L"the store could not be reset");
+    }
+    if (EnsureProfiles(db, profileWord) != 1) {
+        return PageResult::StoreFailed(L"the store's defaults could not be made again");
+    }
+    return PageResult::Done({MakeTask(kTaskFactoryReset)}, 1);
+}

@@ -26,3 +26,10 @@ PageResult SwitchProfile(DeviceDataDB& db, int profile);
 // empty, longer than kMaxNameLength or another profile's (compared exactly) is refused. Nothing is
 // sent: the name lives only in the store.
 PageResult RenameProfile(DeviceDataDB& db, int profile, std::wstring_view name);
+
+// The store's part of a factory reset: the model's store in dataFolder emptied and its five
+// profiles with their defaults made again at once, profile 1 active, so that what is shown
+// meanwhile is the factory state; task 16 for the worker, which resets the mouse. A store that
+// cannot be reopened or filled again is a store failure.
+PageResult ResetToFactory(DeviceDataDB& db, std::wstring_view dataFolder, std::wstring_view model,
+                          std::wstring_view profileWord);

@@ -60,3 +60,27 @@ TEST_F(ProfileSettingsTest, RenameRefusesEmptyAndTakenNames) {
 }
 
 }  // namespace
+
+TEST_F(ProfileSettingsTest, FactoryResetLeavesTheDefaultsOfANewStoreAndQueuesTaskSixteen) {
+    const std::string fresh = Snapshot();
+    ASSERT_TRUE(RenameProfile(db_, 2, L"Work").ok);
+    ASSERT_TRUE(SwitchProfile(db_, 3).ok);
+    ASSERT_TRUE(db_.SetConfigValue(3, L"dpi_count", L"2"));
+    ASSERT_TRUE(db_.SetConfigValue(1, L"leftbtn_lock", L"0"));
+
+    const PageResult reset =
+        ResetToFactory(db_, Quorl::Utf8ToWide(folder_.Path() + "/"), L"Veyra", L"Profile");
+    ASSERT_TRUE(reset.ok) << Quorl::WideToUtf8(reset.message);
+    EXPECT_EQ(Codes(reset), std::vector<int>{16});
+    EXPECT_EQ(Snapshot(), fresh);
+    EXPECT_EQ(db_.GetActiveProfile(), 1);
+
+    // A store that is not open and cannot be opened says so rather than claiming a reset.
+    db_.CloseDeviceDatabase();
+    WriteFileText(folder_ / "blocked/db", "a file where the store's folder should be");
+    const PageResult failed =
+        ResetToFactory(db_, Quorl::Utf8ToWide(folder_.Path() + "/blocked/"), L"Veyra", L"Profile");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.storeFailed);
+    EXPECT_TRUE(failed.tasks.empty());
+}

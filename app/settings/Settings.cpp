@@ -94,6 +94,35 @@ int LeadingDecimal(const std::wstring& text) {
     return static_cast<int>(negative ? -value : value);
 }
 
+std::optional<int> ReadSettingsNumber(const wchar_t* key) {
+    IniDocument document;
+    if (ReadSettings(document) != ReadResult::Opened) {
+        return std::nullopt;
+    }
+    const std::wstring* value = document.Find(kSection, key);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return LeadingDecimal(*value);
+}
+
+bool WriteSettingsNumber(const wchar_t* key, int value) {
+    IniDocument document;
+    switch (ReadSettings(document)) {
+        case ReadResult::Opened:
+            break;
+        case ReadResult::NotFound:
+            if (!CreateFolderPath(Quorl::Utf8ToWide(XdgConfigHome() + "/Talvane"))) {
+                return false;
+            }
+            break;
+        case ReadResult::Failed:
+            return false;
+    }
+    document.Set(kSection, key, std::to_wstring(value));
+    return WriteFileAtomically(SettingsFilePath(), document.Serialize());
+}
+
 int ReadLanguageCode() {
     return ReadNumber(L"LCID", true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/platform/Autostart.h"
@@ -16,6 +17,11 @@ void WriteLanguageCode(int code);
 // "DeviceType"; 0 when absent or when the file cannot be read; never creates the file.
 int ReadDeviceType();
 void WriteDeviceType(int type);
+
+// Any other number of the section, for settings of their own (the pointer settings the desktop
+// does not keep); nothing when absent. The writer creates the file when it is missing.
+std::optional<int> ReadSettingsNumber(const wchar_t* key);
+bool WriteSettingsNumber(const wchar_t* key, int value);
 
 // The settings file's path.
 std::string SettingsFilePath();

@@ -48,8 +48,8 @@ constexpr PageParts::Title kTooltips[] = {{kDpiResetId, 253}, {kRateResetId, 257
 constexpr ARGB kLevelColours[kDpiLevels] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFA500, 0};
 constexpr const wchar_t* kLevelTitles[kDpiLevels] = {L"400", L"800", L"1200", L"3600", L"16000"};
 constexpr const wchar_t* kRateTitles[kReportRateCodes] = {L"125Hz", L"250Hz", L"500Hz", L"1000Hz"};
-constexpr ARGB kTitleColour = 0xFFFFFFFF;
-constexpr ARGB kLabelColour = 0xFFB8D3EF;
+using PageParts::kLabelColour;
+using PageParts::kTitleColour;
 constexpr int kResetTitle = 253, kResetQuestion = 258;
 constexpr int kRateResetTitle = 257, kRateResetQuestion = 259;
 // The slider counts in steps of 50 DPI: 2 to 240 is 100 to 12000.

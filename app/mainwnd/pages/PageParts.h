@@ -9,6 +9,10 @@
 // What the settings pages build and place alike.
 namespace PageParts {
 
+// The pages' text colours: titles and values, and the labels of the areas.
+inline constexpr Quorl::ARGB kTitleColour = 0xFFFFFFFF;
+inline constexpr Quorl::ARGB kLabelColour = 0xFFB8D3EF;
+
 // A skin picture into the page.
 void AddPicture(Quorl::MControl& page, Quorl::UINT id, const wchar_t* image,
                 Quorl::enumShowMode mode);

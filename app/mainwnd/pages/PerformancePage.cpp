@@ -55,39 +55,40 @@ constexpr PageParts::Title kTitles[] = {
 constexpr int kSensorHelp[] = {503, 505, 506, 509, 507, 508, 511, 512};
 constexpr const wchar_t* kSensorHelpLayout = L"%s\n%s\n%s\n%s\n\n%s\n%s\n\n%s\n%s";
 
-constexpr ARGB kTitleColour = 0xFFFFFFFF;
-constexpr ARGB kLabelColour = 0xFFB8D3EF;
+using PageParts::kLabelColour;
+using PageParts::kTitleColour;
 
-// The areas are two columns with a gap of 20; the sensor and wake-up areas span both.
+// The areas are two columns with a gap of 20, rows of 80 apart by 16; the sensor and wake-up
+// areas span both. The desktop's pointer settings take the page below them.
 constexpr PageParts::Place kPlaces[] = {
     {kBackgroundId, 0, 0, 1120, 655},
     {kCaptionId, 0, 0, 1120, 44},
     {kTitleId, 20, 0, 520, 44},
-    {kLiftOffAreaId, 20, 64, 550, 164},
-    {kLiftOffTitleId, 40, 74, 490, 104},
-    {kLiftOffHelpId, 510, 79, 530, 99},
-    {kFirstLiftOffId, 40, 119, 240, 149},
-    {kFirstLiftOffId + 1, 260, 119, 460, 149},
-    {kScrollAreaId, 570, 64, 1100, 164},
-    {kScrollTitleId, 590, 74, 1080, 104},
-    {kFirstScrollId, 590, 119, 820, 149},
-    {kFirstScrollId + 1, 840, 119, 1080, 149},
-    {kSensorAreaId, 20, 184, 1100, 284},
-    {kSensorTitleId, 40, 194, 1000, 224},
-    {kSensorHelpId, 1060, 199, 1080, 219},
-    {kFirstSensorId, 40, 239, 380, 269},
-    {kFirstSensorId + 1, 390, 239, 730, 269},
-    {kFirstSensorId + 2, 740, 239, 1080, 269},
-    {kESportsAreaId, 20, 304, 550, 404},
-    {kESportsTitleId, 40, 314, 530, 344},
-    {kESportsId, 40, 363, 84, 385},
-    {kDebounceAreaId, 570, 304, 1100, 404},
-    {kDebounceTitleId, 590, 314, 1080, 344},
-    {kDebounceId, 590, 359, 710, 389},
-    {kWakeupAreaId, 20, 424, 1100, 524},
-    {kWakeupTitleId, 40, 434, 1080, 464},
-    {kFirstWakeupId, 40, 479, 550, 509},
-    {kFirstWakeupId + 1, 570, 479, 1080, 509},
+    {kLiftOffAreaId, 20, 60, 550, 140},
+    {kLiftOffTitleId, 40, 68, 490, 94},
+    {kLiftOffHelpId, 510, 71, 530, 91},
+    {kFirstLiftOffId, 40, 102, 240, 132},
+    {kFirstLiftOffId + 1, 260, 102, 460, 132},
+    {kScrollAreaId, 570, 60, 1100, 140},
+    {kScrollTitleId, 590, 68, 1080, 94},
+    {kFirstScrollId, 590, 102, 820, 132},
+    {kFirstScrollId + 1, 840, 102, 1080, 132},
+    {kSensorAreaId, 20, 156, 1100, 236},
+    {kSensorTitleId, 40, 164, 1000, 190},
+    {kSensorHelpId, 1060, 167, 1080, 187},
+    {kFirstSensorId, 40, 198, 380, 228},
+    {kFirstSensorId + 1, 390, 198, 730, 228},
+    {kFirstSensorId + 2, 740, 198, 1080, 228},
+    {kESportsAreaId, 20, 252, 550, 332},
+    {kESportsTitleId, 40, 260, 530, 286},
+    {kESportsId, 40, 300, 84, 322},
+    {kDebounceAreaId, 570, 252, 1100, 332},
+    {kDebounceTitleId, 590, 260, 1080, 286},
+    {kDebounceId, 590, 296, 710, 326},
+    {kWakeupAreaId, 20, 348, 1100, 428},
+    {kWakeupTitleId, 40, 356, 1080, 382},
+    {kFirstWakeupId, 40, 390, 550, 420},
+    {kFirstWakeupId + 1, 570, 390, 1080, 420},
 };
 constexpr UINT kAreaTitles[] = {kLiftOffTitleId, kSensorTitleId,   kScrollTitleId,
                                 kESportsTitleId, kDebounceTitleId, kWakeupTitleId};

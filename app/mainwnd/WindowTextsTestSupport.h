@@ -1,0 +1,98 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/lang/LangText.h"
+#include "app/lang/LanguageId.h"
+#include "app/lang/TextIds.h"
+#include "app/mainwnd/DeviceMainDlg.h"
+#include "app/mainwnd/MainWindowIds.h"
+#include "app/store/DeviceDataDB.h"
+#include "quorl/controls/tab/MTabCtrl.h"
+#include "quorl/core/MControlFont.h"
+#include "quorl/core/Utf8.h"
+
+// What the window says, for comparing one language with the other.
+
+using WindowText = std::pair<std::string, std::wstring>;  // where, what
+
+// Every title and tooltip of the window, by control, with the tab texts.
+inline std::vector<WindowText> WindowTexts(DeviceMainDlg& window) {
+    std::vector<WindowText> texts;
+    std::function<void(Quorl::MControl&, const std::string&)> walk = [&](Quorl::MControl& c,
+                                                                         const std::string& path) {
+        const std::string at = path + "/" + std::to_string(c.GetControlID());
+        if (auto* f = dynamic_cast<Quorl::MControlFont*>(&c)) {
+            texts.emplace_back(at, f->GetTitle().GetString());
+        }
+        texts.emplace_back(at + " tooltip", c.GetTooltip().GetString());
+        for (Quorl::MControl* child : c.GetControls()) {
+            walk(*child, at);
+        }
+    };
+    for (Quorl::MControl* c : window.GetControls()) {
+        walk(*c, "");
+    }
+    auto& tabs = *static_cast<Quorl::MTabCtrl*>(window.GetControl(MainWindow::kTabStripId));
+    for (int i = 0; i < tabs.GetItemCount(); ++i) {
+        texts.emplace_back("tab " + std::to_string(i), tabs.GetItemInfo(i)->text.GetString());
+    }
+    return texts;
+}
+
+// A text of the language files, line by line: every line that is an English text becomes the
+// Russian text of the same id; other lines (numbers, names) stay.
+inline std::set<std::wstring> InRussian(const std::wstring& english) {
+    std::set<std::wstring> results{L""};
+    std::wistringstream lines(english);
+    std::wstring line;
+    bool first = true;
+    while (std::getline(lines, line, L'\n')) {
+        std::set<std::wstring> candidates;
+        for (int id : TextIdsInUse()) {
+            if (!line.empty() && GetLangText(L"LAN", id, kLanguageEnglish) == line) {
+                candidates.insert(GetLangText(L"LAN", id, kLanguageRussian));
+            }
+        }
+        if (candidates.empty()) {
+            candidates.insert(line);
+        }
+        std::set<std::wstring> next;
+        for (const std::wstring& start : results) {
+            for (const std::wstring& c : candidates) {
+                next.insert(first ? c : start + L"\n" + c);
+            }
+        }
+        results = std::move(next);
+        first = false;
+    }
+    return results;
+}
+
+// Each Russian text is the English one's, text id for text id (the profile name by its own
+// rule, the language box by the language's own name); returns how many changed.
+inline int ExpectRussianOf(const std::vector<WindowText>& english,
+                           const std::vector<WindowText>& russian) {
+    EXPECT_EQ(russian.size(), english.size());
+    int changed = 0;
+    for (size_t i = 0; i < english.size() && i < russian.size(); ++i) {
+        SCOPED_TRACE(english[i].first + " " + Quorl::WideToUtf8(english[i].second));
+        EXPECT_EQ(russian[i].first, english[i].first);
+        std::set<std::wstring> expected = InRussian(english[i].second);
+        if (english[i].second.starts_with(L"Profile ")) {
+            expected = {LocaliseProfileName(english[i].second, kLanguageRussian)};
+        } else if (english[i].second == L"English") {
+            expected = {L"Русский язык"};
+        }
+        EXPECT_TRUE(expected.count(russian[i].second)) << Quorl::WideToUtf8(russian[i].second);
+        changed += russian[i].second != english[i].second;
+    }
+    return changed;
+}
