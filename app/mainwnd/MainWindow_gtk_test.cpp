@@ -371,6 +371,8 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
     EXPECT_TRUE(person.Done());
     EXPECT_EQ(store.GetActiveProfile(), 2);
     ASSERT_TRUE(sentSince("52 57", sent));
+}
+
 // A person switches the language on the system page: the tab strip, the language box and its
 // Russian row, clicked; every text of the window is then the Russian one of its id.
 TEST_F(MainWindowGtkTest, TheSystemPageSwitchesTheWholeWindowToRussian) {
