@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -76,6 +78,9 @@ inline std::set<std::wstring> InRussian(const std::wstring& english) {
     return results;
 }
 
+// Controls whose text is the same in every language (the fire panel's unit).
+inline const std::set<std::string> kLiteralTexts = {"/44/104"};
+
 // Each Russian text is the English one's, text id for text id (the profile name by its own
 // rule, the language box by the language's own name); returns how many changed.
 inline int ExpectRussianOf(const std::vector<WindowText>& english,
@@ -86,10 +91,14 @@ inline int ExpectRussianOf(const std::vector<WindowText>& english,
         SCOPED_TRACE(english[i].first + " " + Quorl::WideToUtf8(english[i].second));
         EXPECT_EQ(russian[i].first, english[i].first);
         std::set<std::wstring> expected = InRussian(english[i].second);
-        if (english[i].second.starts_with(L"Profile ")) {
+        const std::wstring& text = english[i].second;
+        if (text.starts_with(L"Profile ") && text.size() > 8 &&
+            std::all_of(text.begin() + 8, text.end(), iswdigit)) {
             expected = {LocaliseProfileName(english[i].second, kLanguageRussian)};
         } else if (english[i].second == L"English") {
             expected = {L"Русский язык"};
+        } else if (kLiteralTexts.count(english[i].first)) {
+            expected = {english[i].second};
         }
         EXPECT_TRUE(expected.count(russian[i].second)) << Quorl::WideToUtf8(russian[i].second);
         changed += russian[i].second != english[i].second;

@@ -123,11 +123,18 @@ CString MComboBox::GetItemText(int index) {
 
 BOOL MComboBox::SetItemText(int index, CString text) {
     ClosePopupForChange();
-    std::lock_guard guard(m_itemLock);
-    if (index < 0 || index >= static_cast<int>(m_items.size())) {
-        return 0;
+    {
+        std::lock_guard guard(m_itemLock);
+        if (index < 0 || index >= static_cast<int>(m_items.size())) {
+            return 0;
+        }
+        m_items[static_cast<size_t>(index)].text = text;
     }
-    m_items[static_cast<size_t>(index)].text = text;
+    // The box shows its selected row's text: a renamed row is renamed there too.
+    if (index == m_curSel) {
+        SetTitle(text);
+        UpdateControl(TRUE);
+    }
     return 1;
 }
 

@@ -41,6 +41,11 @@ TEST_F(ComboTest, ItemsAndSelectionFollowTheirIndexRules) {
     EXPECT_TRUE(combo->SelectData(2));
     EXPECT_EQ(combo->GetCurSel(), 1);
     EXPECT_EQ(combo->FindData(3), 2);
+    // Renaming the chosen row renames what the box shows; another row's leaves it.
+    EXPECT_TRUE(combo->SetItemText(1, L"zweite"));
+    EXPECT_EQ(combo->GetTitle(), CString(L"zweite"));
+    EXPECT_TRUE(combo->SetItemText(2, L"dritte"));
+    EXPECT_EQ(combo->GetTitle(), CString(L"zweite"));
     EXPECT_TRUE(combo->SetCurSel(-1));
     EXPECT_EQ(combo->GetTitle(), CString());
     EXPECT_FALSE(combo->DeleteItem(3));
