@@ -1,5 +1,6 @@
 #include "app/mainwnd/DeviceMainDlg.h"
 
+#include <chrono>
 #include <cwctype>
 
 #include "app/device/DeviceConnector.h"
@@ -15,6 +16,7 @@
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/pages/DpiPage.h"
+#include "app/mainwnd/pages/MacroPage.h"
 #include "app/mainwnd/pages/PerformancePage.h"
 #include "app/operations/ProfileSettings.h"
 #include "app/platform/TrayIcon.h"
@@ -397,6 +399,25 @@ void DeviceMainDlg::CreatePages() {
     sensorPages_ = std::make_unique<SplitById>(*dpiPage_, *performancePage_, kFirstPerformanceId);
     SetPageHandler(NotificationRoute::kDpiPage, sensorPages_.get());
     SetPageHandler(NotificationRoute::kDpiSlider, dpiPage_.get());
+    CreateMacroPage(services);
+}
+
+void DeviceMainDlg::CreateMacroPage(const PageServices& services) {
+    MacroPageWindow window{
+        [this] { return GetSafeHwnd(); },
+        [this](int title, const std::wstring& message) {
+            ShowMessageBox(title, message, GetSafeHwnd(), CUIMessageBox::kOneButton);
+        },
+        [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        },
+        // The button page refreshes its macro names and the buttons bound to them here.
+        [] {}};
+    macroPage_ = std::make_unique<MacroPage>(services, std::move(window));
+    macroPage_->Build(*GetControl(kMacroPageId));
+    SetPageHandler(NotificationRoute::kMacroPage, macroPage_.get());
 }
 
 void DeviceMainDlg::FillSensorPages() {
@@ -444,6 +465,7 @@ void DeviceMainDlg::UISize(CRect rect) {
     }
     dpiPage_->Layout(rect, scale_);
     performancePage_->Layout(rect, scale_);
+    macroPage_->Layout(rect, scale_);
 }
 
 void DeviceMainDlg::PlaceHomePicture() {
@@ -489,6 +511,7 @@ void DeviceMainDlg::LoadDeviceDescription() {
     }
     ShowProfileName();
     FillSensorPages();
+    macroPage_->Fill();  // another model's store
     const DescriptionReadResult read =
         ::LoadDeviceDescription(DeviceDescriptionPath(GetModuleFolder(), model), description_);
     if (!read.loaded) {
@@ -637,6 +660,7 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     currentProfile_ = profile;
     ShowProfileName();
     FillSensorPages();
+    macroPage_->Fill();
     // The worker takes the new profile with the switch's task, after what was queued before.
     QueueTasks(result.tasks);
 }
@@ -644,6 +668,9 @@ void DeviceMainDlg::SwitchProfile(int profile) {
 // ---- window messages ----
 
 LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (macroPage_) {
+        macroPage_->ObserveInput(msg, wParam, lParam);  // recording, key capture
+    }
     switch (msg) {
         case kMsgUiCalls:
             uiCalls_.RunQueued();
@@ -758,6 +785,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     ShowProfileName();
     dpiPage_->ApplyTexts();
     performancePage_->ApplyTexts();
+    macroPage_->ApplyTexts();
 }
 
 // ---- the worker's view: handed to the UI thread ----
@@ -860,6 +888,10 @@ void DeviceMainDlg::CloseWaitDialog() {
 
 void DeviceMainDlg::LoadPerformanceSettings() {
     uiCalls_.Post([this] { FillSensorPages(); });
+}
+
+void DeviceMainDlg::RefreshMacroPage() {
+    uiCalls_.Post([this] { macroPage_->Fill(); });
 }
 
 void DeviceMainDlg::SetCurrentDpiLevel(int level) {

@@ -16,7 +16,9 @@
 
 class DeviceRuntime;
 class DpiPage;
+class MacroPage;
 class PerformancePage;
+struct PageServices;
 class TrayIcon;
 struct PageTask;
 class WaitDlg;
@@ -94,6 +96,7 @@ public:
     const DeviceDescription& Description() const { return description_; }
     DpiPage* GetDpiPage() { return dpiPage_.get(); }
     PerformancePage* GetPerformancePage() { return performancePage_.get(); }
+    MacroPage* GetMacroPage() { return macroPage_.get(); }
     DeviceRuntime& Runtime() { return runtime_; }
     // Runs what other threads handed over (tests call it where the loop would).
     void RunUiCalls() { uiCalls_.RunQueued(); }
@@ -112,6 +115,7 @@ public:
     void ShowFirmwareVersions(const std::wstring& device, const std::wstring& mouse) override;
     void CloseWaitDialog() override;
     void LoadPerformanceSettings() override;
+    void RefreshMacroPage() override;
     void SetCurrentDpiLevel(int level) override;
     void CheckReportRateButton(int rateCode) override;
 
@@ -119,6 +123,7 @@ private:
     void CreateFrame(Quorl::CRect rect);
     void CreateTabs();
     void CreatePages();
+    void CreateMacroPage(const PageServices& services);
     // Both sensor pages from the store again.
     void FillSensorPages();
     // A page's changes: queued for the worker while a mouse is connected up.
@@ -187,6 +192,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<DpiPage> dpiPage_;
     std::unique_ptr<PerformancePage> performancePage_;
+    std::unique_ptr<MacroPage> macroPage_;
     // The DPI and performance pages share one route; this sends each id to its page.
     std::unique_ptr<MainPageHandler> sensorPages_;
 
