@@ -13,12 +13,15 @@
 
 #include "app/device/DeviceReports.h"
 #include "app/device/DeviceSession.h"
+#include "app/device/MacroTransfer.h"
 #include "app/device/VirtualMouseProcess_test.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/pages/DpiPage.h"
+#include "app/mainwnd/pages/MacroPage.h"
+#include "app/operations/MacroRecords.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
@@ -319,6 +322,68 @@ TEST_F(MainWindowGtkTest, ThePerformancePageSendsWhatItStores) {
     EXPECT_EQ(stored, L"2");
     store.GetConfigValue(profile, L"button_respondtime", stored);
     EXPECT_EQ(stored, L"13");
+}
+
+// A macro recorded from typed keys reaches the mouse, with its name, once it is bound to the
+// back button.
+TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("cable");
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
+        << ReadFileText((home / "mouse/virtual-mouse.log").string());
+    MacroPage& page = *window->GetMacroPage();
+    window->OnMessage(139, 2, 0, 0);  // new macro
+    const int macro = page.SelectedMacro();
+    ASSERT_NE(macro, 0);
+
+    // The keys go to the window under the pointer (there is no window manager).
+    Click(kModelCaptionId);
+    RunUntil([] { return false; }, 300);
+    window->OnMessage(154, 2, 0, 0);
+    ASSERT_TRUE(page.Recording());
+    for (const char* key : {"a", "b", "c"}) {
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XFlush(display);
+        RunUntil([] { return false; }, 60);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        RunUntil([] { return false; }, 60);
+    }
+    window->OnMessage(154, 2, 0, 0);
+    ASSERT_FALSE(page.Recording());
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    MacroValues stored;
+    ASSERT_TRUE(ReadMacro(store, macro, stored));
+    std::vector<std::pair<int, int>> keys;  // type, key; delays between them
+    for (const auto& e : stored.items) {
+        if (e->type != 1) {
+            keys.emplace_back(e->type, e->value);
+        }
+    }
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{
+                        {2, 'A'}, {3, 'A'}, {2, 'B'}, {3, 'B'}, {2, 'C'}, {3, 'C'}}));
+
+    // Back is button 3: the macro's bytes and its name go to it.
+    const size_t before = ReportsSent(home / "mouse", "52 54").size();
+    ASSERT_TRUE(page.BindSelectedMacro(3));
+    ASSERT_TRUE(
+        RunUntil([&] { return ReportsSent(home / "mouse", "52 54").size() > before; }, 15000));
+    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "52 54").back();
+    MacroEventList events;
+    store.ListMacroEvents(macro, events);
+    const std::vector<uint8_t> form = EncodeMacro(stored.info, events);
+    ASSERT_GE(sent.size(), 5 + form.size());
+    EXPECT_EQ(sent[2], 3);
+    EXPECT_TRUE(std::equal(form.begin(), form.end(), sent.begin() + 5));
+    EXPECT_EQ(sent[5 + 6 + 1], 0x81);  // the first step: A (usage 4) pressed
+    EXPECT_EQ(sent[5 + 6 + 2], 4);
+    ASSERT_TRUE(RunUntil([&] { return !ReportsSent(home / "mouse", "52 53").empty(); }, 15000));
+    const std::vector<uint8_t> name = ReportsSent(home / "mouse", "52 53").back();
+    ASSERT_GE(name.size(), 12u);
+    EXPECT_EQ(name[2], 3);
+    EXPECT_EQ(std::string(name.begin() + 4, name.begin() + 4 + name[3]), "Custom 1");
 }
 
 }  // namespace
