@@ -27,6 +27,7 @@
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
 #include "app/store/DeviceDataDB.h"
+#include "quorl/controls/button/CCheckButton.h"
 #include "quorl/controls/button/CSwitchButton.h"
 #include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/tab/MTabCtrl.h"
@@ -324,8 +325,8 @@ TEST_F(MainWindowGtkTest, ThePerformancePageSendsWhatItStores) {
     EXPECT_EQ(stored, L"13");
 }
 
-// A macro recorded from typed keys reaches the mouse, with its name, once it is bound to the
-// back button.
+// A macro recorded from typed keys and a side button reaches the mouse, with its name, once it is
+// bound to the back button.
 TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound) {
     std::filesystem::create_directories(home / "data/Talvane/db");
     Start("cable");
@@ -337,6 +338,9 @@ TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound)
     const int macro = page.SelectedMacro();
     ASSERT_NE(macro, 0);
 
+    // No delays: the macro fits one report.
+    static_cast<CCheckButton*>(window->GetControl(kMacroPageId)->GetControl(156))->SetCheck(TRUE);
+    window->OnMessage(156, 2, 0, 0);
     // The keys go to the window under the pointer (there is no window manager).
     Click(kModelCaptionId);
     RunUntil([] { return false; }, 300);
@@ -351,19 +355,25 @@ TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound)
         XFlush(display);
         RunUntil([] { return false; }, 60);
     }
+    // The back side button too.
+    XTestFakeButtonEvent(display, 8, True, CurrentTime);
+    XFlush(display);
+    RunUntil([] { return false; }, 60);
+    XTestFakeButtonEvent(display, 8, False, CurrentTime);
+    XFlush(display);
+    RunUntil([] { return false; }, 60);
     window->OnMessage(154, 2, 0, 0);
     ASSERT_FALSE(page.Recording());
     DeviceDataDB& store = DeviceDataDB::Instance();
     MacroValues stored;
     ASSERT_TRUE(ReadMacro(store, macro, stored));
-    std::vector<std::pair<int, int>> keys;  // type, key; delays between them
+    std::vector<std::pair<int, int>> keys;  // type, key or button
     for (const auto& e : stored.items) {
-        if (e->type != 1) {
-            keys.emplace_back(e->type, e->value);
-        }
+        keys.emplace_back(e->type, e->value);
     }
-    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{
-                        {2, 'A'}, {3, 'A'}, {2, 'B'}, {3, 'B'}, {2, 'C'}, {3, 'C'}}));
+    EXPECT_EQ(keys,
+              (std::vector<std::pair<int, int>>{
+                  {2, 'A'}, {3, 'A'}, {2, 'B'}, {3, 'B'}, {2, 'C'}, {3, 'C'}, {4, 8}, {5, 8}}));
 
     // Back is button 3: the macro's bytes and its name go to it.
     const size_t before = ReportsSent(home / "mouse", "52 54").size();

@@ -38,6 +38,10 @@ std::optional<RecordedInput> InputOf(UINT msg, WPARAM wParam) {
             return RecordedInput{false, true, 4};
         case WM_MBUTTONUP:
             return RecordedInput{false, false, 4};
+        case WM_XBUTTONDOWN:
+        case WM_XBUTTONUP:
+            // X button 1 is the back button, bit 8; 2 forward, bit 16.
+            return RecordedInput{false, msg == WM_XBUTTONDOWN, (wParam >> 16) == XBUTTON1 ? 8 : 16};
         default:
             return std::nullopt;
     }

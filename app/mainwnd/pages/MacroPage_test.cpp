@@ -238,10 +238,16 @@ TEST_F(MacroPageTest, RecordingTakesTheWindowsInputUntilTheLimit) {
     Input(WM_KEYDOWN, 'A');
     Input(WM_KEYUP, 'A');
     Input(WM_RBUTTONDOWN, 0);
+    Input(WM_XBUTTONDOWN, XBUTTON1 << 16);
+    Input(WM_XBUTTONUP, XBUTTON1 << 16);
     Input(WM_KEYDOWN, 'B');  // still held when recording stops
     Click(kRecord);
     EXPECT_FALSE(page_.Recording());
-    EXPECT_EQ(StoredTypes(macro), (std::vector<int>{2, 3, 4, 2, 3, 5}));
+    EXPECT_EQ(StoredTypes(macro), (std::vector<int>{2, 3, 4, 4, 5, 2, 3, 5}));
+    MacroValues recorded;
+    ASSERT_TRUE(ReadMacro(Store(), macro, recorded));
+    EXPECT_EQ(recorded.items[3]->value, 8);  // the back button
+    EXPECT_EQ(recorded.items[7]->value, 2);  // the right button, released last
 
     // 198 steps: one more press and its release fill it; recording stops and says so.
     std::vector<MacroEvent> many(198);
