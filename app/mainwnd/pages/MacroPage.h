@@ -107,6 +107,8 @@ private:
     void OnEditorField(Quorl::UINT code);
     void OnEditorButton();
     void ClearEditor();
+    // The key field shows its tip and waits for a key (read-only: the window's input).
+    void StartKeyCapture();
     void RewritePair(int type, int value, const std::wstring& name);
     // ---- recording and key capture ----
     void OnRecordInput(const RecordedInput& input);
@@ -131,12 +133,11 @@ private:
     std::vector<Quorl::CRadioButton*> delayModes_;
     std::vector<Quorl::CRadioButton*> playModes_;
     int selected_ = 0;
-    // The step editor: the kind of the last clicked step (0 none) and the key it captured.
+    // The step editor: the kind of the last clicked step (0 none), the step, and whether its
+    // key field waits for a key.
     int editorKind_ = 0;
     int editorIndex_ = -1;
     bool capturingKey_ = false;
-    int capturedKey_ = 0;
-    std::wstring capturedName_;
     std::unique_ptr<MacroRecorder> recorder_;
     Quorl::MenuWnd* menu_ = nullptr;
 };

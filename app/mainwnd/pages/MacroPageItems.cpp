@@ -219,7 +219,6 @@ void MacroPage::OpenEditor(int index) {
     }
     editorIndex_ = index;
     capturingKey_ = false;
-    capturedKey_ = 0;
     for (UINT id : {kEditorArea, kEditorTitle, kEditorClear, kEditorLabel}) {
         Control(id)->SetVisible(TRUE);
     }
@@ -262,14 +261,8 @@ void MacroPage::OnEditorField(UINT code) {
         return;
     }
     if (editorKind_ == MacroItem::kKeyDown) {
-        if (code == NOTIFY_EDITBEGIN) {
-            capturingKey_ = true;
-            capturedKey_ = 0;
-        } else if (code == NOTIFY_EDITEND) {
-            capturingKey_ = false;
-            if (capturedKey_ != 0) {
-                RewritePair(MacroItem::kKeyDown, capturedKey_, capturedName_);
-            }
+        if (code == NOTIFY_CLICKED) {
+            StartKeyCapture();
         }
         return;
     }
@@ -325,6 +318,12 @@ void MacroPage::RewritePair(int downType, int value, const std::wstring& name) {
     }
 }
 
+void MacroPage::StartKeyCapture() {
+    editorField_->SetTitle(L"");
+    editorField_->SetTipInfo(Text(385).c_str());
+    capturingKey_ = true;
+}
+
 void MacroPage::ClearEditor() {
     if (editorIndex_ < 0) {
         return;
@@ -332,9 +331,7 @@ void MacroPage::ClearEditor() {
     if (editorKind_ == MacroItem::kDelay) {
         editorField_->SetTitle(std::to_wstring(kDefaultDelay).c_str());
     } else if (editorKind_ == MacroItem::kKeyDown) {
-        editorField_->SetTitle(L"");
-        editorField_->SetTipInfo(Text(385).c_str());
-        capturedKey_ = 0;
+        StartKeyCapture();
     } else if (editorKind_ == MacroItem::kButtonDown) {
         editorButton_->SetVisible(TRUE);
     }

@@ -100,12 +100,13 @@ void MacroPage::ObserveInput(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!input || !page_) {
         return;
     }
+    // The step editor's key field waits for one key, which the pair takes at once.
     if (capturingKey_ && input->key && input->down) {
         const CapturedKey key = CaptureKey(input->code);
         if (!key.name.empty()) {
-            capturedKey_ = key.virtualKey;
-            capturedName_ = key.name;
+            capturingKey_ = false;
             editorField_->SetTitle(key.name.c_str());
+            RewritePair(MacroItem::kKeyDown, key.virtualKey, key.name);
         }
         return;
     }

@@ -188,6 +188,16 @@ TEST_F(MacroPageTest, StepsAreInsertedMovedEditedAndDeletedWithTheirPartner) {
         EXPECT_EQ(values.items[3]->value, stored);
     }
 
+    // The key field takes the next key for the press and its release.
+    SelectItem(0);
+    page_.OnNotify(kEditorField, 2, 0, 0);
+    page_.ObserveInput(WM_KEYDOWN, 'Q', 0);
+    MacroValues keyed;
+    ReadMacro(Store(), macro, keyed);
+    EXPECT_EQ(keyed.items[0]->value, 'Q');
+    EXPECT_EQ(keyed.items[1]->value, 'Q');
+    EXPECT_EQ(keyed.items[1]->desc, L"\u2191  Q");
+
     // The release of A goes with its press.
     SelectItem(1);
     Click(kDeleteItem);

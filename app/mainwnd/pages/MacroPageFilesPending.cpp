@@ -1,0 +1,3 @@
+#include "app/mainwnd/pages/MacroPage.h"
+void MacroPage::Export() {}
+void MacroPage::Import() {}
