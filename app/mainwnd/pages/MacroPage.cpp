@@ -285,9 +285,7 @@ void MacroPage::Fill() {
     if (!page_) {
         return;
     }
-    if (Recording()) {
-        StopRecording();
-    }
+    StopRecording();
     macros_->DeleteAllItems();
     items_->DeleteAllItems();
     selected_ = 0;
@@ -313,6 +311,9 @@ void MacroPage::AddToList(int macroId, const std::wstring& storedName, bool sele
 }
 
 void MacroPage::ShowMacro(int macroId) {
+    if (Recording()) {
+        StopRecording();  // into the macro it was recording
+    }
     HideEditor();
     fixedDelay_->SetEnabled(FALSE);
     repeat_->SetEnabled(FALSE);
@@ -348,6 +349,10 @@ void MacroPage::ShowMacro(int macroId) {
 LRESULT MacroPage::OnNotify(UINT id, UINT code, UINT wParam, LONG lParam) {
     if (!page_) {
         return 0;
+    }
+    // Anything else done while recording ends it first, so the steps it changes are stored.
+    if (Recording() && id != kRecord) {
+        StopRecording();
     }
     switch (id) {
         case MainWindow::kMsgMacroMenu:

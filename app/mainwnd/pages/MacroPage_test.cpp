@@ -259,6 +259,15 @@ TEST_F(MacroPageTest, RecordingTakesTheWindowsInputUntilTheLimit) {
     EXPECT_EQ(recorded.items[3]->value, 8);  // the back button
     EXPECT_EQ(recorded.items[7]->value, 2);  // the right button, released last
 
+    // A new macro made while recording: the steps go to the one being recorded.
+    Click(kRecord);
+    Input(WM_KEYDOWN, 'D');
+    Click(kNew);
+    EXPECT_FALSE(page_.Recording());
+    EXPECT_EQ(StoredTypes(macro).size(), 10u);
+    EXPECT_NE(page_.SelectedMacro(), macro);
+    EXPECT_TRUE(StoredTypes(page_.SelectedMacro()).empty());
+
     // 198 steps: one more press and its release fill it; recording stops and says so.
     std::vector<MacroEvent> many(198);
     for (size_t i = 0; i < many.size(); ++i) {
