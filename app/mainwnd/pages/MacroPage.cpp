@@ -99,17 +99,6 @@ std::wstring Text(int id) {
     return GetLangText(L"LAN", id);
 }
 
-// The field's number; nothing for text that is none.
-std::optional<int> Number(const CString& text) {
-    const wchar_t* begin = text.GetString();
-    wchar_t* end = nullptr;
-    const long value = std::wcstol(begin, &end, 10);
-    if (end == begin || *end != L'\0') {
-        return std::nullopt;
-    }
-    return static_cast<int>(std::clamp<long>(value, -1000000, 1000000));
-}
-
 }  // namespace
 
 MacroPage::MacroPage(PageServices services, MacroPageWindow window)
@@ -583,9 +572,11 @@ void MacroPage::SaveModes() {
         }
     }
     // Fields out of range take the nearest value and show it; empty ones their default.
-    const int delay = std::clamp(Number(fixedDelay_->GetTitleEx()).value_or(kDefaultFixedDelay), 1,
-                                 kMaxFixedDelayMs);
-    const int times = std::clamp(Number(repeat_->GetTitleEx()).value_or(1), 1, kMaxPlayTimes);
+    const int delay =
+        std::clamp(PageParts::FieldNumber(fixedDelay_->GetTitleEx()).value_or(kDefaultFixedDelay),
+                   1, kMaxFixedDelayMs);
+    const int times =
+        std::clamp(PageParts::FieldNumber(repeat_->GetTitleEx()).value_or(1), 1, kMaxPlayTimes);
     const PageResult result =
         SetMacroModes(services_.store, selected_, playMode, times, delayMode, delay);
     if (!services_.Queue(result, "macro page")) {

@@ -1,13 +1,13 @@
 // The macro page's steps: the list, insert, move, delete of a pair, and the step editor.
 #include <algorithm>
 #include <climits>
-#include <cwchar>
 
 #include "app/buttonfunctions/KeyCodes.h"
 #include "app/lang/LangText.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/pages/MacroPage.h"
 #include "app/mainwnd/pages/MacroPageIds.h"
+#include "app/mainwnd/pages/PageParts.h"
 #include "app/operations/MacroEdits.h"
 #include "app/operations/MacroRecords.h"
 #include "quorl/controls/combo/MComboBox.h"
@@ -269,12 +269,9 @@ void MacroPage::OnEditorField(UINT code) {
     if (editorKind_ != MacroItem::kDelay || code != NOTIFY_EDITEND) {
         return;
     }
-    const CString typed = editorField_->GetTitleEx();
-    const wchar_t* begin = typed.GetString();
-    wchar_t* end = nullptr;
-    const long number = std::wcstol(begin, &end, 10);
-    const int ms = end == begin ? kDefaultDelay
-                                : static_cast<int>(std::clamp<long>(number, 1, kMaxTypedDelay));
+    const int ms =
+        std::clamp(PageParts::FieldNumber(editorField_->GetTitleEx()).value_or(kDefaultDelay), 1,
+                   kMaxTypedDelay);
     editorField_->SetTitle(std::to_wstring(ms).c_str());
     std::vector<MacroEvent> items = ListItems();
     if (editorIndex_ >= static_cast<int>(items.size()) ||

@@ -1,5 +1,8 @@
 #include "app/mainwnd/pages/PageParts.h"
 
+#include <algorithm>
+#include <climits>
+#include <cwchar>
 #include <string>
 
 #include "app/lang/LangText.h"
@@ -27,6 +30,16 @@ void ApplyTitles(MControl& page, std::span<const Title> titles) {
         static_cast<MControlFont*>(page.GetControl(t.id))
             ->SetTitle(GetLangText(L"LAN", t.text).c_str());
     }
+}
+
+std::optional<int> FieldNumber(const CString& text) {
+    const wchar_t* begin = text.GetString();
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(begin, &end, 10);
+    if (end == begin || *end != L'\0') {
+        return std::nullopt;
+    }
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 CRect PageRect(CRect client, float s, int left, int top, int right, int bottom) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "quorl/controls/picture/MPicture.h"
@@ -28,6 +29,10 @@ struct Place {
 };
 void PlaceControls(Quorl::MControl& page, Quorl::CRect client, float scale,
                    std::span<const Place> places);
+// A field's text as a whole decimal number (clamped to the int range); nothing for text that
+// is none.
+std::optional<int> FieldNumber(const Quorl::CString& text);
+
 // One design rectangle of the page, scaled, in the client's pixels.
 Quorl::CRect PageRect(Quorl::CRect client, float scale, int left, int top, int right, int bottom);
 

@@ -107,17 +107,6 @@ std::wstring SensorHelp() {
     return help;
 }
 
-// The field's text as a number; nothing for text that is none.
-std::optional<int> Number(const CString& text) {
-    const wchar_t* begin = text.GetString();
-    wchar_t* end = nullptr;
-    const long value = std::wcstol(begin, &end, 10);
-    if (end == begin || *end != L'\0') {
-        return std::nullopt;
-    }
-    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
-}
-
 }  // namespace
 
 PerformancePage::PerformancePage(PageServices services) : services_(std::move(services)) {}
@@ -267,7 +256,7 @@ LRESULT PerformancePage::OnNotify(UINT id, UINT code, UINT, LONG) {
 }
 
 void PerformancePage::OnDebounce() {
-    const std::optional<int> value = Number(debounce_->GetTitleEx());
+    const std::optional<int> value = PageParts::FieldNumber(debounce_->GetTitleEx());
     if (!value) {
         Fill();
         return;
