@@ -10,8 +10,11 @@
 
 #include "app/devicedesc/DeviceList.h"
 #include "app/mainwnd/DeviceMainDlg.h"
+#include "app/mainwnd/MainWindowIds.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/startup/Paths.h"
+#include "quorl/controls/tab/MTabCtrl.h"
+#include "quorl/core/Utf8.h"
 #include "quorl/platform/HeadlessPlatform.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
@@ -94,6 +97,38 @@ void BM_MainWindowFromCaches(benchmark::State& state) {
     state.counters["scale"] = w.window->Scale();
 }
 
+// A click on a tab of the strip (range 0: the tab's index) to the window's next full frame,
+// from the home tab (to the home tab from the buttons tab); range 1 set: every control drawn
+// afresh, as the first visit of a page.
+void BM_MainWindowTabSwitch(benchmark::State& state) {
+    Window w({1221, 780});
+    auto* tabs = static_cast<MTabCtrl*>(w.window->GetControl(MainWindow::kTabStripId));
+    const int tab = static_cast<int>(state.range(0));
+    const bool cold = state.range(1) != 0;
+    const int home = tab == 0 ? 1 : 0;
+    tabs->SetSelectItem(home);
+    w.Paint();
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            for (MControl* c : w.manager().GetControls()) {
+                c->SetUpdate(FALSE, 0);
+            }
+            state.ResumeTiming();
+        }
+        tabs->SetSelectItem(tab);
+        w.Paint();
+        state.PauseTiming();
+        tabs->SetSelectItem(home);
+        w.Paint();
+        state.ResumeTiming();
+    }
+    state.SetLabel(WideToUtf8(tabs->GetItemInfo(tab)->text));
+}
+
+BENCHMARK(BM_MainWindowTabSwitch)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainWindowEveryControlRedrawn)
     ->Args({1221, 780})
     ->Args({1920, 1050})

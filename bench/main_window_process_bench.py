@@ -8,7 +8,6 @@ launches for the first two.
   main_window_process_bench.py PROGRAM_DIR FRAMEBUFFER [--runs N]
 """
 import argparse
-import ctypes
 import os
 import statistics
 import subprocess
@@ -19,6 +18,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
 import xvfb_screen  # noqa: E402
+from program_session import click, environment  # noqa: E402
 
 TITLE_BAR = (33, 45, 59)  # the title bar's colour
 
@@ -35,32 +35,6 @@ def resident_mb(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024
     return 0.0
-
-
-def click(x, y):
-    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-    xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    display = ctypes.c_void_p(x11.XOpenDisplay(None))
-    xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
-    x11.XFlush(display)
-    time.sleep(0.2)
-    for down in (1, 0):
-        xtst.XTestFakeButtonEvent(display, 1, down, 0)
-        x11.XFlush(display)
-        time.sleep(0.1)
-    x11.XCloseDisplay(display)
-
-
-def environment(home):
-    env = dict(os.environ)
-    for name in ("config", "data", "runtime", "mouse"):
-        os.makedirs(os.path.join(home, name), mode=0o700, exist_ok=True)
-    env.update(XDG_CONFIG_HOME=os.path.join(home, "config"),
-               XDG_DATA_HOME=os.path.join(home, "data"),
-               XDG_RUNTIME_DIR=os.path.join(home, "runtime"),
-               TALVANE_VIRTUAL_HID_DIR=os.path.join(home, "mouse"))
-    return env
 
 
 def start_mouse(program_dir, home):

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/device/AnsiText.h"
+#include "app/device/DeviceTask.h"
 #include "app/device/DeviceTrace.h"
 #include "app/device/HidDeviceManager.h"
 #include "app/store/DeviceDataDB.h"
@@ -78,7 +79,24 @@ bool DeviceCommands::ReadLightingInfo(LightingInfo& info) {
                       ParseLightingInfo, info);
 }
 
+// A damaged store's lighting value is not sent: the report would carry only its low byte.
+bool DeviceCommands::LightingOutOfRange(const char* name, int mode, long long value,
+                                        long long maximum) {
+    if (mode < 0 || mode >= kLightingModeCount) {
+        return !Fail(name, ("not sent, mode " + std::to_string(mode) + " is not 0-6").c_str());
+    }
+    if (value < 0 || value > maximum) {
+        return !Fail(name, ("not sent, " + std::to_string(value) + " is outside 0-" +
+                            std::to_string(maximum))
+                               .c_str());
+    }
+    return false;
+}
+
 bool DeviceCommands::SendLightingMode(int mode) {
+    if (LightingOutOfRange("0x51 0x22", mode, 0, 0)) {
+        return false;
+    }
     Report r = BuildLightingMode(static_cast<uint8_t>(mode));
     return Send(r, "0x51 0x22");
 }
@@ -93,17 +111,26 @@ bool DeviceCommands::SendTwice(const Report& report, const char* name) {
 }
 
 bool DeviceCommands::SendLightingBrightness(int mode, int brightness) {
+    if (LightingOutOfRange("0x51 0x23", mode, brightness, 255)) {
+        return false;
+    }
     return SendTwice(
         BuildLightingBrightness(static_cast<uint8_t>(mode), static_cast<uint8_t>(brightness)),
         "0x51 0x23");
 }
 
 bool DeviceCommands::SendLightingSpeed(int mode, int speed) {
+    if (LightingOutOfRange("0x51 0x27", mode, speed, 255)) {
+        return false;
+    }
     return SendTwice(BuildLightingSpeed(static_cast<uint8_t>(mode), static_cast<uint8_t>(speed)),
                      "0x51 0x27");
 }
 
 bool DeviceCommands::SendLightingColour(int mode, uint32_t colour) {
+    if (LightingOutOfRange("0x51 0x28", mode, colour, 0xFFFFFF)) {
+        return false;
+    }
     Report r = BuildLightingColour(static_cast<uint8_t>(mode), colour);
     return Send(r, "0x51 0x28");
 }

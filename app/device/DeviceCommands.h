@@ -65,6 +65,8 @@ public:
 
 private:
     bool Fail(const char* name, const char* what);
+    // True (traced) when the mode is not 0-6 or the value not 0 to `maximum`.
+    bool LightingOutOfRange(const char* name, int mode, long long value, long long maximum);
     // The device wants some lighting values sent twice.
     bool SendTwice(const DeviceReports::Report& report, const char* name);
 

@@ -147,6 +147,23 @@ TEST_F(CommandsTest, LightingBrightnessAndSpeedGoTwice) {
     EXPECT_EQ(device.sent[3][4], 3);
 }
 
+// A lighting value past what its report byte holds is not sent cut to its low byte.
+TEST_F(CommandsTest, LightingValuesOutOfRangeAreNotSent) {
+    Attach(0);
+    EXPECT_FALSE(commands.SendLightingBrightness(2, 256));
+    EXPECT_FALSE(commands.SendLightingSpeed(2, -1));
+    EXPECT_FALSE(commands.SendLightingColour(1, 0x1000000));
+    EXPECT_FALSE(commands.SendLightingColour(1, static_cast<uint32_t>(-16776961)));
+    EXPECT_FALSE(commands.SendLightingMode(7));
+    EXPECT_FALSE(commands.SendLightingBrightness(-1, 10));
+    EXPECT_TRUE(device.sent.empty());
+    EXPECT_EQ(traces.size(), 6u);
+    EXPECT_TRUE(commands.SendLightingColour(6, 0xFFFFFF));
+    EXPECT_TRUE(commands.SendLightingBrightness(1, 255));
+    EXPECT_TRUE(commands.SendLightingMode(0));
+    EXPECT_EQ(device.sent.size(), 4u);
+}
+
 // A damaged store (a DPI of 0, a level or rate code out of range) is not sent: the mouse would
 // take it as it is.
 TEST_F(CommandsTest, ValuesOutOfTheMouseRangeAreNotSent) {

@@ -25,6 +25,7 @@ const TextIdRange kRanges[] = {
     {500, 548, "performance page and pointer settings"},
     {550, 559, "system page"},
     {570, 577, "system page messages and the common message-box title"},
+    {580, 581, "profile file import and export failures"},
 };
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/ProfileFileDialogs.h"
 #include "app/mainwnd/pages/DpiPage.h"
+#include "app/mainwnd/pages/LightingPage.h"
 #include "app/mainwnd/pages/MacroPage.h"
 #include "app/mainwnd/pages/PerformancePage.h"
 #include "app/operations/ProfileSettings.h"
@@ -55,6 +57,8 @@ constexpr UINT kTrayMenuMessage = WM_USER + 0x2F1;
 constexpr UINT kTrayExitItem = 100;
 constexpr int kTrayExitText = 12;
 constexpr int kProfileWordText = 61;
+constexpr int kImportTitleText = 26, kExportTitleText = 27;
+constexpr int kImportRefusedText = 580, kExportFailedText = 581;
 // The performance page's controls are numbered from here; below are the DPI page's.
 constexpr UINT kFirstPerformanceId = 200;
 
@@ -394,6 +398,9 @@ void DeviceMainDlg::CreatePages() {
                                 }};
     dpiPage_ = std::make_unique<DpiPage>(services);
     dpiPage_->Build(*GetControl(kDpiPageId));
+    lightingPage_ = std::make_unique<LightingPage>(services);
+    lightingPage_->Build(*GetControl(kLightingPageId));
+    SetPageHandler(NotificationRoute::kLightingPage, lightingPage_.get());
     performancePage_ = std::make_unique<PerformancePage>(services);
     performancePage_->Build(*GetControl(kPerformancePageId));
     sensorPages_ = std::make_unique<SplitById>(*dpiPage_, *performancePage_, kFirstPerformanceId);
@@ -464,6 +471,7 @@ void DeviceMainDlg::UISize(CRect rect) {
         SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
     }
     dpiPage_->Layout(rect, scale_);
+    lightingPage_->Layout(rect, scale_);
     performancePage_->Layout(rect, scale_);
     macroPage_->Layout(rect, scale_);
 }
@@ -511,6 +519,7 @@ void DeviceMainDlg::LoadDeviceDescription() {
     }
     ShowProfileName();
     FillSensorPages();
+    lightingPage_->Fill();
     macroPage_->Fill();  // another model's store
     const DescriptionReadResult read =
         ::LoadDeviceDescription(DeviceDescriptionPath(GetModuleFolder(), model), description_);
@@ -660,9 +669,31 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     currentProfile_ = profile;
     ShowProfileName();
     FillSensorPages();
+    lightingPage_->Fill();
     macroPage_->Fill();
     // The worker takes the new profile with the switch's task, after what was queued before.
     QueueTasks(result.tasks);
+}
+
+void DeviceMainDlg::ImportProfile() {
+    const ProfileFileOutcome outcome = ImportProfileThroughDialog(
+        GetSafeHwnd(), DeviceDataDB::Instance(), currentProfile_, lightingShown_);
+    if (outcome.kind == ProfileFileOutcome::kRefused) {
+        ShowMessageBox(kImportTitleText, kImportRefusedText, GetSafeHwnd(),
+                       CUIMessageBox::kOneButton);
+    } else if (outcome.kind == ProfileFileOutcome::kDone) {
+        FillSensorPages();
+        QueueTasks(outcome.result.tasks);
+    }
+}
+
+void DeviceMainDlg::ExportProfile(int profile) {
+    const ProfileFileOutcome outcome = ExportProfileThroughDialog(
+        GetSafeHwnd(), DeviceDataDB::Instance(), profile, lightingShown_);
+    if (outcome.kind == ProfileFileOutcome::kRefused) {
+        ShowMessageBox(kExportTitleText, kExportFailedText, GetSafeHwnd(),
+                       CUIMessageBox::kOneButton);
+    }
 }
 
 // ---- window messages ----
@@ -715,10 +746,10 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case kMsgProfileChoice:
             if (wParam == kProfileSwitch) {
                 SwitchProfile(static_cast<int>(lParam));
-            } else if (MainPageHandler* page =
-                           pages_[static_cast<int>(NotificationRoute::kSystemPage)]) {
-                page->OnNotify(kMsgProfileChoice, static_cast<UINT>(wParam), 0,
-                               static_cast<LONG>(lParam));
+            } else if (wParam == kProfileImport) {
+                ImportProfile();
+            } else if (wParam == kProfileExport) {
+                ExportProfile(static_cast<int>(lParam));
             }
             return 0;
         case kMsgMacroMenu:
@@ -784,6 +815,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     }
     ShowProfileName();
     dpiPage_->ApplyTexts();
+    lightingPage_->ApplyTexts();
     performancePage_->ApplyTexts();
     macroPage_->ApplyTexts();
 }
@@ -852,7 +884,10 @@ void DeviceMainDlg::EnablePageTabs(bool enabled) {
 }
 
 void DeviceMainDlg::ShowLightingTab(bool shown) {
-    uiCalls_.Post([this, shown] { tabs_->SetItemVisible(kLightingTabIndex, shown); });
+    uiCalls_.Post([this, shown] {
+        lightingShown_ = shown;
+        tabs_->SetItemVisible(kLightingTabIndex, shown);
+    });
 }
 
 void DeviceMainDlg::SetPagesEnabled(bool enabled) {
@@ -900,4 +935,17 @@ void DeviceMainDlg::SetCurrentDpiLevel(int level) {
 
 void DeviceMainDlg::CheckReportRateButton(int rateCode) {
     uiCalls_.Post([this, rateCode] { dpiPage_->CheckReportRate(rateCode); });
+}
+
+void DeviceMainDlg::RefreshLightPage() {
+    uiCalls_.Post([this] { lightingPage_->Fill(); });
+}
+
+void DeviceMainDlg::SelectLightingMode(int mode) {
+    uiCalls_.Post([this, mode] { lightingPage_->ShowMode(mode); });
+}
+
+void DeviceMainDlg::ShowLightingState(const DeviceReports::LightingState&) {
+    // The worker has stored what the mouse reported; the page shows the store.
+    uiCalls_.Post([this] { lightingPage_->Fill(); });
 }

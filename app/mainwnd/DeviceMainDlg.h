@@ -16,6 +16,7 @@
 
 class DeviceRuntime;
 class DpiPage;
+class LightingPage;
 class MacroPage;
 class PerformancePage;
 struct PageServices;
@@ -96,6 +97,7 @@ public:
     const DeviceDescription& Description() const { return description_; }
     DpiPage* GetDpiPage() { return dpiPage_.get(); }
     PerformancePage* GetPerformancePage() { return performancePage_.get(); }
+    LightingPage* GetLightingPage() { return lightingPage_.get(); }
     MacroPage* GetMacroPage() { return macroPage_.get(); }
     DeviceRuntime& Runtime() { return runtime_; }
     // Runs what other threads handed over (tests call it where the loop would).
@@ -118,6 +120,9 @@ public:
     void RefreshMacroPage() override;
     void SetCurrentDpiLevel(int level) override;
     void CheckReportRateButton(int rateCode) override;
+    void RefreshLightPage() override;
+    void SelectLightingMode(int mode) override;
+    void ShowLightingState(const DeviceReports::LightingState& state) override;
 
 private:
     void CreateFrame(Quorl::CRect rect);
@@ -137,6 +142,9 @@ private:
     void OnMaximise();
     void SetMaximiseImage();
     void SwitchProfile(int profile);
+    // The profile pop-up's file choices: a file into the current profile, a profile to a file.
+    void ImportProfile();
+    void ExportProfile(int profile);
     void ShowProfileName();
     void ShowTrayMenu(Quorl::POINT at);
     void AddTrayIcon();
@@ -172,6 +180,8 @@ private:
     int messageTextId_ = 0;
     bool quitRequested_ = false;
     bool workerStarted_ = false;
+    // The mouse is reached through the receiver, so it has lighting (profile files carry it).
+    bool lightingShown_ = false;
     std::wstring firmwareDevice_, firmwareMouse_;
 
     Quorl::MPicture* homePicture_ = nullptr;
@@ -192,6 +202,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<DpiPage> dpiPage_;
     std::unique_ptr<PerformancePage> performancePage_;
+    std::unique_ptr<LightingPage> lightingPage_;
     std::unique_ptr<MacroPage> macroPage_;
     // The DPI and performance pages share one route; this sends each id to its page.
     std::unique_ptr<MainPageHandler> sensorPages_;

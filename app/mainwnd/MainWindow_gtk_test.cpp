@@ -15,9 +15,11 @@
 #include "app/device/DeviceSession.h"
 #include "app/device/MacroTransfer.h"
 #include "app/device/VirtualMouseProcess_test.h"
+#include "app/dialogs/ProfileDlg.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
+#include "app/mainwnd/MainWindowGtkTestSupport.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/MacroPage.h"
@@ -37,7 +39,9 @@
 #include "quorl/render/Manager.h"
 #include "tests/support/TempFolder.h"
 
-// X11 last: its macros clash with names in the headers above.
+// GTK and X11 last: X11's macros clash with names in the headers above.
+#include <gtk/gtk.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -45,78 +49,6 @@ using namespace Quorl;
 using namespace MainWindow;
 
 namespace {
-
-class MainWindowGtkTest : public Testing::GtkFixture {
-protected:
-    void SetUp() override {
-        GtkFixture::SetUp();
-        for (const char* name : {"config", "data", "runtime", "mouse"}) {
-            std::filesystem::create_directories(home / name);
-        }
-        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        SettleLanguage();  // as the program starts: settings.ini exists from here on
-        SetCurrentLanguageId(kLanguageEnglish);
-        Manager::InitGdiplus();
-    }
-    void TearDown() override {
-        window.reset();
-        runtime.reset();
-        mouse.reset();
-        Manager::UnInitGdiplus();
-    }
-
-    // `dead`: the mouse's interfaces are there, but nobody answers behind them.
-    void Start(const std::string& mode, bool dead = false) {
-        mouse = std::make_unique<VirtualMouseRun>(home / "mouse",
-                                                  std::vector<std::string>{"--mode", mode});
-        ASSERT_TRUE(WaitUntil([&] {
-            for (const auto& entry : std::filesystem::directory_iterator(home / "mouse")) {
-                if (entry.path().extension() == ".hid") {
-                    return true;
-                }
-            }
-            return false;
-        }));
-        if (dead) {
-            mouse->Kill();
-        }
-        runtime = std::make_unique<DeviceRuntime>();
-        std::string problem;
-        ASSERT_TRUE(runtime->OpenBackend({"", home / "mouse", 101}, problem)) << problem;
-        DeviceList devices;
-        ASSERT_TRUE(LoadDeviceList(DeviceListPath(GetModuleFolder()), devices));
-        window = std::make_unique<DeviceMainDlg>(*runtime, std::move(devices));
-        ASSERT_TRUE(window->CreateMainWindow(true));
-        ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }, 15000));
-    }
-    bool ShowsState(int text, bool tabsEnabled, int limitMs = 15000) {
-        return RunUntil(
-            [&] {
-                return window->StatusTextId() == text &&
-                       Tabs().IsEnabled() == (tabsEnabled ? TRUE : FALSE);
-            },
-            limitMs);
-    }
-    MTabCtrl& Tabs() { return *static_cast<MTabCtrl*>(window->GetControl(kTabStripId)); }
-    void Click(UINT id) {
-        const CRect r = window->GetControl(id)->GetRect();
-        POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        window->ClientToScreen(pt);
-        XTestFakeMotionEvent(display, -1, pt.x, pt.y, CurrentTime);
-        RunUntil([] { return false; }, 150);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        RunUntil([] { return false; }, 100);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XFlush(display);
-    }
-
-    TempFolder folder;
-    std::filesystem::path home{folder.Path()};
-    std::unique_ptr<VirtualMouseRun> mouse;
-    std::unique_ptr<DeviceRuntime> runtime;
-    std::unique_ptr<DeviceMainDlg> window;
-};
 
 TEST_F(MainWindowGtkTest, TheFrameFollowsTheMouseBehindItsReceiver) {
     Start("receiver");
@@ -215,27 +147,6 @@ TEST_F(MainWindowGtkTest, ChoosingAnotherModelReconnectsBehindTheBusyIndicator) 
     EXPECT_EQ(window->Description().pictures.homeImage, L"veyralite_home.png");
 }
 
-// The reports with this command ("51 40") the virtual mouse was given, in order, as bytes.
-std::vector<std::vector<uint8_t>> ReportsSent(const std::filesystem::path& mouseDir,
-                                              const std::string& command) {
-    std::vector<std::vector<uint8_t>> out;
-    std::istringstream lines(ReadFileText((mouseDir / "virtual-mouse.log").string()));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t at = line.find(" set-feature " + command + " ");
-        if (at == std::string::npos || line.find('>') > at) {
-            continue;
-        }
-        std::istringstream hex(line.substr(at + 13));
-        std::vector<uint8_t> report;
-        for (unsigned byte = 0; hex >> std::hex >> byte;) {
-            report.push_back(static_cast<uint8_t>(byte));
-        }
-        out.push_back(report);
-    }
-    return out;
-}
-
 TEST_F(MainWindowGtkTest, TheDpiPageSendsWhatItStoresAndFollowsTheMousesDpiButton) {
     // The store's folder, as the program's start makes it.
     std::filesystem::create_directories(home / "data/Talvane/db");
@@ -323,6 +234,154 @@ TEST_F(MainWindowGtkTest, ThePerformancePageSendsWhatItStores) {
     EXPECT_EQ(stored, L"2");
     store.GetConfigValue(profile, L"button_respondtime", stored);
     EXPECT_EQ(stored, L"13");
+}
+
+// Runs steps of a script on the UI thread's GLib loop, one per tick, also while a modal loop
+// (a pop-up's) runs; a step that returns false is tried again at the next tick.
+class TickScript {
+public:
+    explicit TickScript(std::vector<std::function<bool()>> steps) : steps_(std::move(steps)) {
+        source_ = g_timeout_add(60, &TickScript::Tick, this);
+    }
+    ~TickScript() {
+        if (source_) {
+            g_source_remove(source_);
+        }
+    }
+    bool Done() const { return next_ == steps_.size(); }
+
+private:
+    static gboolean Tick(gpointer data) {
+        auto* self = static_cast<TickScript*>(data);
+        if (self->next_ < self->steps_.size() && self->steps_[self->next_]()) {
+            ++self->next_;
+        }
+        if (self->Done()) {
+            self->source_ = 0;
+            return G_SOURCE_REMOVE;
+        }
+        return G_SOURCE_CONTINUE;
+    }
+
+    std::vector<std::function<bool()>> steps_;
+    size_t next_ = 0;
+    guint source_ = 0;
+};
+
+// A mapped pop-up window of the process with this screen rectangle (the profile pop-up).
+bool PopupShownAt(const CRect& place) {
+    GList* windows = gtk_window_list_toplevels();
+    bool shown = false;
+    for (GList* item = windows; item; item = item->next) {
+        GtkWindow* w = GTK_WINDOW(item->data);
+        if (gtk_window_get_window_type(w) != GTK_WINDOW_POPUP ||
+            !gtk_widget_get_mapped(GTK_WIDGET(w))) {
+            continue;
+        }
+        int x = 0, y = 0;
+        gtk_window_get_position(w, &x, &y);
+        shown = shown || (x == place.left && y == place.top);
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+// What a person does on the DPI page and in the profile pop-up, with the pointer: drag the
+// slider and apply, click 1000 Hz, pick profile 2. Each reaches the mouse as the store holds it.
+TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("receiver");
+    ASSERT_TRUE(ShowsState(52, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
+        << ReadFileText((home / "mouse/virtual-mouse.log").string());
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    Tabs().SetSelectItem(2);  // the DPI tab
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    const int profile = window->CurrentProfile();
+    MControl& page = *window->GetControl(kDpiPageId);
+    auto sentSince = [&](const char* command, size_t before) {
+        return RunUntil([&] { return ReportsSent(home / "mouse", command).size() > before; },
+                        15000);
+    };
+    auto lastMatchesStore = [&](const char* command, const DeviceReports::Report& expected) {
+        const std::vector<uint8_t> sent = ReportsSent(home / "mouse", command).back();
+        return sent.size() >= expected.size() &&
+               std::equal(expected.begin(), expected.end(), sent.begin());
+    };
+    auto screenPoint = [&](const CRect& r, int x, int y) {
+        POINT pt{r.left + x, r.top + y};
+        window->ClientToScreen(pt);
+        return pt;
+    };
+
+    // Drag the slider from its left end three quarters along, then Apply: the level being
+    // edited takes the value.
+    const std::wstring key =
+        L"dpi_group" + std::to_wstring(window->GetDpiPage()->CurrentLevel() - 1) + L"_value";
+    std::wstring before;
+    store.GetConfigValue(profile, key, before);
+    const CRect track = page.GetControl(120)->GetRect();
+    size_t sent = ReportsSent(home / "mouse", "51 40").size();
+    const POINT from = screenPoint(track, 4, track.Height() / 2);
+    const POINT to = screenPoint(track, track.Width() * 3 / 4, track.Height() / 2);
+    XTestFakeMotionEvent(display, -1, from.x, from.y, CurrentTime);
+    RunUntil([] { return false; }, 150);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    for (int step = 1; step <= 10; ++step) {
+        RunUntil([] { return false; }, 40);
+        XTestFakeMotionEvent(display, -1, from.x + (to.x - from.x) * step / 10, to.y, CurrentTime);
+    }
+    RunUntil([] { return false; }, 100);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    RunUntil([] { return false; }, 200);
+    Click(121);
+    ASSERT_TRUE(sentSince("51 40", sent));
+    std::wstring dragged;
+    store.GetConfigValue(profile, key, dragged);
+    EXPECT_NE(dragged, before);
+    EXPECT_EQ(std::stoi(dragged) % 50, 0);
+    EXPECT_TRUE(lastMatchesStore(
+        "51 40", DeviceReports::BuildDpiSettings(store, profile, runtime->ConnectionMode())));
+
+    // 1000 Hz.
+    sent = ReportsSent(home / "mouse", "51 41").size();
+    Click(131);
+    ASSERT_TRUE(sentSince("51 41", sent));
+    std::wstring rate;
+    store.GetConfigValue(profile, L"report_rate", rate);
+    EXPECT_EQ(rate, L"3");
+    EXPECT_TRUE(lastMatchesStore(
+        "51 41", DeviceReports::BuildReportRate(store, profile, runtime->ConnectionMode())));
+
+    // Profile 2 from the pop-up above the profile button: its second row of 36 pixels, from 10
+    // below the pop-up's top.
+    sent = ReportsSent(home / "mouse", "52 57").size();
+    const CRect place = ProfileDlg::RectAboveButton(
+        window->GetSafeHwnd(), window->GetControl(kProfileButtonId)->GetRect());
+    const int rowX = place.left + 90, rowY = place.top + 10 + 36 + 18;
+    TickScript person({[&] { return PopupShownAt(place); },
+                       [&] {
+                           XTestFakeMotionEvent(display, -1, rowX, rowY, CurrentTime);
+                           XFlush(display);
+                           return true;
+                       },
+                       [] { return true; },
+                       [&] {
+                           XTestFakeButtonEvent(display, 1, True, CurrentTime);
+                           XFlush(display);
+                           return true;
+                       },
+                       [&] {
+                           XTestFakeButtonEvent(display, 1, False, CurrentTime);
+                           XFlush(display);
+                           return true;
+                       }});
+    Click(kProfileButtonId);
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentProfile() == 2; }, 15000));
+    EXPECT_TRUE(person.Done());
+    EXPECT_EQ(store.GetActiveProfile(), 2);
+    ASSERT_TRUE(sentSince("52 57", sent));
 }
 
 // A macro recorded from typed keys and a side button reaches the mouse, with its name, once it is

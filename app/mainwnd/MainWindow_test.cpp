@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/FrameLayout.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/NotificationRoute.h"
+#include "app/mainwnd/ProfileFileDialogs.h"
 #include "app/runtime/DeviceRuntime.h"
+#include "app/store/DeviceDataDB.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/core/MControlFont.h"
 
@@ -154,6 +159,79 @@ TEST_F(MainWindowTest, ASwitchFromTheProfilePopUpMakesTheProfileCurrentAndNamesI
     window.OnWindowMessage(kMsgProfileChoice, kProfileSwitch, 9);
     EXPECT_EQ(window.CurrentProfile(), 3);
     EXPECT_EQ(Title(kProfileButtonId), L"Profile 3");
+}
+
+TEST_F(MainWindowTest, ProfileFilesGoThroughTheFileDialogAndACancelChangesNothing) {
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    const std::filesystem::path folder(folder_.Path());
+    std::wstring value;
+
+    // Export of profile 2 to a name without extension: ".xml" is added.
+    ASSERT_TRUE(store.SetConfigValue(2, L"report_rate", L"2"));
+    platform->SetNextFileChoice((folder / "fast").wstring());
+    window.OnWindowMessage(kMsgProfileChoice, kProfileExport, 2);
+    ASSERT_EQ(platform->GetFileDialogs().size(), 1u);
+    const FileDialogDesc& saved = platform->GetFileDialogs().back();
+    EXPECT_TRUE(saved.save);
+    EXPECT_EQ(saved.filterName, L"Profile (*.xml)");
+    EXPECT_EQ(saved.pattern, L"*.xml");
+    EXPECT_EQ(saved.suggestedName, L"Profile 2.xml");
+    ASSERT_TRUE(std::filesystem::exists(folder / "fast.xml"));
+
+    // Imported into the current profile (1), not the one the file came from.
+    window.OnWindowMessage(kMsgProfileChoice, kProfileSwitch, 1);
+    ASSERT_TRUE(store.SetConfigValue(1, L"report_rate", L"8"));
+    platform->SetNextFileChoice((folder / "fast.xml").wstring());
+    window.OnWindowMessage(kMsgProfileChoice, kProfileImport, 1);
+    EXPECT_EQ(platform->GetFileDialogs().back().filterName, L"MouseKey (*.xml)");
+    EXPECT_FALSE(platform->GetFileDialogs().back().save);
+    ASSERT_TRUE(store.GetConfigValue(1, L"report_rate", value));
+    EXPECT_EQ(value, L"2");
+
+    // A cancelled dialog neither reads nor writes.
+    ASSERT_TRUE(store.SetConfigValue(1, L"report_rate", L"4"));
+    window.OnWindowMessage(kMsgProfileChoice, kProfileImport, 1);
+    window.OnWindowMessage(kMsgProfileChoice, kProfileExport, 1);
+    EXPECT_EQ(platform->GetFileDialogs().size(), 4u);
+    ASSERT_TRUE(store.GetConfigValue(1, L"report_rate", value));
+    EXPECT_EQ(value, L"4");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "Talvane"),
+                            std::filesystem::directory_iterator()),
+              1);  // only the store's folder
+}
+
+TEST_F(MainWindowTest, AProfileFileThatIsNotOneIsRefusedWithNothingStored) {
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    const std::filesystem::path bad = std::filesystem::path(folder_.Path()) / "bad.xml";
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"binary", std::string("\x00\xff\xfe<profile", 10)},
+        {"another root", "<?xml version=\"1.0\"?><macro><profileinfo name=\"x\"/></macro>"},
+        {"DPI the mouse cannot take",
+         "<?xml version=\"1.0\"?><profile><profileinfo name=\"x\"><Mouse_DPI dpi_flag=\"1\" "
+         "dpi_index=\"0\" dpi_count=\"5\"><DPI1 value=\"99999999\" color=\"0\"/></Mouse_DPI>"
+         "</profileinfo></profile>"},
+    };
+    std::wstring before;
+    ASSERT_TRUE(store.GetConfigValue(1, L"dpi_group0_value", before));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(bad, std::ios::binary) << c.content;
+        platform->SetNextFileChoice(bad.wstring());
+        const ProfileFileOutcome outcome =
+            ImportProfileThroughDialog(window.GetSafeHwnd(), store, 1, true);
+        EXPECT_EQ(outcome.kind, ProfileFileOutcome::kRefused);
+        std::wstring after;
+        ASSERT_TRUE(store.GetConfigValue(1, L"dpi_group0_value", after));
+        EXPECT_EQ(after, before);
+    }
+    // A folder that cannot be written to gives a refusal too, not a silent success.
+    platform->SetNextFileChoice(L"/proc/no-such-folder/p.xml");
+    EXPECT_EQ(ExportProfileThroughDialog(window.GetSafeHwnd(), store, 1, true).kind,
+              ProfileFileOutcome::kRefused);
 }
 
 TEST_F(MainWindowTest, QuitTakesOnlyItsOwnParameterAndTextsFollowTheLanguage) {

@@ -21,8 +21,8 @@ const std::vector<Quorl::UINT> kDpiPageClicks = {114, 121, 123, 127, 128, 129, 1
                                                  215, 219, 220, 221, 224, 225, 228, 235, 236};
 const std::vector<Quorl::UINT> kMacroPageClicks = {139, 140, 141, 150, 151, 154, 156, 157,
                                                    158, 163, 164, 165, 168, 170, 172, 173};
-const std::vector<Quorl::UINT> kLightingPageClicks = {179, 183, 185, 187, 189, 190, 191,
-                                                      192, 193, 194, 195, 196, 198, 201};
+const std::vector<Quorl::UINT> kLightingPageClicks = {179, 183, 189, 190, 191, 192,
+                                                      193, 194, 195, 196, 198, 201};
 
 const RouteRow kRows[] = {
     {{37}, false, NotificationRoute::kClose},
@@ -40,7 +40,8 @@ const RouteRow kRows[] = {
     {kMacroPageClicks, false, NotificationRoute::kMacroPage},
     {{138, 149, 160, 166, 169}, true, NotificationRoute::kMacroPage},
     {kLightingPageClicks, false, NotificationRoute::kLightingPage},
-    {{205, 206, 207}, true, NotificationRoute::kLightingPage},
+    // The brightness and speed sliders' wheel steps come only as moves (8).
+    {{185, 187, 205, 206, 207}, true, NotificationRoute::kLightingPage},
     {{242, 251, 274}, true, NotificationRoute::kSystemPage},
     {{246, 252, 253, 277, 280, 248, 255}, false, NotificationRoute::kSystemPage},
     {{271}, false, NotificationRoute::kAutostart},

@@ -7,6 +7,7 @@
 
 #include "quorl/core/Utf8.h"
 #include "quorl/platform/GtkEdit.h"
+#include "quorl/platform/GtkFileDialog.h"
 #include "quorl/platform/GtkKeyMap.h"
 #include "quorl/platform/GtkX11.h"
 #include "quorl/platform/PlatformBase.h"
@@ -778,6 +779,11 @@ public:
             return nullptr;
         }
         return CreateGtkEdit(win->overlay, style, listener);
+    }
+
+    std::wstring ChooseFile(HWND owner, const FileDialogDesc& desc) override {
+        auto win = FindGtk(owner);
+        return RunGtkFileDialog(win ? win->widget : nullptr, desc);
     }
 
     void* WidgetOf(HWND hwnd) const {

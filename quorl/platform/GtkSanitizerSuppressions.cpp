@@ -18,11 +18,18 @@ extern "C" const char* __lsan_default_suppressions() {
         "leak:pango_layout_get_size\n"
         "leak:pango_layout_get_unknown_glyphs_count\n"
         // GTK's start: the display, the settings and the accessibility bridge's bus.
-        "leak:gtk_init_check\n";
+        "leak:gtk_init_check\n"
+        // The desktop's file chooser: Pango's font loading while GTK builds and first sizes
+        // it loses fontconfig patterns inside functions of its own without exported names, and
+        // its own handlers lose a few short texts while it runs (only while it is open: what
+        // the program's windows do meanwhile is checked everywhere else).
+        "leak:gtk_file_chooser_native_new\n"
+        "leak:gtk_native_dialog_show\n"
+        "leak:gtk_native_dialog_run\n";
 }
 
 // The libraries above are built without frame pointers: only the slow unwinder sees the
-// function names the suppressions match.
+// function names the suppressions match, and the file chooser's are deep in its size requests.
 extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0:malloc_context_size=64";
+    return "fast_unwind_on_malloc=0:malloc_context_size=256";
 }

@@ -261,6 +261,16 @@ std::unique_ptr<NativeEdit> HeadlessPlatform::CreateNativeEdit(HWND host,
     return std::make_unique<HeadlessEdit>(style, listener);
 }
 
+std::wstring HeadlessPlatform::ChooseFile(HWND, const FileDialogDesc& desc) {
+    fileDialogs_.push_back(desc);
+    if (fileChoices_.empty()) {
+        return {};
+    }
+    std::wstring path = std::move(fileChoices_.front());
+    fileChoices_.pop_front();
+    return path;
+}
+
 BOOL HeadlessPlatform::BeginMoveDrag(HWND hwnd) {
     const BOOL begun = PlatformBase::BeginMoveDrag(hwnd);
     if (auto window = FindHeadless(hwnd); window && begun) {

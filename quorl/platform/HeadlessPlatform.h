@@ -1,6 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "quorl/platform/PlatformBase.h"
 
@@ -39,6 +42,7 @@ public:
     BOOL BeginDrag(HWND hwnd, const Bitmap& image, DWORD allowedEffects) override;
     std::unique_ptr<NativeEdit> CreateNativeEdit(HWND host, const NativeEditStyle& style,
                                                  NativeEditListener* listener) override;
+    std::wstring ChooseFile(HWND owner, const FileDialogDesc& desc) override;
 
     // ---- for tests ----
     void SetCompositing(bool on) { compositing_ = on; }
@@ -79,6 +83,10 @@ public:
     void InjectActivation(HWND hwnd, bool active);
     // The desktop asks the window to close (its close button, or the shortcut).
     void InjectCloseRequest(HWND hwnd);
+    // What the next file dialogs answer, oldest first; an empty path (or none left) cancels.
+    void SetNextFileChoice(std::wstring path) { fileChoices_.push_back(std::move(path)); }
+    // The dialogs the windows opened, oldest first.
+    const std::vector<FileDialogDesc>& GetFileDialogs() const { return fileDialogs_; }
 
 private:
     struct HeadlessWindow;
@@ -93,6 +101,8 @@ private:
     POINT cursor_;
     UINT caretBlinkMs_ = 530;
     std::vector<StartedDrag> drags_;
+    std::deque<std::wstring> fileChoices_;
+    std::vector<FileDialogDesc> fileDialogs_;
 };
 
 }  // namespace Quorl

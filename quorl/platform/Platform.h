@@ -6,6 +6,7 @@
 #include "quorl/core/BaseTypes.h"
 #include "quorl/core/Geometry.h"
 #include "quorl/platform/DragDrop.h"
+#include "quorl/platform/FileDialog.h"
 #include "quorl/platform/Messages.h"
 #include "quorl/platform/NativeEdit.h"
 
@@ -163,6 +164,11 @@ public:
     // until the returned object is destroyed, or until its host is (then it stays inert).
     virtual std::unique_ptr<NativeEdit> CreateNativeEdit(HWND host, const NativeEditStyle& style,
                                                          NativeEditListener* listener) = 0;
+
+    // ---- file dialogs ----
+    // Runs a modal open or save dialog over the owner; the chosen path, or empty when the
+    // person cancelled.
+    virtual std::wstring ChooseFile(HWND owner, const FileDialogDesc& desc) = 0;
 };
 
 }  // namespace Quorl

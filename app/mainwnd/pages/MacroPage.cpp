@@ -281,7 +281,7 @@ void MacroPage::Fill() {
     ::MacroList macros;
     ReadMacros(services_.store, macros);
     for (const auto& m : macros) {
-        AddToList(m->macro_id, m->name, false);
+        ListMacro(m->macro_id, m->name, false);
     }
     if (!macros.empty()) {
         macros_->SetCurSel(0);
@@ -291,7 +291,7 @@ void MacroPage::Fill() {
     }
 }
 
-void MacroPage::AddToList(int macroId, const std::wstring& storedName, bool select) {
+void MacroPage::ListMacro(int macroId, const std::wstring& storedName, bool select) {
     const int row = macros_->AddString(LocaliseMacroListName(storedName).c_str(), macroId, 0);
     if (select) {
         macros_->SetCurSel(row);
@@ -443,7 +443,7 @@ void MacroPage::NewMacro() {
     }
     MacroInfo macro;
     services_.store.GetMacro(result.value, macro);
-    AddToList(result.value, macro.name, true);
+    ListMacro(result.value, macro.name, true);
     window_.macrosChanged();
 }
 
@@ -459,7 +459,7 @@ void MacroPage::CopyMacro() {
         return;
     }
     services_.store.GetMacro(result.value, macro);
-    AddToList(result.value, macro.name, true);
+    ListMacro(result.value, macro.name, true);
     window_.macrosChanged();
 }
 

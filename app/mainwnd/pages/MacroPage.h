@@ -76,7 +76,7 @@ private:
     void CopyMacro();
     void DeleteMacro();
     void OnRenamed(int row);
-    void AddToList(int macroId, const std::wstring& storedName, bool select);
+    void ListMacro(int macroId, const std::wstring& storedName, bool select);
     void OnMacroMenu(int item);
     void OpenMacroMenu();
     struct MenuEntry {

@@ -64,6 +64,6 @@ void MacroPage::Import() {
     }
     MacroInfo macro;
     services_.store.GetMacro(result.value, macro);
-    AddToList(result.value, macro.name, true);
+    ListMacro(result.value, macro.name, true);
     window_.macrosChanged();
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/button/CRadioButton.h"
 #include "quorl/controls/edit/MEdit.h"
+#include "quorl/core/Utf8.h"
 #include "quorl/device/CRecordList.h"
 #include "quorl/device/MacroList.h"
 #include "quorl/platform/HeadlessPlatform.h"
@@ -157,6 +159,13 @@ TEST_F(MacroPageTest, NewCopyAndRenameFollowTheNamingRules) {
     ASSERT_TRUE(Store().GetButtonAssignment(1, 3, bound));
     EXPECT_EQ(bound.macro_desc, L"Fresh");
     EXPECT_TRUE(queued_.empty());
+
+    // In Russian the default names show its words; the store keeps its own.
+    SetCurrentLanguageId(kLanguageRussian);
+    page_.ApplyTexts();
+    EXPECT_EQ(Names()[0], L"Пользовательский 1");
+    EXPECT_EQ(StoredName(static_cast<int>(Macros().GetItemData(0))), L"Custom 1");
+    SetCurrentLanguageId(kLanguageEnglish);
 }
 
 TEST_F(MacroPageTest, StepsAreInsertedMovedEditedAndDeletedWithTheirPartner) {
@@ -284,6 +293,62 @@ TEST_F(MacroPageTest, RecordingTakesTheWindowsInputUntilTheLimit) {
     const auto told = TakeTold();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].first, 358);
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(MacroPageTest, MacroFilesGoOutAndComeBackThroughTheFileDialog) {
+    Click(kNew);
+    Menu(kMsgMacroInsertMenu, kInsertKeyPair);
+    const std::filesystem::path dir = folder_.Path();
+    auto choose = [&](const std::filesystem::path& path) {
+        platform->SetNextFileChoice(path.empty() ? std::wstring() : Utf8ToWide(path.string()));
+    };
+    // Cancelled dialogs change nothing and say nothing.
+    choose({});
+    Click(kExport);
+    choose({});
+    Click(kImport);
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"Custom 1"});
+    EXPECT_TRUE(TakeTold().empty());
+
+    // ".xml" is appended; the file comes back as a new macro with a free name.
+    choose(dir / "mine");
+    Click(kExport);
+    ASSERT_TRUE(std::filesystem::exists(dir / "mine.xml"));
+    choose(dir / "mine.xml");
+    Click(kImport);
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Custom 1", L"Custom 1 2"}));
+    EXPECT_EQ(StoredTypes(page_.SelectedMacro()), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(TakeTold().empty());
+
+    // Files that cannot be a macro are refused whole, and the person is told why.
+    std::string many =
+        "<macro><macroinfo macro_name=\"Many\" macro_type=\"0\" play_times=\"1\" "
+        "delay_type=\"1\" delay_time=\"0\"/><macroitems>";
+    for (int i = 0; i < 10000; ++i) {
+        many += "<item desc=\"d\" index=\"" + std::to_string(i) +
+                "\" type=\"1\" value=\"5\" timestamp=\"" + std::to_string(i) + "\"/>";
+    }
+    many += "</macroitems></macro>";
+    WriteFile(dir / "many.xml", many);
+    WriteFile(dir / "binary.xml", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    WriteFile(dir / "huge.xml", std::string((32u << 20) + 1, ' '));
+    for (const char* name : {"many.xml", "binary.xml", "huge.xml", "missing.xml"}) {
+        SCOPED_TRACE(name);
+        choose(dir / name);
+        Click(kImport);
+        const auto told = TakeTold();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, 26);
+        EXPECT_NE(told[0].second.find(Utf8ToWide(name)), std::wstring::npos)
+            << WideToUtf8(told[0].second);
+        EXPECT_EQ(Macros().GetItemCount(), 2);
+        ::MacroList stored;
+        EXPECT_EQ(ReadMacros(Store(), stored), 2);
+    }
 }
 
 }  // namespace

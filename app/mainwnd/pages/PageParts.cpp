@@ -25,13 +25,6 @@ void AddText(MControl& page, UINT id, ARGB colour, UINT align) {
     t->SetAlignment(align);
 }
 
-void ApplyTitles(MControl& page, std::span<const Title> titles) {
-    for (const Title& t : titles) {
-        static_cast<MControlFont*>(page.GetControl(t.id))
-            ->SetTitle(GetLangText(L"LAN", t.text).c_str());
-    }
-}
-
 std::optional<int> FieldNumber(const CString& text) {
     const wchar_t* begin = text.GetString();
     wchar_t* end = nullptr;
@@ -40,6 +33,13 @@ std::optional<int> FieldNumber(const CString& text) {
         return std::nullopt;
     }
     return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+void ApplyTitles(MControl& page, std::span<const Title> titles) {
+    for (const Title& t : titles) {
+        static_cast<MControlFont*>(page.GetControl(t.id))
+            ->SetTitle(GetLangText(L"LAN", t.text).c_str());
+    }
 }
 
 CRect PageRect(CRect client, float s, int left, int top, int right, int bottom) {

@@ -15,6 +15,9 @@ void AddPicture(Quorl::MControl& page, Quorl::UINT id, const wchar_t* image,
 // An empty text into the page, its title set by the language texts.
 void AddText(Quorl::MControl& page, Quorl::UINT id, Quorl::ARGB colour, Quorl::UINT align);
 
+// A field's text as a number (clamped to int); nothing for text that is none.
+std::optional<int> FieldNumber(const Quorl::CString& text);
+
 // A control and the language text it shows as its title.
 struct Title {
     Quorl::UINT id;
@@ -29,10 +32,6 @@ struct Place {
 };
 void PlaceControls(Quorl::MControl& page, Quorl::CRect client, float scale,
                    std::span<const Place> places);
-// A field's text as a whole decimal number (clamped to the int range); nothing for text that
-// is none.
-std::optional<int> FieldNumber(const Quorl::CString& text);
-
 // One design rectangle of the page, scaled, in the client's pixels.
 Quorl::CRect PageRect(Quorl::CRect client, float scale, int left, int top, int right, int bottom);
 

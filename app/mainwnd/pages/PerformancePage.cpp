@@ -1,8 +1,5 @@
 #include "app/mainwnd/pages/PerformancePage.h"
 
-#include <algorithm>
-#include <climits>
-#include <cwchar>
 #include <optional>
 #include <string>
 

@@ -1,0 +1,127 @@
+#pragma once
+
+// The main window on a virtual X display against a virtual mouse of the test's own: the
+// fixture starts both, and the mouse's log tells what reached it. Tests run from the program
+// folder, where the skins, the language files and config.xml lie.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/device/VirtualMouseProcess_test.h"
+#include "app/devicedesc/DeviceList.h"
+#include "app/lang/LanguageId.h"
+#include "app/mainwnd/DeviceMainDlg.h"
+#include "app/mainwnd/MainWindowIds.h"
+#include "app/runtime/DeviceRuntime.h"
+#include "app/startup/Paths.h"
+#include "app/startup/Startup.h"
+#include "quorl/controls/tab/MTabCtrl.h"
+#include "quorl/platform/PlatformTestFixture.h"
+#include "quorl/render/Manager.h"
+#include "tests/support/TempFolder.h"
+
+// X11 last: its macros clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+class MainWindowGtkTest : public Quorl::Testing::GtkFixture {
+protected:
+    void SetUp() override {
+        GtkFixture::SetUp();
+        for (const char* name : {"config", "data", "runtime", "mouse"}) {
+            std::filesystem::create_directories(home / name);
+        }
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        SettleLanguage();  // as the program starts: settings.ini exists from here on
+        SetCurrentLanguageId(kLanguageEnglish);
+        Quorl::Manager::InitGdiplus();
+    }
+    void TearDown() override {
+        window.reset();
+        runtime.reset();
+        mouse.reset();
+        Quorl::Manager::UnInitGdiplus();
+    }
+
+    // `dead`: the mouse's interfaces are there, but nobody answers behind them.
+    void Start(const std::string& mode, bool dead = false) {
+        mouse = std::make_unique<VirtualMouseRun>(home / "mouse",
+                                                  std::vector<std::string>{"--mode", mode});
+        ASSERT_TRUE(WaitUntil([&] {
+            for (const auto& entry : std::filesystem::directory_iterator(home / "mouse")) {
+                if (entry.path().extension() == ".hid") {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        if (dead) {
+            mouse->Kill();
+        }
+        runtime = std::make_unique<DeviceRuntime>();
+        std::string problem;
+        ASSERT_TRUE(runtime->OpenBackend({"", home / "mouse", 101}, problem)) << problem;
+        DeviceList devices;
+        ASSERT_TRUE(LoadDeviceList(DeviceListPath(GetModuleFolder()), devices));
+        window = std::make_unique<DeviceMainDlg>(*runtime, std::move(devices));
+        ASSERT_TRUE(window->CreateMainWindow(true));
+        ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }, 15000));
+    }
+    bool ShowsState(int text, bool tabsEnabled, int limitMs = 15000) {
+        return RunUntil(
+            [&] {
+                return window->StatusTextId() == text &&
+                       Tabs().IsEnabled() == (tabsEnabled ? TRUE : FALSE);
+            },
+            limitMs);
+    }
+    Quorl::MTabCtrl& Tabs() {
+        return *static_cast<Quorl::MTabCtrl*>(window->GetControl(MainWindow::kTabStripId));
+    }
+    void Click(Quorl::UINT id) { ClickAt(window->GetControl(id)->GetRect()); }
+    // A left click at the middle of a rectangle of the window's client area.
+    void ClickAt(Quorl::CRect r) {
+        Quorl::POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        window->ClientToScreen(pt);
+        XTestFakeMotionEvent(display, -1, pt.x, pt.y, CurrentTime);
+        RunUntil([] { return false; }, 150);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        RunUntil([] { return false; }, 100);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+    }
+
+    TempFolder folder;
+    std::filesystem::path home{folder.Path()};
+    std::unique_ptr<VirtualMouseRun> mouse;
+    std::unique_ptr<DeviceRuntime> runtime;
+    std::unique_ptr<DeviceMainDlg> window;
+};
+
+// The reports with this command ("51 40") the virtual mouse was given, in order, as bytes.
+inline std::vector<std::vector<uint8_t>> ReportsSent(const std::filesystem::path& mouseDir,
+                                                     const std::string& command) {
+    std::vector<std::vector<uint8_t>> out;
+    std::istringstream lines(ReadFileText((mouseDir / "virtual-mouse.log").string()));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(" set-feature " + command + " ");
+        if (at == std::string::npos || line.find('>') > at) {
+            continue;
+        }
+        std::istringstream hex(line.substr(at + 13));
+        std::vector<uint8_t> report;
+        for (unsigned byte = 0; hex >> std::hex >> byte;) {
+            report.push_back(static_cast<uint8_t>(byte));
+        }
+        out.push_back(report);
+    }
+    return out;
+}

@@ -1,0 +1,87 @@
+// The lighting page in the real window on a virtual X display, against the virtual mouse behind
+// its receiver: the lighting tab opened and a preset colour picked with clicks reach the mouse
+// as the store holds them, in the same bytes talvane-cli sends for the same change.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/cli/CliRun_test.h"
+#include "app/device/DeviceReports.h"
+#include "app/device/DeviceSession.h"
+#include "app/mainwnd/MainWindowGtkTestSupport.h"
+#include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/pages/LightingPage.h"
+#include "app/store/DeviceDataDB.h"
+#include "quorl/controls/combo/MComboBox.h"
+
+using namespace Quorl;
+using namespace MainWindow;
+
+namespace {
+
+constexpr UINT kModeCombo = 179;
+constexpr UINT kThirdPreset = 191;  // (0, 12, 255)
+constexpr int kTabPitch = 56;
+
+class LightingPageGtkTest : public MainWindowGtkTest {
+protected:
+    size_t Sent(const std::string& command) { return ReportsSent(home / "mouse", command).size(); }
+    bool WaitForReports(const std::string& command, size_t count) {
+        return RunUntil([&] { return Sent(command) >= count; }, 15000);
+    }
+};
+
+TEST_F(LightingPageGtkTest, APickedColourReachesTheMouseAsTalvaneCliSendsIt) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("receiver");
+    ASSERT_TRUE(ShowsState(52, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
+        << ReadFileText((home / "mouse/virtual-mouse.log").string());
+    ASSERT_TRUE(Tabs().GetItemVisible(kLightingTabIndex));
+
+    // The lighting tab, clicked in the strip.
+    const CRect strip = Tabs().GetRect();
+    const int top = strip.top + kTabPitch * kLightingTabIndex;
+    ClickAt(CRect(strip.left, top, strip.left + kTabPitch, top + kTabPitch));
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 5; }, 15000)) << window->CurrentTab();
+    MControl& page = *window->GetControl(kLightingPageId);
+    ASSERT_TRUE(page.IsVisible());
+
+    // Steady light, which has a colour; its mode change sends its colour too.
+    const size_t colours = Sent("51 28");
+    auto* modes = static_cast<MComboBox*>(page.GetControl(kModeCombo));
+    modes->SetCurSel(modes->FindData(1));
+    window->OnMessage(kModeCombo, 2, 0, 0);
+    ASSERT_TRUE(WaitForReports("51 28", colours + 1));
+    ASSERT_TRUE(page.GetControl(kThirdPreset)->IsVisible());
+
+    ClickAt(page.GetControl(kThirdPreset)->GetRect());
+    ASSERT_TRUE(WaitForReports("51 28", colours + 2))
+        << ReadFileText((home / "mouse/virtual-mouse.log").string());
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    LightModeSettings steady;
+    ASSERT_TRUE(store.GetLightMode(window->CurrentProfile(), 1, steady));
+    EXPECT_EQ(steady.color_value, 0xFF0C00);
+    const std::vector<uint8_t> fromWindow = ReportsSent(home / "mouse", "51 28").back();
+    const DeviceReports::Report expected =
+        DeviceReports::BuildLightingColour(1, static_cast<uint32_t>(steady.color_value));
+    ASSERT_GE(fromWindow.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), fromWindow.begin()));
+
+    // The same change through talvane-cli, with a store of its own, once the window is gone.
+    window.reset();
+    runtime.reset();
+    CliRunner cli((home / "cli").string(), (home / "mouse").string());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"lighting", "mode", "1"},
+          std::vector<std::string>{"lighting", "colour", "000cff"}}) {
+        const CliResult r = cli.Run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    }
+    ASSERT_GE(Sent("51 28"), colours + 4);
+    EXPECT_EQ(ReportsSent(home / "mouse", "51 28").back(), fromWindow);
+}
+
+}  // namespace

@@ -1,3 +1,0 @@
-#include "app/mainwnd/pages/MacroPage.h"
-void MacroPage::Export() {}
-void MacroPage::Import() {}

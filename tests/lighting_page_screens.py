@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Screenshots of the lighting page: the program with its window on a virtual display (run
+under xvfb-run with -fbdir) against a virtual mouse behind its receiver, so the lighting tab
+shows. The effect is chosen with talvane-cli before the window starts; the tab is opened with
+a click. Without a window manager, the larger scale comes from sizing the window to the screen.
+
+  lighting_page_screens.py PROGRAM_DIR SCREENSHOT_DIR FRAMEBUFFER [SCALE]
+
+SCALE 1 (default): English and Russian, an effect with colour (steady) and one without
+(spectrum cycle). SCALE 1.4: English, breathing, the window sized to a 1710 x 1092 screen.
+"""
+import ctypes
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import xvfb_screen  # noqa: E402
+from program_session import click, environment  # noqa: E402
+
+LIGHTING_TAB = 4
+TAB_PITCH = 56
+STRIP_LEFT, STRIP_TOP = 25, 75
+# The colour preview's middle in design pixels of the page, whose origin is (100, 75); the
+# effects with colour start red.
+PREVIEW = (80, 540)
+
+
+def wait_for(condition, seconds, what):
+    began = time.monotonic()
+    while time.monotonic() - began < seconds:
+        if condition():
+            return
+        time.sleep(0.1)
+    raise SystemExit("FAIL: " + what)
+
+
+def x11():
+    lib = ctypes.cdll.LoadLibrary("libX11.so.6")
+    lib.XOpenDisplay.restype = ctypes.c_void_p
+    lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    return lib, ctypes.c_void_p(lib.XOpenDisplay(None))
+
+
+def window_geometry():
+    """The main window's id and its client rectangle on the screen."""
+    out = subprocess.run(["xwininfo", "-name", "Talvane"], capture_output=True, text=True).stdout
+    wid = int(re.search(r"Window id: (0x[0-9a-f]+)", out).group(1), 16)
+    value = {k: int(re.search(k + r":\s+(-?\d+)", out).group(1))
+             for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+    return (wid, value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"],
+            value["Height"])
+
+
+def size_window(wid, width, height):
+    lib, display = x11()
+    lib.XMoveResizeWindow(display, ctypes.c_ulong(wid), 0, 0, width, height)
+    lib.XFlush(display)
+    lib.XCloseDisplay(display)
+
+
+def shoot(program_dir, screens, framebuffer, lang, mode, name, size=None, colour=False):
+    with tempfile.TemporaryDirectory() as home:
+        env = environment(home)
+        os.makedirs(os.path.join(home, "config/Talvane"), exist_ok=True)
+        with open(os.path.join(home, "config/Talvane/settings.ini"), "w") as f:
+            f.write("[Talvane]\nLCID=%s\nDeviceType=101\n" % lang)
+        mouse = subprocess.Popen(
+            [os.path.join(program_dir, "talvane-virtual-mouse"), "--dir",
+             env["TALVANE_VIRTUAL_HID_DIR"], "--mode", "receiver"],
+            env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = None
+        try:
+            wait_for(lambda: any(n.endswith(".hid") for n in os.listdir(env["TALVANE_VIRTUAL_HID_DIR"])),
+                     30, "no virtual mouse")
+            cli = subprocess.run([os.path.join(program_dir, "talvane-cli"), "lighting", "mode",
+                                  str(mode)], env=env, capture_output=True, text=True)
+            if cli.returncode != 0:
+                raise SystemExit("FAIL: talvane-cli: " + cli.stdout + cli.stderr)
+            window = subprocess.Popen([os.path.join(program_dir, "talvane")], env=env,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for(lambda: subprocess.run(["xwininfo", "-name", "Talvane"],
+                                            capture_output=True).returncode == 0, 30,
+                     "no window named Talvane")
+            time.sleep(4)  # the first frames and the mouse's first read
+            if size:
+                size_window(window_geometry()[0], *size)
+                time.sleep(2)
+            _, x, y, width, height = window_geometry()
+            # The tab strip keeps its pixel size at any scale.
+            click(x + STRIP_LEFT + TAB_PITCH // 2,
+                  y + STRIP_TOP + TAB_PITCH * LIGHTING_TAB + TAB_PITCH // 2)
+            time.sleep(1.5)
+            out = os.path.join(screens, name)
+            xvfb_screen.write_png(framebuffer, out, (x, y, width, height))
+            print("wrote", out)
+            # The page the click opened shows the stored colour, or no preview at all.
+            scale = height / 780
+            seen = xvfb_screen.pixel(framebuffer, x + 100 + int(PREVIEW[0] * scale),
+                                     y + 75 + int(PREVIEW[1] * scale))
+            red = seen[0] > 240 and seen[1] < 16 and seen[2] < 16
+            if red != colour:
+                raise SystemExit("FAIL: %s: the preview's place shows %s" % (name, seen))
+        finally:
+            if window:
+                subprocess.run([os.path.join(program_dir, "talvane"), "--quit"], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    window.wait(timeout=15)
+                except subprocess.TimeoutExpired:
+                    window.kill()
+            mouse.stdin.close()
+            try:
+                mouse.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                mouse.kill()
+
+
+def main():
+    program_dir, screens, framebuffer = sys.argv[1:4]
+    scale = sys.argv[4] if len(sys.argv) > 4 else "1"
+    os.makedirs(screens, exist_ok=True)
+    if scale == "1.4":
+        shoot(program_dir, screens, framebuffer, 1033, 2, "lighting-1033-breathing-1.4.png",
+              (1710, 1092), True)
+        return
+    for lang in (1033, 1049):
+        shoot(program_dir, screens, framebuffer, lang, 1, "lighting-%d-steady.png" % lang,
+              colour=True)
+        shoot(program_dir, screens, framebuffer, lang, 3, "lighting-%d-spectrum.png" % lang)
+
+
+if __name__ == "__main__":
+    main()
