@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/device/DeviceReports.h"
 #include "app/device/DeviceSession.h"
 #include "app/device/MacroTransfer.h"
 #include "app/device/VirtualMouseProcess_test.h"
 #include "app/dialogs/ProfileDlg.h"
+#include "app/files/MacroFile.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
@@ -44,6 +47,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+
+#include "quorl/platform/FileChooserPerson_test.h"
 
 using namespace Quorl;
 using namespace MainWindow;
@@ -385,7 +390,7 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
 }
 
 // A macro recorded from typed keys and a side button reaches the mouse, with its name, once it is
-// bound to the back button.
+// bound to the back button; its file goes out and comes back through the desktop's dialog.
 TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound) {
     std::filesystem::create_directories(home / "data/Talvane/db");
     Start("cable");
@@ -453,6 +458,32 @@ TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound)
     ASSERT_GE(name.size(), 12u);
     EXPECT_EQ(name[2], 3);
     EXPECT_EQ(std::string(name.begin() + 4, name.begin() + 4 + name[3]), "Custom 1");
+
+    // Out through the desktop's file dialog, typed without ".xml"; the file makes a new macro.
+    const std::string dir = "/tmp/talvane_macro_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    {
+        Testing::FileChooserPerson person(display, dir + "/mine", XK_Return);
+        window->OnMessage(141, 2, 0, 0);
+        EXPECT_TRUE(person.SawDialog());
+        EXPECT_EQ(person.Filter(), "Macros (*.xml)");
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir + "/mine.xml"));
+    // In again through the operation the page's import runs (the open dialog's own test is the
+    // platform's).
+    const PageResult in = ImportMacroFile(store, dir + "/mine.xml");
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(in.ok) << WideToUtf8(in.message);
+    const int imported = in.value;
+    EXPECT_NE(imported, macro);
+    MacroValues back;
+    ASSERT_TRUE(ReadMacro(store, imported, back));
+    EXPECT_EQ(back.info.name, L"Custom 1 2");
+    ASSERT_EQ(back.items.size(), stored.items.size());
+    for (size_t i = 0; i < back.items.size(); ++i) {
+        EXPECT_EQ(back.items[i]->type, stored.items[i]->type);
+        EXPECT_EQ(back.items[i]->value, stored.items[i]->value);
+    }
 }
 
 }  // namespace
