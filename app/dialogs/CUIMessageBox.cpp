@@ -82,8 +82,12 @@ LRESULT CUIMessageBox::OnMessage(UINT id, UINT code, UINT, LONG) {
 }
 
 UINT ShowMessageBox(int titleId, int messageId, HWND parent, int buttonSet) {
+    return ShowMessageBox(titleId, GetLangText(L"LAN", messageId), parent, buttonSet);
+}
+
+UINT ShowMessageBox(int titleId, const std::wstring& message, HWND parent, int buttonSet) {
     CUIMessageBox box;
-    box.SetTexts(GetLangText(L"LAN", titleId), GetLangText(L"LAN", messageId));
+    box.SetTexts(GetLangText(L"LAN", titleId), message);
     box.SetButtonSet(buttonSet);
     box.LoadBKImage(CString(L"bk_prompt.png"));
     box.SetBackMode(BACK_MODE_FRAME, 30);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "quorl/window/MDialog.h"
 
 // The program's message box: a title, a message and one, two or no buttons. Results: 1 for
@@ -29,6 +31,9 @@ private:
 // Opens a modal box over `parent` with the language texts `titleId` and `messageId` and the
 // button set (0 one button, 4 two, anything else none); returns 1 or 2.
 Quorl::UINT ShowMessageBox(int titleId, int messageId, Quorl::HWND parent, int buttonSet);
+// The same with a message that is not a language text (what a refused file said).
+Quorl::UINT ShowMessageBox(int titleId, const std::wstring& message, Quorl::HWND parent,
+                           int buttonSet);
 
 // Cancels every open message box (result 2): what the main window does when it closes.
 // UI thread only.

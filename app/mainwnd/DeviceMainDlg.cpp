@@ -1,5 +1,6 @@
 #include "app/mainwnd/DeviceMainDlg.h"
 
+#include <chrono>
 #include <cwctype>
 
 #include "app/device/DeviceConnector.h"
@@ -18,6 +19,7 @@
 #include "app/mainwnd/pages/ButtonPage.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/LightingPage.h"
+#include "app/mainwnd/pages/MacroPage.h"
 #include "app/mainwnd/pages/PerformancePage.h"
 #include "app/mainwnd/pages/PointerSettingsPanel.h"
 #include "app/mainwnd/pages/SystemPage.h"
@@ -418,6 +420,7 @@ void DeviceMainDlg::CreatePages() {
     SetPageHandler(NotificationRoute::kDpiPage, sensorPages_.get());
     SetPageHandler(NotificationRoute::kDpiSlider, dpiPage_.get());
     CreateSystemPages(services);
+    CreateMacroPage(services);
 }
 
 void DeviceMainDlg::CreateSystemPages(const PageServices& services) {
@@ -451,6 +454,24 @@ void DeviceMainDlg::CreateSystemPages(const PageServices& services) {
     systemRoute_ = std::make_unique<SplitById>(*pointerPanel_, *systemSettings_, kFirstSystemId);
     SetPageHandler(NotificationRoute::kSystemPage, systemRoute_.get());
     SetPageHandler(NotificationRoute::kAutostart, systemSettings_.get());
+}
+
+void DeviceMainDlg::CreateMacroPage(const PageServices& services) {
+    MacroPageWindow window{
+        [this] { return GetSafeHwnd(); },
+        [this](int title, const std::wstring& message) {
+            ShowMessageBox(title, message, GetSafeHwnd(), CUIMessageBox::kOneButton);
+        },
+        [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        },
+        // The button page's macro names and the buttons bound to them.
+        [this] { buttonPage_->RefreshMacros(); }};
+    macroPage_ = std::make_unique<MacroPage>(services, std::move(window));
+    macroPage_->Build(*GetControl(kMacroPageId));
+    SetPageHandler(NotificationRoute::kMacroPage, macroPage_.get());
 }
 
 void DeviceMainDlg::FillSensorPages() {
@@ -504,6 +525,7 @@ void DeviceMainDlg::UISize(CRect rect) {
     performancePage_->Layout(rect, scale_);
     pointerPanel_->Layout(rect, scale_);
     systemSettings_->Layout(rect, scale_);
+    macroPage_->Layout(rect, scale_);
 }
 
 void DeviceMainDlg::PlaceHomePicture() {
@@ -550,6 +572,7 @@ void DeviceMainDlg::LoadDeviceDescription() {
     ShowProfileName();
     FillSensorPages();
     lightingPage_->Fill();
+    macroPage_->Fill();  // another model's store
     const DescriptionReadResult read =
         ::LoadDeviceDescription(DeviceDescriptionPath(GetModuleFolder(), model), description_);
     buttonPage_->SetButtons(description_.buttons);
@@ -701,6 +724,7 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     buttonPage_->Fill();
     FillSensorPages();
     lightingPage_->Fill();
+    macroPage_->Fill();
     // The worker takes the new profile with the switch's task, after what was queued before.
     QueueTasks(result.tasks);
 }
@@ -729,6 +753,9 @@ void DeviceMainDlg::ExportProfile(int profile) {
 // ---- window messages ----
 
 LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (macroPage_) {
+        macroPage_->ObserveInput(msg, wParam, lParam);  // recording, key capture
+    }
     if (keyCapture_.TakeMessage(msg, wParam, lParam)) {
         return 0;
     }
@@ -869,6 +896,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     performancePage_->ApplyTexts();
     pointerPanel_->ApplyTexts();
     systemSettings_->ApplyTexts();
+    macroPage_->ApplyTexts();
     // The fonts again, and what is sized by its text.
     UISize(GetClientRect());
 }
@@ -981,6 +1009,10 @@ void DeviceMainDlg::LoadPerformanceSettings() {
 
 void DeviceMainDlg::RefreshButtonPage() {
     uiCalls_.Post([this] { buttonPage_->Fill(); });
+}
+
+void DeviceMainDlg::RefreshMacroPage() {
+    uiCalls_.Post([this] { macroPage_->Fill(); });
 }
 
 void DeviceMainDlg::SetCurrentDpiLevel(int level) {

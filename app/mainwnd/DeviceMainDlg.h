@@ -19,10 +19,12 @@ class ButtonPage;
 class DeviceRuntime;
 class DpiPage;
 class LightingPage;
+class MacroPage;
 class PerformancePage;
 class PointerSettings;
 class PointerSettingsPanel;
 class SystemPage;
+struct PageServices;
 class TrayIcon;
 struct PageServices;
 struct PageTask;
@@ -108,6 +110,7 @@ public:
     const KeyCapture& GetKeyCapture() const { return keyCapture_; }
     PointerSettingsPanel* GetPointerSettingsPanel() { return pointerPanel_.get(); }
     SystemPage* GetSystemPage() { return systemSettings_.get(); }
+    MacroPage* GetMacroPage() { return macroPage_.get(); }
     DeviceRuntime& Runtime() { return runtime_; }
     // Runs what other threads handed over (tests call it where the loop would).
     void RunUiCalls() { uiCalls_.RunQueued(); }
@@ -127,6 +130,7 @@ public:
     void CloseWaitDialog() override;
     void LoadPerformanceSettings() override;
     void RefreshButtonPage() override;
+    void RefreshMacroPage() override;
     void SetCurrentDpiLevel(int level) override;
     void CheckReportRateButton(int rateCode) override;
     void RefreshLightPage() override;
@@ -139,6 +143,7 @@ private:
     void CreatePages();
     // The desktop's pointer settings on the performance page and the system page.
     void CreateSystemPages(const PageServices& services);
+    void CreateMacroPage(const PageServices& services);
     // Both sensor pages from the store again.
     void FillSensorPages();
     // A page's changes: queued for the worker while a mouse is connected up.
@@ -215,6 +220,7 @@ private:
     std::unique_ptr<DpiPage> dpiPage_;
     std::unique_ptr<PerformancePage> performancePage_;
     std::unique_ptr<LightingPage> lightingPage_;
+    std::unique_ptr<MacroPage> macroPage_;
     // The DPI and performance pages share one route; this sends each id to its page.
     std::unique_ptr<MainPageHandler> sensorPages_;
     std::unique_ptr<PointerSettings> pointerSettings_;

@@ -13,10 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/device/DeviceReports.h"
 #include "app/device/DeviceSession.h"
+#include "app/device/MacroTransfer.h"
 #include "app/device/VirtualMouseProcess_test.h"
 #include "app/dialogs/ProfileDlg.h"
+#include "app/files/MacroFile.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
@@ -24,11 +28,14 @@
 #include "app/mainwnd/WindowTextsTestSupport.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/SystemPage.h"
+#include "app/mainwnd/pages/MacroPage.h"
+#include "app/operations/MacroRecords.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
 #include "app/store/DeviceDataDB.h"
+#include "quorl/controls/button/CCheckButton.h"
 #include "quorl/controls/button/CSwitchButton.h"
 #include "quorl/controls/combo/MComboBox.h"
 #include "quorl/core/Utf8.h"
@@ -40,6 +47,8 @@
 #include <gtk/gtk.h>
 
 #include "app/mainwnd/MainWindowGtkTestSupport.h"
+
+#include "quorl/platform/FileChooserPerson_test.h"
 
 using namespace Quorl;
 using namespace MainWindow;
@@ -504,6 +513,103 @@ TEST_F(MainWindowGtkTest, TheFactoryResetReachesTheMouseAndRefillsTheWindow) {
     EXPECT_EQ(value, L"Profile 2");
     EXPECT_EQ(window->CurrentProfile(), 1);
     EXPECT_TRUE(lock.GetCheck());
+}
+
+// A macro recorded from typed keys and a side button reaches the mouse, with its name, once it is
+// bound to the back button; its file goes out and comes back through the desktop's dialog.
+TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("cable");
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
+        << ReadFileText((home / "mouse/virtual-mouse.log").string());
+    MacroPage& page = *window->GetMacroPage();
+    window->OnMessage(139, 2, 0, 0);  // new macro
+    const int macro = page.SelectedMacro();
+    ASSERT_NE(macro, 0);
+
+    // No delays: the macro fits one report.
+    static_cast<CCheckButton*>(window->GetControl(kMacroPageId)->GetControl(156))->SetCheck(TRUE);
+    window->OnMessage(156, 2, 0, 0);
+    // The keys go to the window under the pointer (there is no window manager).
+    Click(kModelCaptionId);
+    RunUntil([] { return false; }, 300);
+    window->OnMessage(154, 2, 0, 0);
+    ASSERT_TRUE(page.Recording());
+    for (const char* key : {"a", "b", "c"}) {
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XFlush(display);
+        RunUntil([] { return false; }, 60);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        RunUntil([] { return false; }, 60);
+    }
+    // The back side button too.
+    XTestFakeButtonEvent(display, 8, True, CurrentTime);
+    XFlush(display);
+    RunUntil([] { return false; }, 60);
+    XTestFakeButtonEvent(display, 8, False, CurrentTime);
+    XFlush(display);
+    RunUntil([] { return false; }, 60);
+    window->OnMessage(154, 2, 0, 0);
+    ASSERT_FALSE(page.Recording());
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    MacroValues stored;
+    ASSERT_TRUE(ReadMacro(store, macro, stored));
+    std::vector<std::pair<int, int>> keys;  // type, key or button
+    for (const auto& e : stored.items) {
+        keys.emplace_back(e->type, e->value);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<std::pair<int, int>>{
+                  {2, 'A'}, {3, 'A'}, {2, 'B'}, {3, 'B'}, {2, 'C'}, {3, 'C'}, {4, 8}, {5, 8}}));
+
+    // Back is button 3: the macro's bytes and its name go to it.
+    const size_t before = ReportsSent(home / "mouse", "52 54").size();
+    ASSERT_TRUE(page.BindSelectedMacro(3));
+    ASSERT_TRUE(
+        RunUntil([&] { return ReportsSent(home / "mouse", "52 54").size() > before; }, 15000));
+    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "52 54").back();
+    MacroEventList events;
+    store.ListMacroEvents(macro, events);
+    const std::vector<uint8_t> form = EncodeMacro(stored.info, events);
+    ASSERT_GE(sent.size(), 5 + form.size());
+    EXPECT_EQ(sent[2], 3);
+    EXPECT_TRUE(std::equal(form.begin(), form.end(), sent.begin() + 5));
+    EXPECT_EQ(sent[5 + 6 + 1], 0x81);  // the first step: A (usage 4) pressed
+    EXPECT_EQ(sent[5 + 6 + 2], 4);
+    ASSERT_TRUE(RunUntil([&] { return !ReportsSent(home / "mouse", "52 53").empty(); }, 15000));
+    const std::vector<uint8_t> name = ReportsSent(home / "mouse", "52 53").back();
+    ASSERT_GE(name.size(), 12u);
+    EXPECT_EQ(name[2], 3);
+    EXPECT_EQ(std::string(name.begin() + 4, name.begin() + 4 + name[3]), "Custom 1");
+
+    // Out through the desktop's file dialog, typed without ".xml"; the file makes a new macro.
+    const std::string dir = "/tmp/talvane_macro_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    {
+        Testing::FileChooserPerson person(display, dir + "/mine", XK_Return);
+        window->OnMessage(141, 2, 0, 0);
+        EXPECT_TRUE(person.SawDialog());
+        EXPECT_EQ(person.Filter(), "Macros (*.xml)");
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir + "/mine.xml"));
+    // In again through the operation the page's import runs (the open dialog's own test is the
+    // platform's).
+    const PageResult in = ImportMacroFile(store, dir + "/mine.xml");
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(in.ok) << WideToUtf8(in.message);
+    const int imported = in.value;
+    EXPECT_NE(imported, macro);
+    MacroValues back;
+    ASSERT_TRUE(ReadMacro(store, imported, back));
+    EXPECT_EQ(back.info.name, L"Custom 1 2");
+    ASSERT_EQ(back.items.size(), stored.items.size());
+    for (size_t i = 0; i < back.items.size(); ++i) {
+        EXPECT_EQ(back.items[i]->type, stored.items[i]->type);
+        EXPECT_EQ(back.items[i]->value, stored.items[i]->value);
+    }
 }
 
 }  // namespace

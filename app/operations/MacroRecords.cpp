@@ -5,8 +5,6 @@
 #include "app/operations/NameText.h"
 #include "app/store/DeviceDataDB.h"
 
-namespace {
-
 std::optional<PageResult> CheckMacro(DeviceDataDB& db, int macroId, MacroInfo& macro) {
     if (!db.IsOpened()) {
         return PageResult::StoreFailed(L"the settings store is not open");
@@ -16,6 +14,8 @@ std::optional<PageResult> CheckMacro(DeviceDataDB& db, int macroId, MacroInfo& m
     }
     return std::nullopt;
 }
+
+namespace {
 
 bool BoundTo(const ButtonAssignment& assignment, int macroId) {
     return assignment.macro_type == kMacroFunction && assignment.macro_value == macroId;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ constexpr int kMaxMacroItems = 200;
 constexpr int kMaxRecordedDelayMs = 31000;
 constexpr int kMaxPlayTimes = 255;
 constexpr int kMaxFixedDelayMs = 10000;
+
+// The refusal for a macro that is not there (or a store that is not open); else the macro is
+// read into `macro`.
+std::optional<PageResult> CheckMacro(DeviceDataDB& db, int macroId, MacroInfo& macro);
 
 // A new macro with the default settings, named "<word> <n>" (word = language text 351) with
 // the first n from the number of macros + 1 that no macro has. result.value is its id.

@@ -64,6 +64,11 @@ WPARAM MouseKeys(guint state) {
     return keys;
 }
 
+// The side buttons (X buttons 8 and 9) as the high word of a WM_XBUTTON message's wParam.
+WPARAM SideButton(guint button) {
+    return button == 8 ? XBUTTON1 << 16 : button == 9 ? XBUTTON2 << 16 : 0;
+}
+
 WPARAM ButtonFlag(guint button) {
     switch (button) {
         case 1:
@@ -890,11 +895,17 @@ private:
             case 2:
                 msg = WM_MBUTTONDOWN;
                 break;
+            case 8:
+            case 9:
+                msg = WM_XBUTTONDOWN;
+                break;
             default:
                 return TRUE;
         }
         POINT pt{static_cast<int>(std::floor(event->x)), static_cast<int>(std::floor(event->y))};
-        self->DeliverMouse(win->hwnd, msg, MouseKeys(event->state) | ButtonFlag(event->button), pt);
+        self->DeliverMouse(
+            win->hwnd, msg,
+            MouseKeys(event->state) | ButtonFlag(event->button) | SideButton(event->button), pt);
         return TRUE;
     }
 
@@ -903,16 +914,18 @@ private:
         if (!win) {
             return TRUE;
         }
-        UINT msg = event->button == 1   ? WM_LBUTTONUP
-                   : event->button == 3 ? WM_RBUTTONUP
-                   : event->button == 2 ? WM_MBUTTONUP
-                                        : 0;
+        UINT msg = event->button == 1          ? WM_LBUTTONUP
+                   : event->button == 3        ? WM_RBUTTONUP
+                   : event->button == 2        ? WM_MBUTTONUP
+                   : SideButton(event->button) ? WM_XBUTTONUP
+                                               : 0;
         if (msg == 0) {
             return TRUE;
         }
         POINT pt{static_cast<int>(std::floor(event->x)), static_cast<int>(std::floor(event->y))};
-        Self()->DeliverMouse(win->hwnd, msg, MouseKeys(event->state) & ~ButtonFlag(event->button),
-                             pt);
+        Self()->DeliverMouse(
+            win->hwnd, msg,
+            (MouseKeys(event->state) & ~ButtonFlag(event->button)) | SideButton(event->button), pt);
         return TRUE;
     }
 

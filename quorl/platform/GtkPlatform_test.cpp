@@ -27,6 +27,8 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include "quorl/platform/FileChooserPerson_test.h"
+
 namespace Quorl {
 namespace {
 
@@ -345,111 +347,6 @@ TEST_F(GtkPlatformTest, EditOutlivingItsHostStaysInert) {
     EXPECT_EQ(platform->CreateNativeEdit(hwnd, {}, nullptr), nullptr);
 }
 
-// Plays a person at the desktop's file chooser while it runs modally: waits for it to show,
-// puts the pointer over it and types what is given, ending with Return or Escape.
-class FileChooserPerson {
-public:
-    FileChooserPerson(_XDisplay* display, std::string typed, KeySym last)
-        : display_(display), typed_(std::move(typed)), last_(last) {
-        source_ = g_timeout_add(100, &FileChooserPerson::Step, this);
-    }
-    ~FileChooserPerson() {
-        if (source_) {
-            g_source_remove(source_);
-        }
-    }
-    bool SawDialog() const { return sawDialog_; }
-    const std::string& Title() const { return title_; }
-    const std::string& Filter() const { return filter_; }
-
-private:
-    static GtkWidget* FindChooser() {
-        GList* windows = gtk_window_list_toplevels();
-        GtkWidget* found = nullptr;
-        for (GList* item = windows; item; item = item->next) {
-            auto* widget = GTK_WIDGET(item->data);
-            if (GTK_IS_FILE_CHOOSER_DIALOG(widget) && gtk_widget_get_mapped(widget)) {
-                found = widget;
-            }
-        }
-        g_list_free(windows);
-        return found;
-    }
-
-    void Key(KeySym sym) {
-        const bool shifted = sym == XK_underscore;
-        if (shifted) {
-            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Shift_L), True, CurrentTime);
-        }
-        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), True, CurrentTime);
-        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), False, CurrentTime);
-        if (shifted) {
-            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Shift_L), False, CurrentTime);
-        }
-        XFlush(display_);
-    }
-
-    static gboolean Step(gpointer data) {
-        auto* self = static_cast<FileChooserPerson*>(data);
-        GtkWidget* dialog = FindChooser();
-        if (!dialog) {
-            return G_SOURCE_CONTINUE;
-        }
-        if (!self->sawDialog_) {
-            self->sawDialog_ = true;
-            self->title_ = gtk_window_get_title(GTK_WINDOW(dialog));
-            if (GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog))) {
-                self->filter_ = gtk_file_filter_get_name(filter);
-            }
-            gtk_window_present(GTK_WINDOW(dialog));
-            int x = 0, y = 0;
-            gtk_window_get_position(GTK_WINDOW(dialog), &x, &y);
-            XTestFakeMotionEvent(self->display_, -1, x + 60, y + 60, CurrentTime);
-            XFlush(self->display_);
-            return G_SOURCE_CONTINUE;  // typing starts once it has the keyboard
-        }
-        if (!gtk_window_has_toplevel_focus(GTK_WINDOW(dialog))) {
-            // Never left open: a dialog that does not get the keyboard is cancelled, and the
-            // test sees the typed path missing.
-            // Without a window manager nobody hands the new window the keyboard: the person
-            // clicks into it, which is what this does.
-            XSetInputFocus(self->display_, GDK_WINDOW_XID(gtk_widget_get_window(dialog)),
-                           RevertToParent, CurrentTime);
-            XFlush(self->display_);
-            if (++self->waited_ > 100) {
-                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-                self->source_ = 0;
-                return G_SOURCE_REMOVE;
-            }
-            return G_SOURCE_CONTINUE;
-        }
-        // Select all of the name field first: typing then replaces the suggested name whole.
-        XTestFakeKeyEvent(self->display_, XKeysymToKeycode(self->display_, XK_Control_L), True,
-                          CurrentTime);
-        self->Key(XK_a);
-        XTestFakeKeyEvent(self->display_, XKeysymToKeycode(self->display_, XK_Control_L), False,
-                          CurrentTime);
-        for (char c : self->typed_) {
-            const char name[2] = {c, 0};
-            self->Key(c == '/'   ? XK_slash
-                      : c == '.' ? XK_period
-                      : c == '_' ? XK_underscore
-                                 : XStringToKeysym(name));
-        }
-        self->Key(self->last_);
-        self->source_ = 0;
-        return G_SOURCE_REMOVE;
-    }
-
-    _XDisplay* display_;
-    std::string typed_;
-    KeySym last_;
-    guint source_ = 0;
-    bool sawDialog_ = false;
-    int waited_ = 0;
-    std::string title_, filter_;
-};
-
 TEST_F(GtkPlatformTest, FileChooserReturnsTheTypedPathOrNothingWhenCancelled) {
     Focus();
     const std::string folder = "/tmp/quorl_chooser_" + std::to_string(getpid());
@@ -461,7 +358,7 @@ TEST_F(GtkPlatformTest, FileChooserReturnsTheTypedPathOrNothingWhenCancelled) {
     save.pattern = L"*.xml";
     save.suggestedName = L"macro.xml";
     {
-        FileChooserPerson person(display, folder + "/picked.xml", XK_Return);
+        Testing::FileChooserPerson person(display, folder + "/picked.xml", XK_Return);
         EXPECT_EQ(platform->ChooseFile(hwnd, save), Utf8ToWide(folder + "/picked.xml"));
         EXPECT_TRUE(person.SawDialog());
         EXPECT_EQ(person.Title(), "Экспорт");
@@ -470,7 +367,7 @@ TEST_F(GtkPlatformTest, FileChooserReturnsTheTypedPathOrNothingWhenCancelled) {
     {
         FileDialogDesc open = save;
         open.save = false;
-        FileChooserPerson person(display, "", XK_Escape);
+        Testing::FileChooserPerson person(display, "", XK_Escape);
         EXPECT_EQ(platform->ChooseFile(hwnd, open), L"");
         EXPECT_TRUE(person.SawDialog());
     }

@@ -1,0 +1,69 @@
+// The macro page's files: export of the selected macro, import into a new one.
+#include <filesystem>
+
+#include "app/files/MacroFile.h"
+#include "app/lang/LangText.h"
+#include "app/lang/MacroNames.h"
+#include "app/mainwnd/pages/MacroPage.h"
+#include "app/store/DeviceDataDB.h"
+#include "quorl/core/Utf8.h"
+#include "quorl/device/MacroList.h"
+#include "quorl/platform/Platform.h"
+
+using namespace Quorl;
+
+namespace {
+
+constexpr int kImportText = 26, kExportText = 27;
+
+// The file the person chose; nothing when the dialog was cancelled.
+std::optional<std::filesystem::path> ChooseMacroFile(HWND owner, bool save,
+                                                     const std::wstring& name) {
+    FileDialogDesc desc;
+    desc.save = save;
+    desc.title = GetLangText(L"LAN", save ? kExportText : kImportText);
+    desc.filterName = L"Macros (*.xml)";
+    desc.pattern = L"*.xml";
+    desc.suggestedName = name.empty() ? name : name + L".xml";
+    const std::wstring chosen = Platform::Current().ChooseFile(owner, desc);
+    if (chosen.empty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(WideToUtf8(chosen));
+}
+
+}  // namespace
+
+void MacroPage::Export() {
+    MacroInfo macro;
+    if (selected_ == 0 || !services_.store.GetMacro(selected_, macro)) {
+        return;
+    }
+    const auto path = ChooseMacroFile(window_.owner(), true, LocaliseMacroListName(macro.name));
+    if (!path) {
+        return;
+    }
+    const PageResult result =
+        ExportMacroFile(services_.store, selected_, *path,
+                        [](const std::wstring& name) { return LocaliseMacroListName(name); });
+    if (!result.ok) {
+        window_.tell(kExportText, result.message);
+    }
+}
+
+void MacroPage::Import() {
+    const auto path = ChooseMacroFile(window_.owner(), false, L"");
+    if (!path) {
+        return;
+    }
+    // The file is checked whole, then stored in one transaction: nothing of a bad one stays.
+    const PageResult result = ImportMacroFile(services_.store, *path);
+    if (!services_.Queue(result, "macro page")) {
+        window_.tell(kImportText, result.message);
+        return;
+    }
+    MacroInfo macro;
+    services_.store.GetMacro(result.value, macro);
+    ListMacro(result.value, macro.name, true);
+    window_.macrosChanged();
+}
