@@ -790,6 +790,8 @@ TEST_F(TalvaneCliTest, TheWindowTakesNothingFromAnotherUser) {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     EXPECT_EQ(asAnotherUser(), 3) << "the socket's mode lets nobody else connect";
+    // Open the way through the file system, so that only the window's own check is left.
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0711), 0);
     ASSERT_EQ(chmod(cli.RuntimeDir().c_str(), 0711), 0);
     ASSERT_EQ(chmod(socket.c_str(), 0666), 0);
     EXPECT_EQ(asAnotherUser(), 4) << "closed without an answer";
