@@ -149,11 +149,11 @@ int RunWindow(DeviceRuntime::Options device, bool hidden) {
         // commands to this process there; without it they still find the lock: a second copy
         // leaves without bringing this one forward, talvane-cli refuses changes.
         InstanceServer instances;
-        if (!instances.Start([&window](InstanceRequest r) { window.TakeInstanceRequest(r); },
-                             [&commands](InstanceMessage request,
-                                         std::unique_ptr<InstanceConnection> client) {
-                                 commands.Take(std::move(request), std::move(client));
-                             })) {
+        if (!instances.Start(
+                [&window](InstanceRequest r) { window.TakeInstanceRequest(r); },
+                [&commands](InstanceMessage request, std::unique_ptr<InstanceConnection> client) {
+                    commands.Take(std::move(request), std::move(client));
+                })) {
             std::fprintf(stderr, "talvane: %s\n", instances.Problem().c_str());
         }
         code = window.Run(!hidden);

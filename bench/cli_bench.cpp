@@ -67,9 +67,7 @@ struct Rig {
         }
         std::filesystem::remove_all(folder);
     }
-    int Run(const std::vector<std::string>& args) const {
-        return Runner().Run(args).exitCode;
-    }
+    int Run(const std::vector<std::string>& args) const { return Runner().Run(args).exitCode; }
     CliRunner Runner() const { return CliRunner(folder, folder + "/hid", kProgramDir); }
 
     std::string folder;

@@ -99,7 +99,8 @@ private:
                 return Fail("Talvane answered a line longer than " +
                             std::to_string(kMaxInstanceAnswer) + " bytes");
             }
-            pollfd fds[3] = {{fd_, POLLIN, 0}, {g_stopPipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+            pollfd fds[3] = {
+                {fd_, POLLIN, 0}, {g_stopPipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
             // watch ends with a stop signal or the end of standard input, as it does alone.
             const nfds_t count = streaming_ ? 3 : 1;
             const int ready = poll(fds, count, streaming_ ? -1 : kSilenceMs);

@@ -7,10 +7,10 @@
 #include "app/cli/CliSession.h"
 #include "app/device/DeviceSession.h"
 #include "app/device/HidDeviceManager.h"
+#include "app/files/ProfileFile.h"
 #include "app/lang/LanguageId.h"
 #include "app/operations/NameText.h"
 #include "app/operations/PageResult.h"
-#include "app/files/ProfileFile.h"
 #include "app/operations/ProfileSettings.h"
 #include "app/startup/Paths.h"
 #include "app/store/DeviceDataDB.h"
@@ -144,9 +144,8 @@ int CliFactoryReset(CliSession& s, const CliArgs& args) {
             "receiver");
         return kExitFailed;
     }
-    if (!s.Options().yes &&
-        !s.Confirm("Reset the " + Utf8(s.ModelName()) +
-                   " and its stored settings to the factory state? [y/N] ")) {
+    if (!s.Options().yes && !s.Confirm("Reset the " + Utf8(s.ModelName()) +
+                                       " and its stored settings to the factory state? [y/N] ")) {
         s.Out().Error("nothing was reset");
         return kExitFailed;
     }

@@ -153,7 +153,8 @@ std::filesystem::path CliSession::FilePath(const std::string& typed) const {
 
 std::string CliSession::ShownPath(const std::filesystem::path& path) const {
     std::string text = path.native();
-    if (host_ && !text.empty() && text[0] == '/' && text.size() > host_->ClientFolder().size() + 1 &&
+    if (host_ && !text.empty() && text[0] == '/' &&
+        text.size() > host_->ClientFolder().size() + 1 &&
         text.compare(0, host_->ClientFolder().size() + 1, host_->ClientFolder() + "/") == 0) {
         text.erase(0, host_->ClientFolder().size() + 1);
     }

@@ -126,14 +126,14 @@ void CliWindowRunner::Take(InstanceMessage request, std::unique_ptr<InstanceConn
         return;
     }
     ++watches_;
-    watchThreads_.emplace_back([this, job = std::make_shared<Job>(Job{
-                                          std::move(request), std::move(client)})] {
-        Serve(*job);
-        std::lock_guard ended(lock_);
-        --watches_;
-        endedWatches_.push_back(std::this_thread::get_id());
-        wake_.notify_all();
-    });
+    watchThreads_.emplace_back(
+        [this, job = std::make_shared<Job>(Job{std::move(request), std::move(client)})] {
+            Serve(*job);
+            std::lock_guard ended(lock_);
+            --watches_;
+            endedWatches_.push_back(std::this_thread::get_id());
+            wake_.notify_all();
+        });
 }
 
 void CliWindowRunner::JoinEndedWatches() {
@@ -253,8 +253,7 @@ void CliWindowRunner::Serve(Job& job) {
     }
     CliOptions options;
     std::string error;
-    const bool parsed =
-        ParseCliOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+    const bool parsed = ParseCliOptions(static_cast<int>(argv.size()), argv.data(), options, error);
     const CliOutput::Sink sink = [&client](bool toError, const std::string& text) {
         client.Queue(MakeInstanceMessage().Set(toError ? "err" : "out", text));
     };

@@ -14,21 +14,21 @@
 
 #include <filesystem>
 #include <functional>
-#include <thread>
 #include <regex>
 #include <sstream>
+#include <thread>
 
+#include "app/buttonfunctions/ButtonFunctions.h"
 #include "app/cli/CliRun_test.h"
 #include "app/cli/CliWatchRun_test.h"
 #include "app/cli/CliWindowRun_test.h"
 #include "app/device/VirtualMouseProcess_test.h"
-#include "app/buttonfunctions/ButtonFunctions.h"
 #include "app/platform/InstanceLock.h"
+#include "app/platform/InstanceMessage.h"
+#include "app/platform/InstanceProtocol.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/store/SQLiteDB.h"
 #include "quorl/core/Utf8.h"
-#include "app/platform/InstanceMessage.h"
-#include "app/platform/InstanceProtocol.h"
 #include "tests/support/RawSocketClient.h"
 #include "tests/support/TempFolder.h"
 

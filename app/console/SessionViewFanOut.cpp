@@ -61,7 +61,9 @@ void SessionViewFanOut::CloseSecondaryWindows() {
 
 void SessionViewFanOut::SetBatteryInfo(int level, int charging) {
     Pass([&](DeviceSessionView& v) { v.SetBatteryInfo(level, charging); },
-         [&] { battery_ = Battery{level, charging}; });
+         [&] {
+             battery_ = Battery{level, charging};
+         });
 }
 
 void SessionViewFanOut::ClearMessageLine() {
@@ -118,7 +120,9 @@ void SessionViewFanOut::RefreshLightPage() {
 void SessionViewFanOut::ShowFirmwareVersions(const std::wstring& device,
                                              const std::wstring& mouse) {
     Pass([&](DeviceSessionView& v) { v.ShowFirmwareVersions(device, mouse); },
-         [&] { firmware_ = Firmware{device, mouse}; });
+         [&] {
+             firmware_ = Firmware{device, mouse};
+         });
 }
 
 void SessionViewFanOut::SetCurrentDpiLevel(int level) {

@@ -18,7 +18,8 @@ TEST(SessionViewFanOutTest, ALateViewStartsFromTheLastStateAndFollowsUntilDetach
     views.SetCurrentDpiLevel(2);
     views.LoadPerformanceSettings();  // a refresh is no state: not replayed
     views.Attach(watch);
-    EXPECT_EQ(watch.Calls(), (std::vector<std::string>{"status 52", "battery 85 1", "dpi-level 2"}));
+    EXPECT_EQ(watch.Calls(),
+              (std::vector<std::string>{"status 52", "battery 85 1", "dpi-level 2"}));
     EXPECT_EQ(views.BatteryLevel(), 85);
     watch.Clear();
     views.CheckReportRateButton(3);

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/buttonfunctions/ButtonFunctions.h"
 #include "app/device/DeviceConnector.h"
 #include "app/device/DeviceReports.h"
 #include "app/device/DeviceSession.h"
@@ -17,7 +18,6 @@
 #include "app/device/RecordingSessionView_test.h"
 #include "app/device/VirtualHidBackend.h"
 #include "app/device/VirtualMouseProcess_test.h"
-#include "app/buttonfunctions/ButtonFunctions.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
 #include "tests/support/TempFolder.h"

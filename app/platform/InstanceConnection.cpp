@@ -136,8 +136,7 @@ std::optional<std::string> InstanceConnection::ReadLine(int timeoutMs) {
         if (fds[0].revents != 0) {
             char buffer[4096];
             const size_t room = kMaxInstanceRequest - input_.size();
-            const ssize_t got =
-                recv(fd_, buffer, std::min(room, sizeof buffer), MSG_DONTWAIT);
+            const ssize_t got = recv(fd_, buffer, std::min(room, sizeof buffer), MSG_DONTWAIT);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
                 GiveUp();
                 return std::nullopt;

@@ -326,8 +326,7 @@ std::string InstanceMessage::Line() const {
     return out;
 }
 
-std::optional<InstanceMessage> InstanceMessage::Parse(std::string_view line,
-                                                      std::string* problem) {
+std::optional<InstanceMessage> InstanceMessage::Parse(std::string_view line, std::string* problem) {
     Reader in(line);
     InstanceMessage message;
     bool ok = in.Expect('{');

@@ -22,9 +22,7 @@ public:
     InstanceMessage& Set(const std::string& name, const char* text) {
         return Set(name, Value(std::string(text)));
     }
-    InstanceMessage& Set(const std::string& name, bool flag) {
-        return Set(name, Value(flag));
-    }
+    InstanceMessage& Set(const std::string& name, bool flag) { return Set(name, Value(flag)); }
     InstanceMessage& Set(const std::string& name, int number) {
         return Set(name, Value(static_cast<int64_t>(number)));
     }

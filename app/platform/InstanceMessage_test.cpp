@@ -37,8 +37,8 @@ TEST(InstanceMessageTest, EveryKindOfValueComesBackAsItWasSent) {
 }
 
 TEST(InstanceMessageTest, OtherWritersJsonIsRead) {
-    const std::optional<InstanceMessage> m = InstanceMessage::Parse(
-        R"( { "a" : "\u00e9\ud83d\ude00\/" , "b":[ ] ,"c":0, "d" :-7 } )");
+    const std::optional<InstanceMessage> m =
+        InstanceMessage::Parse(R"( { "a" : "\u00e9\ud83d\ude00\/" , "b":[ ] ,"c":0, "d" :-7 } )");
     ASSERT_TRUE(m);
     EXPECT_EQ(*m->Text("a"), "\xC3\xA9\xF0\x9F\x98\x80/");
     EXPECT_TRUE(m->List("b")->empty());

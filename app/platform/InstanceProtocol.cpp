@@ -53,9 +53,8 @@ std::string InstanceVersionProblem(const InstanceMessage& message, const std::st
     if (!version) {
         return peer + " names no protocol version (this side speaks version " + ours + ")";
     }
-    return peer + " speaks protocol version " + std::to_string(*version) +
-           ", this side version " + ours +
-           "; use talvane and talvane-cli of the same release";
+    return peer + " speaks protocol version " + std::to_string(*version) + ", this side version " +
+           ours + "; use talvane and talvane-cli of the same release";
 }
 
 std::string InstanceSocketPath(std::string* problem) {

@@ -61,8 +61,7 @@ bool InstanceServer::TakeJsonRequest(int fd, std::string_view line, std::string 
         Answer(fd, InstanceErrorAnswer("the request is not understood (" + problem + ")").Line());
         return true;
     }
-    if (std::string version = InstanceVersionProblem(*request, "the request");
-        !version.empty()) {
+    if (std::string version = InstanceVersionProblem(*request, "the request"); !version.empty()) {
         TraceFailure("instance socket: " + version);
         Answer(fd, InstanceErrorAnswer(version).Line());
         return true;
@@ -202,11 +201,11 @@ void InstanceServer::Run(int idleMs) {
             const bool json = p.line[0] == '{';
             if (end == std::string::npos || end >= LineLimit(p.line)) {
                 TraceFailure("instance socket: request line too long; refused");
-                Answer(p.fd, json ? InstanceErrorAnswer("the request is longer than " +
-                                                        std::to_string(kMaxInstanceRequest) +
-                                                        " bytes")
-                                        .Line()
-                                  : std::string(kInstanceAnswerRefused));
+                Answer(p.fd,
+                       json ? InstanceErrorAnswer("the request is longer than " +
+                                                  std::to_string(kMaxInstanceRequest) + " bytes")
+                                  .Line()
+                            : std::string(kInstanceAnswerRefused));
             } else if (json) {
                 const std::string_view line = std::string_view(p.line).substr(0, end);
                 if (!TakeJsonRequest(p.fd, line, p.line.substr(end + 1))) {

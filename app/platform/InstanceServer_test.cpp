@@ -250,18 +250,18 @@ TEST_F(InstanceServerTest, WithoutASafeFolderNothingListens) {
 TEST_F(InstanceServerTest, AJsonRequestIsHandedOverWithItsConnection) {
     std::vector<std::thread> served;
     std::mutex lock;
-    ASSERT_TRUE(server.Start(record.Handler(), [&](InstanceMessage request,
-                                                   std::unique_ptr<InstanceConnection> client) {
-        std::lock_guard guard(lock);
-        served.emplace_back([request = std::move(request), client = std::move(client)] {
-            const InstanceMessage::Strings* args = request.List("args");
-            client->Queue(MakeInstanceMessage().Set("out", args ? args->front() : "none"));
-            client->Queue(MakeInstanceMessage().Set("ask", "sure?"));
-            const std::optional<std::string> answer = client->ReadLine(20000);
-            client->Queue(MakeInstanceMessage().Set("exit", answer ? 0 : 1));
-            client->Flush(20000);
-        });
-    }));
+    ASSERT_TRUE(server.Start(
+        record.Handler(), [&](InstanceMessage request, std::unique_ptr<InstanceConnection> client) {
+            std::lock_guard guard(lock);
+            served.emplace_back([request = std::move(request), client = std::move(client)] {
+                const InstanceMessage::Strings* args = request.List("args");
+                client->Queue(MakeInstanceMessage().Set("out", args ? args->front() : "none"));
+                client->Queue(MakeInstanceMessage().Set("ask", "sure?"));
+                const std::optional<std::string> answer = client->ReadLine(20000);
+                client->Queue(MakeInstanceMessage().Set("exit", answer ? 0 : 1));
+                client->Flush(20000);
+            });
+        }));
     RawClient client(SocketPath());
     ASSERT_TRUE(client.Connected());
     client.Send(MakeInstanceMessage()
@@ -280,19 +280,27 @@ TEST_F(InstanceServerTest, AJsonRequestIsHandedOverWithItsConnection) {
 
 TEST_F(InstanceServerTest, JsonThatIsNotUnderstoodIsAnsweredWithAnError) {
     std::atomic<bool> handed{false};
-    ASSERT_TRUE(server.Start(record.Handler(),
-                             [&](InstanceMessage, std::unique_ptr<InstanceConnection>) {
-                                 handed = true;
-                             }));
+    ASSERT_TRUE(
+        server.Start(record.Handler(),
+                     [&](InstanceMessage, std::unique_ptr<InstanceConnection>) { handed = true; }));
     struct Case {
         const char* what;
         std::string line;
         const char* error;
     };
     const Case cases[] = {
-        {"another version", R"({"version":3,"request":"cli"})" "\n", "version 3"},
-        {"no version", R"({"request":"cli"})" "\n", "no protocol version"},
-        {"an unknown request", R"({"version":1,"request":"show"})" "\n", "no such request"},
+        {"another version",
+         R"({"version":3,"request":"cli"})"
+         "\n",
+         "version 3"},
+        {"no version",
+         R"({"request":"cli"})"
+         "\n",
+         "no protocol version"},
+        {"an unknown request",
+         R"({"version":1,"request":"show"})"
+         "\n",
+         "no such request"},
         {"broken JSON", "{\"version\":1,\n", "not understood"},
         {"longer than the limit", "{" + std::string(kMaxInstanceRequest, ' ') + "}\n",
          "longer than"},

@@ -75,4 +75,3 @@ private:
     bool connected_ = false;
     std::string pendingLine_;
 };
-
