@@ -11,6 +11,10 @@ void Quote(const std::string& text, std::string& out) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += ch;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
         } else if (c < 0x20 || c == 0x7F) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", c);

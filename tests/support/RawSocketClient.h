@@ -20,6 +20,8 @@ public:
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
         connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     }
+    // A socket connected already (one end of a pair).
+    explicit RawClient(int fd) : fd_(fd), connected_(fd >= 0) {}
     ~RawClient() { Close(); }
     bool Connected() const { return connected_; }
     bool Send(const std::string& bytes) {
