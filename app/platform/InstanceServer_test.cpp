@@ -272,7 +272,12 @@ TEST_F(InstanceServerTest, AJsonRequestIsHandedOverWithItsConnection) {
     EXPECT_EQ(client.ReadLine(), R"({"version":1,"ask":"sure?"})");
     client.Send("{\"answer\":\"y\"}\n");
     EXPECT_EQ(client.ReadLine(), R"({"version":1,"exit":0})");
-    for (std::thread& t : served) {
+    std::vector<std::thread> done;
+    {
+        std::lock_guard guard(lock);
+        done.swap(served);
+    }
+    for (std::thread& t : done) {
         t.join();
     }
     EXPECT_TRUE(record.Requests().empty());
