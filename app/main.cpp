@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "app/cli/CliWindowRunner.h"
 #include "app/console/ConsoleSessionView.h"
 #include "app/device/DeviceSession.h"
 #include "app/device/VirtualHidBackend.h"
@@ -99,6 +100,24 @@ int RunConsole(DeviceRuntime::Options device) {
     return 0;
 }
 
+// What talvane-cli's commands, run in this process for its clients, use of the window.
+class WindowForCommands : public CliWindow {
+public:
+    WindowForCommands(DeviceMainDlg& window, const DeviceList& devices)
+        : window_(window), devices_(devices) {}
+    DeviceRuntime& Runtime() override { return window_.Runtime(); }
+    const DeviceList& Devices() override { return devices_; }
+    SessionViewFanOut& WorkerViews() override { return window_.WorkerViews(); }
+    void RefreshPagesFromStore() override { window_.RefreshPagesFromStore(); }
+    void CallOnUiThread(std::function<void()> call) override {
+        window_.CallOnUiThread(std::move(call));
+    }
+
+private:
+    DeviceMainDlg& window_;
+    const DeviceList& devices_;
+};
+
 // The main window until it quits; a missing display is said and ends the program.
 int RunWindow(DeviceRuntime::Options device, bool hidden) {
     SettleLanguage();
@@ -122,15 +141,24 @@ int RunWindow(DeviceRuntime::Options device, bool hidden) {
     }
     int code = 1;
     {
+        const DeviceList known = devices;
         DeviceMainDlg window(runtime, std::move(devices));
-        // Other copies of this user ask over the instance socket; without it they still find
-        // the lock and leave, only without bringing this one forward.
+        WindowForCommands forCommands(window, known);
+        CliWindowRunner commands(forCommands);
+        // Other copies of this user ask over the instance socket, and talvane-cli hands its
+        // commands to this process there; without it they still find the lock: a second copy
+        // leaves without bringing this one forward, talvane-cli refuses changes.
         InstanceServer instances;
-        if (!instances.Start([&window](InstanceRequest r) { window.TakeInstanceRequest(r); })) {
+        if (!instances.Start(
+                [&window](InstanceRequest r) { window.TakeInstanceRequest(r); },
+                [&commands](InstanceMessage request, std::unique_ptr<InstanceConnection> client) {
+                    commands.Take(std::move(request), std::move(client));
+                })) {
             std::fprintf(stderr, "talvane: %s\n", instances.Problem().c_str());
         }
         code = window.Run(!hidden);
         instances.Stop();
+        commands.Stop();
     }
     Quorl::Manager::UnInitGdiplus();
     return code;

@@ -1,14 +1,18 @@
 // The wall time of whole talvane-cli runs against a running virtual mouse, as a script sees
 // them: start, store, connection, the exchanges and the end of the process. "info" asks the
-// mouse five things; "dpi set" stores a value and waits until the worker has sent it.
+// mouse five things; "dpi set" stores a value and waits until the worker has sent it, alone
+// and through a running window (which needs a display: run under xvfb-run), where the window's
+// process does the work and the run only hands it over.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,14 +67,45 @@ struct Rig {
         }
         std::filesystem::remove_all(folder);
     }
-    int Run(const std::vector<std::string>& args) const {
-        return CliRunner(folder, folder + "/hid", kProgramDir).Run(args).exitCode;
-    }
+    int Run(const std::vector<std::string>& args) const { return Runner().Run(args).exitCode; }
+    CliRunner Runner() const { return CliRunner(folder, folder + "/hid", kProgramDir); }
 
     std::string folder;
     pid_t mouse = -1;
     int input = -1;
     bool ready = false;
+};
+
+// The program's window, hidden in the tray, over the rig's folders and mouse.
+struct Window {
+    explicit Window(const Rig& rig) {
+        const CliRunner cli = rig.Runner();
+        std::filesystem::create_directories(cli.RuntimeDir());
+        std::filesystem::permissions(cli.RuntimeDir(), std::filesystem::perms::owner_all);
+        pid = fork();
+        if (pid == 0) {
+            cli.SetChildEnvironment();
+            dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+            dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
+            const std::string program = kProgramDir + "/talvane";
+            execl(program.c_str(), program.c_str(), "-hide", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string socket = cli.RuntimeDir() + "/Talvane.sock";
+        for (int i = 0; i < 1500 && !std::filesystem::exists(socket); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        // Returns once the window has read the mouse.
+        listening = std::filesystem::exists(socket) && rig.Run({"info"}) == 0;
+    }
+    ~Window() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    pid_t pid = -1;
+    bool listening = false;
 };
 
 const char* const kModes[] = {"cable", "receiver"};
@@ -96,11 +131,24 @@ BENCHMARK(BM_CliJsonInfo)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
+// range(1): 0 alone, 1 through a running window.
 void BM_CliDpiSet(benchmark::State& state) {
     Rig rig(kModes[state.range(0)]);
     if (!rig.ready) {
         state.SkipWithError("the virtual mouse did not come up");
         return;
+    }
+    std::unique_ptr<Window> window;
+    if (state.range(1) == 1) {
+        if (std::getenv("DISPLAY") == nullptr) {
+            state.SkipWithError("the window needs a display (run under xvfb-run)");
+            return;
+        }
+        window = std::make_unique<Window>(rig);
+        if (!window->listening) {
+            state.SkipWithError("the window did not come up");
+            return;
+        }
     }
     int value = 400;
     for (auto _ : state) {
@@ -110,11 +158,14 @@ void BM_CliDpiSet(benchmark::State& state) {
             return;
         }
     }
-    state.SetLabel(kModes[state.range(0)]);
+    state.SetLabel(std::string(kModes[state.range(0)]) +
+                   (state.range(1) == 1 ? ", through the window" : ", alone"));
 }
 BENCHMARK(BM_CliDpiSet)
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

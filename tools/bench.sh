@@ -6,8 +6,13 @@ cd "$top"
 tools/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVANE_BUILD_TESTS=OFF
 cmake --build build/release -j "$(nproc)"
+# cli_bench runs talvane-cli through a window too, which needs a display.
 for bench in build/release/bench/*; do
-    [ -x "$bench" ] && "$bench" --benchmark_counters_tabular=true
+    [ -x "$bench" ] || continue
+    case $bench in
+        */cli_bench) xvfb-run -a -s "-screen 0 1300x850x24" "$bench" --benchmark_counters_tabular=true ;;
+        *) "$bench" --benchmark_counters_tabular=true ;;
+    esac
 done
 # The main window's paint (beside the program, whose skins it draws), then the program itself
 # on a virtual display: launch to first frame, memory, idle CPU shown and in the tray.

@@ -33,6 +33,27 @@ const std::map<std::string, Handler>& Commands() {
 
 }  // namespace
 
+std::optional<int> CliBeforeCommand(bool parsed, const std::string& error,
+                                    const CliOptions& options, const CliOutput::Sink& print) {
+    if (!parsed) {
+        print(true, "talvane-cli: " + error + "\n\n" + CliUsage());
+        return kExitUsage;
+    }
+    if (options.help) {
+        print(false, CliUsage());
+        return kExitDone;
+    }
+    if (options.version) {
+        print(false, std::string("talvane-cli ") + TALVANE_VERSION + "\n");
+        return kExitDone;
+    }
+    if (options.words.empty()) {
+        print(true, CliUsage());
+        return kExitUsage;
+    }
+    return std::nullopt;
+}
+
 int RunCliCommand(CliSession& s) {
     const CliArgs& words = s.Options().words;
     auto found = Commands().find(words.front());

@@ -1,14 +1,23 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/cli/CliOutput.h"
 #include "app/cli/JsonWriter.h"
 
 class CliSession;
+struct CliOptions;
 struct PageResult;
 
 using CliArgs = std::vector<std::string>;
+
+// What talvane-cli does before a command: the options' error (`error` when they did not
+// parse), --help, --version, or no command at all, printed through `print`. The exit code when
+// that ends the run; nothing when a command is to run.
+std::optional<int> CliBeforeCommand(bool parsed, const std::string& error,
+                                    const CliOptions& options, const CliOutput::Sink& print);
 
 // Runs the command that the first word names with the words after it; the exit code.
 int RunCliCommand(CliSession& session);

@@ -2,8 +2,10 @@
 // store.
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "app/cli/CliCommands.h"
+#include "app/cli/CliHost.h"
 #include "app/cli/CliSession.h"
 #include "app/device/DeviceReports.h"
 #include "app/device/DeviceSession.h"
@@ -25,6 +27,38 @@ std::string ProfileName(DeviceDataDB& db, int profile) {
     std::wstring name;
     db.GetProfileName(profile, name);
     return Utf8(LocaliseProfileName(name, CurrentLanguageId()));
+}
+
+// What the mouse says about itself. Alone it is asked; in the window's process its worker is
+// the one that talks to the mouse, and it has read all of this already.
+bool ReadMouseState(CliSession& s, DeviceReports::DeviceInfo& info, std::wstring& device,
+                    std::wstring& mouse, std::optional<int>& mouseProfile) {
+    DeviceSession& session = s.Session();
+    const bool receiver = IsReceiverMode(s.ConnectionMode());
+    if (s.Host() != nullptr) {
+        info.online = session.Online() ? 1 : 0;
+        info.battery_level = session.BatteryLevel();
+        info.charging = session.Charging();
+        std::tie(device, mouse) = s.Host()->FirmwareVersions();
+        if (!receiver || info.online) {
+            mouseProfile = session.CurrentProfile();
+        }
+        return true;
+    }
+    DeviceCommands& commands = session.Commands();
+    if (!commands.ReadDeviceInfo(info)) {
+        return false;
+    }
+    const int language = CurrentLanguageId();
+    device = commands.ReadFirmwareVersion(false, language);
+    if (receiver) {
+        mouse = commands.ReadFirmwareVersion(true, language);
+    }
+    DeviceReports::DeviceSettings settings;
+    if ((!receiver || info.online) && commands.ReadDeviceSettings(settings)) {
+        mouseProfile = settings.profile_index + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -116,28 +150,25 @@ int CliInfo(CliSession& s, const CliArgs& args) {
     std::vector<std::string> text = {
         "Model: " + Utf8(s.ModelName()) + " (" + std::to_string(s.DeviceType()) + ")",
         std::string("Connection: ") + CliSession::ConnectionName(mode)};
-    DeviceCommands& commands = s.Session().Commands();
     DeviceReports::DeviceInfo info;
-    if (mode != kModeBluetooth && commands.ReadDeviceInfo(info)) {
+    std::wstring device, mouse;
+    std::optional<int> mouseProfile;
+    if (mode != kModeBluetooth && ReadMouseState(s, info, device, mouse, mouseProfile)) {
         json.Set("online", info.online)
             .Set("battery", info.battery_level)
             .Set("charging", info.charging != 0);
         text.push_back(std::string("Online: ") + (info.online ? "yes" : "no"));
         text.push_back("Battery: " + std::to_string(info.battery_level) + "%" +
                        (info.charging != 0 ? ", charging" : ""));
-        const int language = CurrentLanguageId();
-        const std::string device = Utf8(commands.ReadFirmwareVersion(false, language));
         json.Set("firmware", device);
-        text.push_back("Firmware: " + device);
+        text.push_back("Firmware: " + Utf8(device));
         if (IsReceiverMode(mode)) {
-            const std::string mouse = Utf8(commands.ReadFirmwareVersion(true, language));
             json.Set("mouse_firmware", mouse);
-            text.push_back("Mouse firmware: " + mouse);
+            text.push_back("Mouse firmware: " + Utf8(mouse));
         }
-        DeviceReports::DeviceSettings settings;
-        if ((!IsReceiverMode(mode) || info.online) && commands.ReadDeviceSettings(settings)) {
-            json.Set("mouse_profile", settings.profile_index + 1);
-            text.push_back("Profile on the mouse: " + std::to_string(settings.profile_index + 1));
+        if (mouseProfile) {
+            json.Set("mouse_profile", *mouseProfile);
+            text.push_back("Profile on the mouse: " + std::to_string(*mouseProfile));
         }
     } else if (mode == kModeBluetooth) {
         // Over Bluetooth LE the mouse answers no queries; its battery is the desktop's
@@ -177,6 +208,8 @@ int CliSync(CliSession& s, const CliArgs& args) {
         s.Out().Error("over Bluetooth LE nothing can be read from the mouse");
         return kExitFailed;
     }
+    // The window's worker has read the mouse before; a sync reads it again.
+    s.Session().SetSynced(false);
     // A read whose answer the store refused is no sync, whatever the mouse said.
     const uint64_t storeFailures = SQLiteDB::FailureCount();
     const bool read = s.RunTask(kTaskInitialSync);

@@ -5,9 +5,9 @@
 #include "app/cli/CliButtons.h"
 #include "app/cli/CliCommands.h"
 #include "app/cli/CliSession.h"
+#include "app/files/MacroFile.h"
 #include "app/lang/LangText.h"
 #include "app/lang/MacroNames.h"
-#include "app/files/MacroFile.h"
 #include "app/operations/MacroRecords.h"
 #include "app/operations/NameText.h"
 #include "app/store/DeviceDataDB.h"
@@ -102,13 +102,13 @@ int CliMacro(CliSession& s, const CliArgs& args) {
     if (verb == "export" && args.size() == 3 && Id(args[1], id)) {
         // Reads the store and writes a file: allowed while the window runs.
         PageResult result =
-            ExportMacroFile(s.Store(), id, std::filesystem::path(args[2]),
+            ExportMacroFile(s.Store(), id, s.FilePath(args[2]),
                             [](const std::wstring& n) { return LocaliseMacroListName(n); });
         if (!result.ok) {
             s.Out().Error(Utf8(result.message));
             return result.storeFailed ? kExitFailed : kExitUsage;
         }
-        const std::string file = DisplayPath(result.path);
+        const std::string file = s.ShownPath(result.path);
         s.Out().Result(JsonValue::MakeObject().Set("id", id).Set("file", file),
                        {"Macro " + std::to_string(id) + " written to " + file});
         return kExitDone;
@@ -131,11 +131,11 @@ int CliMacro(CliSession& s, const CliArgs& args) {
                            JsonValue::MakeObject().Set("id", id).Set("name", name));
     }
     if (verb == "import" && args.size() == 2) {
-        const std::filesystem::path file(args[1]);
+        const std::filesystem::path file = s.FilePath(args[1]);
         PageResult result = ImportMacroFile(s.Store(), file);
         return StoreChange(
             s, result,
-            "Imported " + DisplayPath(file) + " as macro " + std::to_string(result.value),
+            "Imported " + s.ShownPath(file) + " as macro " + std::to_string(result.value),
             JsonValue::MakeObject().Set("id", result.value));
     }
     if (verb == "delete" && args.size() == 2 && Id(args[1], id)) {

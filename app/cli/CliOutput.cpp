@@ -31,31 +31,43 @@ std::string DisplayPath(const std::filesystem::path& path) {
     return Quorl::WideToUtf8(Quorl::Utf8ToWide(path.native()));
 }
 
+void CliOutput::Write(bool error, const std::string& text) {
+    if (sink_) {
+        sink_(error, text);
+        return;
+    }
+    std::FILE* file = error ? err_ : out_;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fflush(file);
+}
+
 void CliOutput::Result(const JsonValue& json, const std::vector<std::string>& text) {
     std::lock_guard guard(lock_);
     if (json_) {
-        std::fprintf(out_, "%s\n", json.Dump().c_str());
+        Write(false, json.Dump() + "\n");
     } else {
+        std::string lines;
         for (const std::string& line : text) {
-            std::fprintf(out_, "%s\n", TerminalSafe(line).c_str());
+            lines += TerminalSafe(line) + "\n";
         }
+        Write(false, lines);
     }
-    std::fflush(out_);
 }
 
 void CliOutput::Line(const std::string& text) {
     std::lock_guard guard(lock_);
-    std::fprintf(out_, "%s\n", TerminalSafe(text).c_str());
-    std::fflush(out_);
+    Write(false, TerminalSafe(text) + "\n");
 }
 
 void CliOutput::Error(const std::string& message) {
     std::lock_guard guard(lock_);
-    std::fprintf(err_, "talvane-cli: %s\n", TerminalSafe(message).c_str());
-    std::fflush(err_);
+    Write(true, "talvane-cli: " + TerminalSafe(message) + "\n");
     if (json_) {
-        std::fprintf(out_, "%s\n",
-                     JsonValue::MakeObject().Set("error", JsonValue(message)).Dump().c_str());
-        std::fflush(out_);
+        Write(false, JsonValue::MakeObject().Set("error", JsonValue(message)).Dump() + "\n");
     }
+}
+
+void CliOutput::Prompt(const std::string& text) {
+    std::lock_guard guard(lock_);
+    Write(true, TerminalSafe(text));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,18 +23,29 @@ std::string DisplayPath(const std::filesystem::path& path);
 // failure. Safe from the worker thread.
 class CliOutput {
 public:
+    // Where text goes when it is not printed here: standard error or output, whole lines.
+    using Sink = std::function<void(bool error, const std::string& text)>;
+
     CliOutput(bool json, std::FILE* out = stdout, std::FILE* err = stderr)
         : json_(json), out_(out), err_(err) {}
+    // For a command that the window's process runs for a talvane-cli: the text goes back to it.
+    CliOutput(bool json, Sink sink) : json_(json), sink_(std::move(sink)) {}
 
     bool Json() const { return json_; }
     // Prints the text lines or the JSON value, whichever the mode asks for.
     void Result(const JsonValue& json, const std::vector<std::string>& text);
     void Line(const std::string& text);
     void Error(const std::string& message);
+    // A question on standard error, without its end of line.
+    void Prompt(const std::string& text);
 
 private:
+    // Lock held.
+    void Write(bool error, const std::string& text);
+
     bool json_;
-    std::FILE* out_;
-    std::FILE* err_;
+    std::FILE* out_ = nullptr;
+    std::FILE* err_ = nullptr;
+    Sink sink_;
     std::mutex lock_;
 };

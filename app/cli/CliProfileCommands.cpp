@@ -1,8 +1,6 @@
 // profile and factory-reset: the five profiles of the store, their files, and the reset of the
 // mouse and its store.
-#include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "app/cli/CliCommands.h"
@@ -74,12 +72,12 @@ int CliProfile(CliSession& s, const CliArgs& args) {
         }
         s.Profile();
         PageResult result =
-            ExportProfileFile(s.Store(), profile, std::filesystem::path(args[2]), FileOptions());
+            ExportProfileFile(s.Store(), profile, s.FilePath(args[2]), FileOptions());
         if (!result.ok) {
             s.Out().Error(Utf8(result.message));
             return result.storeFailed ? kExitFailed : kExitUsage;
         }
-        const std::string file = DisplayPath(result.path);
+        const std::string file = s.ShownPath(result.path);
         s.Out().Result(JsonValue::MakeObject().Set("profile", profile).Set("file", file),
                        {"Profile " + args[1] + " written to " + file});
         return kExitDone;
@@ -118,11 +116,11 @@ int CliProfile(CliSession& s, const CliArgs& args) {
         if (int prepared = CliPrepareChange(s); prepared != kExitDone) {
             return prepared;
         }
-        const std::filesystem::path file(args[1]);
+        const std::filesystem::path file = s.FilePath(args[1]);
         PageResult result = ImportProfileFile(s.Store(), file, s.Profile(), FileOptions());
         return CliFinishChange(
             s, result,
-            "Imported " + DisplayPath(file) + " into profile " + std::to_string(s.Profile()),
+            "Imported " + s.ShownPath(file) + " into profile " + std::to_string(s.Profile()),
             JsonValue::MakeObject());
     }
     return CliUsageError(s,
@@ -147,16 +145,10 @@ int CliFactoryReset(CliSession& s, const CliArgs& args) {
             "receiver");
         return kExitFailed;
     }
-    if (!s.Options().yes) {
-        std::fprintf(stderr, "Reset the %s and its stored settings to the factory state? [y/N] ",
-                     Utf8(s.ModelName()).c_str());
-        std::fflush(stderr);
-        std::string answer;
-        std::getline(std::cin, answer);
-        if (answer != "y" && answer != "Y" && answer != "yes") {
-            s.Out().Error("nothing was reset");
-            return kExitFailed;
-        }
+    if (!s.Options().yes && !s.Confirm("Reset the " + Utf8(s.ModelName()) +
+                                       " and its stored settings to the factory state? [y/N] ")) {
+        s.Out().Error("nothing was reset");
+        return kExitFailed;
     }
     const PageResult reset =
         ResetToFactory(s.Store(), GetDataFolder(), s.Devices().ModelName(s.DeviceType()),

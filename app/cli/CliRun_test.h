@@ -42,6 +42,27 @@ public:
         return bluezBus_.empty() ? "unix:path=" + home_ + "/no-bluez-bus" : bluezBus_;
     }
     std::string DataDir() const { return home_ + "/data/Talvane/"; }
+    std::string ProgramDir() const { return programDir_; }
+    std::string HidDir() const { return hidDir_; }
+    // The working folder the program runs in; empty: the test's own.
+    void SetFolder(std::string folder) { folder_ = std::move(folder); }
+
+    // In a child before exec: the folders, language and mouse of this runner.
+    void SetChildEnvironment() const {
+        setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", RuntimeDir().c_str(), 1);
+        setenv("TALVANE_BLUEZ_BUS", BluezBus().c_str(), 1);
+        setenv("LANG", "en_US.UTF-8", 1);
+        unsetenv("LANGUAGE");
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        if (hidDir_.empty()) {
+            unsetenv("TALVANE_VIRTUAL_HID_DIR");
+        } else {
+            setenv("TALVANE_VIRTUAL_HID_DIR", hidDir_.c_str(), 1);
+        }
+    }
 
     CliResult Run(const std::vector<std::string>& args, const std::string& input = "") const {
         std::filesystem::create_directories(RuntimeDir());
@@ -50,18 +71,9 @@ public:
         WriteFileText(inPath, input);
         pid_t pid = fork();
         if (pid == 0) {
-            setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
-            setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", RuntimeDir().c_str(), 1);
-            setenv("TALVANE_BLUEZ_BUS", BluezBus().c_str(), 1);
-            setenv("LANG", "en_US.UTF-8", 1);
-            unsetenv("LANGUAGE");
-            unsetenv("LC_ALL");
-            unsetenv("LC_MESSAGES");
-            if (hidDir_.empty()) {
-                unsetenv("TALVANE_VIRTUAL_HID_DIR");
-            } else {
-                setenv("TALVANE_VIRTUAL_HID_DIR", hidDir_.c_str(), 1);
+            SetChildEnvironment();
+            if (!folder_.empty() && chdir(folder_.c_str()) != 0) {
+                _exit(126);
             }
             dup2(open(inPath.c_str(), O_RDONLY), STDIN_FILENO);
             dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
@@ -90,4 +102,5 @@ private:
     std::string hidDir_;
     std::string programDir_;
     std::string bluezBus_;
+    std::string folder_;
 };

@@ -1,11 +1,12 @@
 #include "app/cli/CliSession.h"
 
 #include <algorithm>
-
 #include <atomic>
 #include <chrono>
+#include <iostream>
 
 #include "app/cli/CliButtons.h"
+#include "app/cli/CliHost.h"
 #include "app/console/HeadlessSessionView.h"
 #include "app/console/VirtualMouseProcess.h"
 #include "app/device/DeviceConnector.h"
@@ -35,6 +36,16 @@ namespace {
 // A whole profile with its macros goes out in a few seconds; far longer means the worker is
 // stuck in an exchange that will not end.
 constexpr auto kTaskWait = std::chrono::seconds(120);
+// In the window's process a wait also ends when the window closes.
+constexpr auto kTaskWaitSlice = std::chrono::milliseconds(200);
+
+std::string ListModels(const DeviceList& devices) {
+    std::string listed;
+    for (const DeviceEntry& d : devices.devices) {
+        listed += (listed.empty() ? "" : ", ") + std::to_string(d.device_type);
+    }
+    return listed.empty() ? "none (config.xml is missing)" : listed;
+}
 
 }  // namespace
 
@@ -55,26 +66,33 @@ private:
     std::atomic<int> battery_{-1};
 };
 
-CliSession::CliSession(const CliOptions& options, CliOutput& out) : options_(options), out_(out) {}
+CliSession::CliSession(const CliOptions& options, CliOutput& out, CliHost* host)
+    : options_(options),
+      out_(out),
+      host_(host),
+      ownRuntime_(host ? nullptr : std::make_unique<DeviceRuntime>()),
+      runtime_(host ? host->Runtime() : *ownRuntime_) {}
 
 CliSession::~CliSession() {
+    if (host_) {
+        return;  // the window's device side stays as it runs
+    }
     runtime_.StopWatchingDeviceChanges();
     StopWorker();
     CloseBluetoothBattery();
 }
 
 int CliSession::OpenStore() {
+    if (host_) {
+        return OpenWindowStore();
+    }
     SettleLanguage();
     CreateDataFolders();
     LoadDeviceList(DeviceListPath(GetModuleFolder()), devices_);
     if (options_.model != 0) {
         if (devices_.ModelName(options_.model).empty()) {
-            std::string listed;
-            for (const DeviceEntry& d : devices_.devices) {
-                listed += (listed.empty() ? "" : ", ") + std::to_string(d.device_type);
-            }
             out_.Error("no model " + std::to_string(options_.model) + "; the models are " +
-                       (listed.empty() ? "none (config.xml is missing)" : listed));
+                       ListModels(devices_));
             return kExitUsage;
         }
         deviceType_ = options_.model;
@@ -95,6 +113,66 @@ int CliSession::OpenStore() {
         return kExitFailed;
     }
     return kExitDone;
+}
+
+int CliSession::OpenWindowStore() {
+    // The window has settled the language and opened its model's store; both stay as they are.
+    devices_ = host_->Devices();
+    const int shown = host_->DeviceType();
+    if (options_.model != 0 && devices_.ModelName(options_.model).empty()) {
+        out_.Error("no model " + std::to_string(options_.model) + "; the models are " +
+                   ListModels(devices_));
+        return kExitUsage;
+    }
+    if (shown == 0) {
+        out_.Error("config.xml lists no model");
+        return kExitFailed;
+    }
+    if (options_.model != 0 && options_.model != shown) {
+        out_.Error("Talvane is running with model " + std::to_string(shown) + " (" +
+                   Quorl::WideToUtf8(devices_.ModelName(shown)) + "); choose model " +
+                   std::to_string(options_.model) + " in its window, or close it, first");
+        return kExitFailed;
+    }
+    deviceType_ = shown;
+    if (!DeviceDataDB::Instance().IsOpened()) {
+        const std::string problem = DeviceDataDB::Instance().OpenProblem();
+        out_.Error("Talvane is running without its store " + DeviceDataDB::Instance().Path() +
+                   (problem.empty() ? "" : ": it " + problem));
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
+std::filesystem::path CliSession::FilePath(const std::string& typed) const {
+    if (!host_ || typed.empty() || typed[0] == '/') {
+        return typed;
+    }
+    return host_->ClientFolder() + "/" + typed;
+}
+
+std::string CliSession::ShownPath(const std::filesystem::path& path) const {
+    std::string text = path.native();
+    if (host_ && !text.empty() && text[0] == '/' &&
+        text.size() > host_->ClientFolder().size() + 1 &&
+        text.compare(0, host_->ClientFolder().size() + 1, host_->ClientFolder() + "/") == 0) {
+        text.erase(0, host_->ClientFolder().size() + 1);
+    }
+    return DisplayPath(text);
+}
+
+bool CliSession::Confirm(const std::string& question) {
+    std::optional<std::string> answer;
+    if (host_) {
+        answer = host_->Ask(question);
+    } else {
+        out_.Prompt(question);
+        std::string line;
+        if (std::getline(std::cin, line)) {
+            answer = line;
+        }
+    }
+    return answer && (*answer == "y" || *answer == "Y" || *answer == "yes");
 }
 
 std::string CliSession::StoreWriteFailure() {
@@ -130,6 +208,9 @@ bool CliSession::IsActiveProfile(int profile) {
 }
 
 int CliSession::RefuseWhileWindowRuns() {
+    if (host_) {
+        return kExitDone;  // this is the window, running the command itself
+    }
     std::string problem;
     switch (ProbeInstanceLock(problem)) {
         case InstanceLockState::kTaken:
@@ -148,6 +229,13 @@ int CliSession::RefuseWhileWindowRuns() {
 }
 
 int CliSession::OpenBackend() {
+    if (host_) {
+        if (runtime_.HasBackend()) {
+            return kExitDone;
+        }
+        out_.Error("Talvane is running without a way to reach the mouse");
+        return kExitFailed;
+    }
     std::string error;
     const std::string folder = options_.virtualDir.empty()
                                    ? VirtualHidBackend::FolderFromEnvironment()
@@ -180,6 +268,15 @@ int CliSession::FindMouseMode() {
     if (OpenBackend() != kExitDone) {
         return -1;
     }
+    // The window has found the mouse already, and keeps following it.
+    if (host_) {
+        if (runtime_.IsConnectedUp() && runtime_.Connected()) {
+            WaitForWindowRead();
+            return runtime_.ConnectionMode();
+        }
+        ReportMissingMouse();
+        return -1;
+    }
     bool present[4] = {};
     for (const HidInterfaceInfo& info : runtime_.Backend().Enumerate()) {
         const std::string identity = BuildIdentityText(info);
@@ -204,6 +301,19 @@ int CliSession::FindMouseMode() {
 }
 
 int CliSession::ConnectMouse(HeadlessSessionView* view, bool reportMissing) {
+    if (host_) {
+        if (OpenBackend() != kExitDone) {
+            return kExitFailed;
+        }
+        if (runtime_.IsConnectedUp() && runtime_.Connected()) {
+            WaitForWindowRead();
+            return kExitDone;
+        }
+        if (reportMissing) {
+            ReportMissingMouse();
+        }
+        return kExitFailed;
+    }
     if (runtime_.IsConnectedUp()) {
         return Connected() ? kExitDone : kExitFailed;
     }
@@ -233,12 +343,25 @@ int CliSession::ConnectMouse(HeadlessSessionView* view, bool reportMissing) {
     return kExitDone;
 }
 
+void CliSession::WaitForWindowRead() {
+    // Queued after the window's own first read of the mouse, so this returns once that has
+    // stored what the mouse holds: a change stored before it would be read over.
+    if (ConnectionMode() != kModeBluetooth && !Session().Synced()) {
+        RunTask(kTaskInitialSync);
+    }
+}
+
 std::optional<int> CliSession::BluetoothBatteryLevel() const {
+    if (host_) {
+        return host_->BluetoothBatteryLevel();
+    }
     return silentView_ ? silentView_->Battery() : std::nullopt;
 }
 
 void CliSession::CloseBluetoothBattery() {
-    runtime_.CloseBluetoothBattery();
+    if (!host_) {
+        runtime_.CloseBluetoothBattery();
+    }
 }
 
 bool CliSession::Connected() const {
@@ -267,6 +390,9 @@ bool CliSession::StartWorker() {
     if (!runtime_.IsConnectedUp()) {
         return false;
     }
+    if (host_) {
+        return true;  // the window's worker runs with the window's limits and profile
+    }
     if (!workerStarted_) {
         // The model's description bounds the buttons a task may address.
         const ButtonIndexList buttons = CliButtonIndices(*this);
@@ -289,7 +415,13 @@ bool CliSession::RunTasks(const std::vector<PageTask>& tasks) {
     }
     bool ok = true;
     for (uint64_t ticket : tickets) {
-        ok = Tasks().WaitFinished(ticket, kTaskWait).value_or(false) && ok;
+        std::optional<bool> done;
+        for (auto waited = std::chrono::milliseconds(0);
+             !done && waited < kTaskWait && !(host_ && host_->Stopping());
+             waited += kTaskWaitSlice) {
+            done = Tasks().WaitFinished(ticket, kTaskWaitSlice);
+        }
+        ok = done.value_or(false) && ok;
     }
     return ok;
 }
@@ -298,13 +430,16 @@ bool CliSession::WatchDeviceChanges() {
     if (!runtime_.IsConnectedUp()) {
         return false;
     }
+    if (host_) {
+        return true;  // the window follows them
+    }
     DeviceConnector* connector = &runtime_.Connector();
     return runtime_.WatchDeviceChanges(
         [connector](const DeviceChange& change) { connector->UpdateUSBDevice(change); });
 }
 
 void CliSession::StopWorker() {
-    if (runtime_.IsConnectedUp() && workerStarted_) {
+    if (!host_ && runtime_.IsConnectedUp() && workerStarted_) {
         Session().Stop();
         workerStarted_ = false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/devicedesc/DeviceList.h"
 #include "app/runtime/DeviceRuntime.h"
 
+class CliHost;
 class DeviceConnector;
 class DeviceDataDB;
 class DeviceSession;
@@ -22,16 +24,27 @@ class SilentSessionView;
 
 // What one run of talvane-cli works with: the model's store, as the window opens it, and when
 // the command talks to the mouse, the device link and the worker of the window. Operations
-// that can fail print their one-line message and give the exit code.
+// that can fail print their one-line message and give the exit code. With a host, the command
+// runs in the running window's process for a talvane-cli: it works with the window's store,
+// model and device side (whose worker already runs) and leaves them as they were.
 class CliSession {
 public:
-    CliSession(const CliOptions& options, CliOutput& out);
+    CliSession(const CliOptions& options, CliOutput& out, CliHost* host = nullptr);
     ~CliSession();
     CliSession(const CliSession&) = delete;
     CliSession& operator=(const CliSession&) = delete;
 
     const CliOptions& Options() const { return options_; }
     CliOutput& Out() { return out_; }
+    // The window this command runs in for a client; null when it runs alone.
+    CliHost* Host() { return host_; }
+
+    // A file name as typed: a relative one is the client's, taken from its working folder.
+    std::filesystem::path FilePath(const std::string& typed) const;
+    // A path for messages, as the user typed it (the client's folder left out again).
+    std::string ShownPath(const std::filesystem::path& path) const;
+    // Asks a yes-or-no question; true for "y" or "yes".
+    bool Confirm(const std::string& question);
 
     // Language, data folders, the model (--model, else the stored one when config.xml still
     // lists it, else the first) and its store.
@@ -65,7 +78,8 @@ public:
     // Over Bluetooth LE the view opens the battery through BlueZ: on the virtual mouse's own
     // bus, else $TALVANE_BLUEZ_BUS, else the system bus.
     int ConnectMouse(HeadlessSessionView* view = nullptr, bool reportMissing = true);
-    // The Bluetooth battery level the last connection pass read (with the silent view only).
+    // The Bluetooth battery level the last connection pass read (with the silent view only),
+    // or the one the window shows.
     std::optional<int> BluetoothBatteryLevel() const;
     // Before the view given to ConnectMouse goes: no level reaches it after this.
     void CloseBluetoothBattery();
@@ -95,13 +109,19 @@ public:
 private:
     const CliOptions& options_;
     CliOutput& out_;
+    CliHost* host_;
     DeviceList devices_;
     int deviceType_ = 0;
     int profile_ = 0;
 
     // The view outlives the device side that shows through it.
     std::unique_ptr<SilentSessionView> silentView_;
-    DeviceRuntime runtime_;
+    std::unique_ptr<DeviceRuntime> ownRuntime_;  // alone only
+    DeviceRuntime& runtime_;
     void ReportMissingMouse();
+    // OpenStore in the window's process: its model and its open store.
+    int OpenWindowStore();
+    // In the window's process: until its worker has read the mouse into the store.
+    void WaitForWindowRead();
     bool workerStarted_ = false;
 };

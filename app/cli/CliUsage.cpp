@@ -56,5 +56,7 @@ const char* CliUsage() {
            "  factory-reset                reset the mouse and the store (asks unless --yes)\n"
            "\n"
            "Exit codes: 0 done, 1 the device or the store failed, 2 bad usage.\n"
-           "While Talvane runs, talvane-cli only reads the store.\n";
+           "While Talvane runs, each command is handed to it and runs in its process, with its\n"
+           "store and the mouse it follows (the same settings and data folders and mouse as the\n"
+           "window's, else nothing is done).\n";
 }

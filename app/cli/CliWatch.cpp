@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "app/cli/CliCommands.h"
+#include "app/cli/CliHost.h"
 #include "app/cli/CliSession.h"
 #include "app/cli/WatchView.h"
 #include "app/device/DeviceSession.h"
@@ -64,6 +65,15 @@ int CliWatch(CliSession& s, const CliArgs& args) {
     }
     if (int refused = s.RefuseWhileWindowRuns(); refused != kExitDone) {
         return refused;
+    }
+    if (s.Host() != nullptr) {
+        // The window's worker runs already: its view is followed from its last state on.
+        WatchView view(s.Out());
+        if (!s.Connected()) {
+            view.ShowNoMouse();
+        }
+        s.Host()->Watch(view);
+        return kExitDone;
     }
     WatchView view(s.Out());
     view.SetQuiet(true);

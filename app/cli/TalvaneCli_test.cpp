@@ -1,5 +1,7 @@
 // talvane-cli as a user runs it, against a running talvane-virtual-mouse on each connection:
-// what reaches the store and the mouse's report log, and what is refused.
+// what reaches the store and the mouse's report log, and what is refused. With
+// TALVANE_CLI_TEST_WINDOW=1 (on a virtual display) a window runs beside each mouse, and every
+// command goes through it: the results must be the same.
 
 #include <gtest/gtest.h>
 
@@ -14,15 +16,20 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <thread>
 
+#include "app/buttonfunctions/ButtonFunctions.h"
 #include "app/cli/CliRun_test.h"
 #include "app/cli/CliWatchRun_test.h"
+#include "app/cli/CliWindowRun_test.h"
 #include "app/device/VirtualMouseProcess_test.h"
-#include "app/buttonfunctions/ButtonFunctions.h"
 #include "app/platform/InstanceLock.h"
+#include "app/platform/InstanceMessage.h"
+#include "app/platform/InstanceProtocol.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/store/SQLiteDB.h"
 #include "quorl/core/Utf8.h"
+#include "tests/support/RawSocketClient.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -36,7 +43,19 @@ protected:
         mouse = std::make_unique<VirtualMouseRun>(
             hid, std::vector<std::string>{"--mode", mode, "--state", folder / ("state-" + mode)});
         ASSERT_TRUE(WaitUntil([&] { return !Log().empty() || HasInterface(); }));
+        if (ThroughWindow()) {
+            window = std::make_unique<WindowRun>(cli);
+            ASSERT_TRUE(window->Listening()) << window->Log();
+            cli.Run({"info"});  // returns once the window has read the mouse
+        }
         ASSERT_EQ(cli.Run({"profile"}).exitCode, 0);
+    }
+    void TearDown() override { QuitWindow(); }
+    void QuitWindow() {
+        if (window) {
+            EXPECT_EQ(window->Quit(), 0) << window->Log();
+            window.reset();
+        }
     }
     bool HasInterface() {
         std::error_code e;
@@ -48,6 +67,7 @@ protected:
         return false;
     }
     void StopMouse() {
+        QuitWindow();
         mouse.reset();
         std::filesystem::remove_all(hid);
     }
@@ -65,6 +85,11 @@ protected:
             }
         }
         return out;
+    }
+    // Nothing went to the mouse since the log had `from` bytes. Beside a window, its worker
+    // keeps polling the mouse, so only the reports set on it count.
+    bool Untouched(size_t from) {
+        return ThroughWindow() ? SetFeatures(from).empty() : Log().size() == from;
     }
     bool Sent(size_t from, const std::string& start) {
         for (const std::string& r : SetFeatures(from)) {
@@ -95,6 +120,7 @@ protected:
     std::string hid;
     CliRunner cli;
     std::unique_ptr<VirtualMouseRun> mouse;
+    std::unique_ptr<WindowRun> window;
 };
 
 struct SettingCase {
@@ -245,7 +271,7 @@ TEST_F(TalvaneCliTest, LightingGoesThroughTheReceiverOnly) {
     r = cli.Run({"lighting", "mode", "4"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("receiver"), std::string::npos);
-    EXPECT_EQ(Log().size(), before);
+    EXPECT_TRUE(Untouched(before)) << Log().substr(before);
     EXPECT_EQ(Db(), db);
 }
 
@@ -286,7 +312,7 @@ TEST_F(TalvaneCliTest, RefusedInputLeavesStoreAndMouseUntouched) {
         EXPECT_EQ(r.err.rfind("talvane-cli: ", 0), 0u) << r.err;
     }
     EXPECT_EQ(Db(), db);
-    EXPECT_EQ(Log().size(), before) << Log().substr(before);
+    EXPECT_TRUE(Untouched(before)) << Log().substr(before);
     // An unknown command prints the usage; so does none at all.
     EXPECT_NE(cli.Run({}).err.find("Usage: talvane-cli"), std::string::npos);
     EXPECT_NE(cli.Run({"--help"}).out.find("factory-reset"), std::string::npos);
@@ -311,7 +337,7 @@ TEST_F(TalvaneCliTest, OverBluetoothOnlyTheConnectionIsShownAndNothingIsSent) {
         EXPECT_NE(r.err.find("Bluetooth"), std::string::npos) << r.err;
     }
     EXPECT_EQ(Db(), db);
-    EXPECT_EQ(Log().size(), before) << Log().substr(before);
+    EXPECT_TRUE(Untouched(before)) << Log().substr(before);
 }
 
 TEST_F(TalvaneCliTest, ALevelAndRateCodeOutOfRangeFromTheMouseAreNotStored) {
@@ -388,7 +414,11 @@ TEST_F(TalvaneCliTest, AFileThatIsNotOurStoreIsRefusedAndLeftAsItIs) {
     }
 }
 
+// A window that holds the lock but does not listen on its socket.
 TEST_F(TalvaneCliTest, WhileTheWindowRunsOnlyTheStoreIsRead) {
+    if (ThroughWindow()) {
+        GTEST_SKIP() << "the window of this run holds the lock and listens";
+    }
     StartMouse("cable");
     ScopedEnv runtime("XDG_RUNTIME_DIR", cli.RuntimeDir());
     InstanceLock window;
@@ -409,7 +439,7 @@ TEST_F(TalvaneCliTest, WhileTheWindowRunsOnlyTheStoreIsRead) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("level 1: 1000"), std::string::npos) << r.out;
     EXPECT_EQ(Db(), db);
-    EXPECT_EQ(Log().size(), before);
+    EXPECT_TRUE(Untouched(before)) << Log().substr(before);
     window.Release();
     EXPECT_EQ(cli.Run({"dpi", "set", "1", "800"}).exitCode, 0);
 }
@@ -421,7 +451,7 @@ TEST_F(TalvaneCliTest, AnotherProfileIsOnlyStoredAndSwitchingSendsIt) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Config(2, L"dpi_group0_value"), L"800");
     EXPECT_EQ(Config(1, L"dpi_group0_value"), L"1000");
-    EXPECT_EQ(Log().size(), before);
+    EXPECT_TRUE(Untouched(before)) << Log().substr(before);
     EXPECT_NE(r.out.find("which is not active"), std::string::npos) << r.out;
     r = cli.Run({"profile", "switch", "2"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -609,6 +639,245 @@ TEST_F(TalvaneCliTest, WatchPrintsWhatTheMouseReportsAndStoresIt) {
     // Each change once: the level line is not repeated.
     const std::string& out = watch.Output();
     EXPECT_EQ(out.find("dpi level: 2"), out.rfind("dpi level: 2")) << out;
+}
+
+// What a client sends the window's socket, and what the window answers. Whatever comes, the
+// window keeps running and answering, and nothing is stored or sent that was not asked for.
+TEST_F(TalvaneCliTest, TheWindowSurvivesBadRequestsAndDoesNothingForThem) {
+    if (!ThroughWindow()) {
+        GTEST_SKIP() << "needs a running window";
+    }
+    StartMouse("cable");
+    const std::string socket = cli.RuntimeDir() + "/Talvane.sock";
+    const std::string db = Db();
+    const size_t before = Log().size();
+    auto request = [&](std::vector<std::string> args) {
+        return MakeInstanceMessage()
+            .Set("request", "cli")
+            .Set("args", args)
+            .Set("folder", folder.Path())
+            .Set("config", folder / "config")
+            .Set("data", folder / "data")
+            .Set("mouse", hid);
+    };
+    struct Case {
+        const char* what;
+        std::string sent;
+        const char* answered;  // a part of the error answer
+    };
+    const Case cases[] = {
+        {"garbage", std::string("\x01\xff\x00zz\n", 6), "refused"},
+        {"JSON that breaks off", "{\"version\":1,\"request\":\"cli\",\"args\":[\"dpi\"\n",
+         "not understood"},
+        {"a nested object", "{\"version\":1,\"request\":{\"x\":1}}\n", "nested"},
+        {"another version", request({"dpi", "set", "1", "800"}).Set("version", 2).Line(),
+         "version 2"},
+        {"no version", "{\"request\":\"cli\",\"args\":[\"dpi\",\"set\",\"1\",\"800\"]}\n",
+         "no protocol version"},
+        {"an unknown request", MakeInstanceMessage().Set("request", "format-disk").Line(),
+         "no such request"},
+        {"arguments of the wrong kind",
+         MakeInstanceMessage().Set("request", "cli").Set("args", "dpi set 1 800").Line(),
+         "lacks its arguments"},
+        {"another data folder",
+         request({"dpi", "set", "1", "800"}).Set("data", folder / "elsewhere").Line(),
+         "nothing was done"},
+        {"another mouse", request({"dpi", "set", "1", "800"}).Set("mouse", "").Line(),
+         "system's devices"},
+        {"ten megabytes", "{" + std::string(10 * 1024 * 1024, ' ') + "}\n", "longer than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawClient client(socket);
+        ASSERT_TRUE(client.Connected());
+        client.Send(c.sent);  // the window may stop reading a long one early
+        const std::optional<std::string> answer = client.ReadToEnd();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_NE(answer->find(c.answered), std::string::npos) << *answer;
+    }
+    // Half a request, then silence: dropped after the window's idle time.
+    {
+        RawClient half(socket);
+        ASSERT_TRUE(half.Connected());
+        half.Send("{\"version\":1,\"request\":\"cli\",");
+        EXPECT_EQ(half.ReadToEnd(), "");
+    }
+    // Clients that go away in the middle of their answer, or of a watch.
+    for (const char* command : {"button", "watch"}) {
+        RawClient gone(socket);
+        ASSERT_TRUE(gone.Connected());
+        gone.Send(request({"--json", command}).Line());
+        if (std::string(command) == "watch") {
+            ASSERT_TRUE(gone.ReadLine().has_value());
+        }
+        gone.Close();
+    }
+    // Fifty at once, of every kind above; they all end, and the window stays responsive.
+    {
+        std::vector<std::thread> clients;
+        for (int i = 0; i < 50; ++i) {
+            clients.emplace_back([&, i] {
+                RawClient client(socket);
+                switch (i % 5) {
+                    case 0:
+                        break;  // silent
+                    case 1:
+                        client.Send("nonsense\n");
+                        break;
+                    case 2:
+                        client.Send(request({"dpi"}).Line());
+                        break;
+                    case 3:
+                        client.Send(request({"dpi"}).Set("version", 7).Line());
+                        break;
+                    default:
+                        client.Send("{\"version\":1,");
+                        break;
+                }
+                client.ReadToEnd();
+            });
+        }
+        for (std::thread& t : clients) {
+            t.join();
+        }
+    }
+    EXPECT_TRUE(window->Running());
+    EXPECT_EQ(Db(), db);
+    EXPECT_TRUE(SetFeatures(before).empty()) << Log().substr(before);
+    // And a real command still goes through.
+    CliResult r = cli.Run({"dpi", "set", "1", "800"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Config(1, L"dpi_group0_value"), L"800");
+    EXPECT_TRUE(Sent(before, "51 40")) << Log().substr(before);
+}
+
+// Another user's process: the socket's mode keeps it out, and the window's own check refuses
+// it even through a socket opened to all.
+TEST_F(TalvaneCliTest, TheWindowTakesNothingFromAnotherUser) {
+    if (!ThroughWindow()) {
+        GTEST_SKIP() << "needs a running window";
+    }
+    if (getuid() != 0) {
+        GTEST_SKIP() << "only root can connect as another user";
+    }
+    StartMouse("cable");
+    const std::string socket = cli.RuntimeDir() + "/Talvane.sock";
+    const std::string db = Db();
+    const std::string line = MakeInstanceMessage()
+                                 .Set("request", "cli")
+                                 .Set("args", std::vector<std::string>{"dpi", "set", "1", "800"})
+                                 .Set("folder", folder.Path())
+                                 .Set("config", folder / "config")
+                                 .Set("data", folder / "data")
+                                 .Set("mouse", hid)
+                                 .Line();
+    auto asAnotherUser = [&] {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (setuid(4242) != 0) {
+                _exit(2);
+            }
+            RawClient client(socket);
+            if (!client.Connected()) {
+                _exit(3);
+            }
+            client.Send(line);
+            const std::optional<std::string> answer = client.ReadToEnd();
+            _exit(answer && answer->empty() ? 4 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(asAnotherUser(), 3) << "the socket's mode lets nobody else connect";
+    // Open the way through the file system, so that only the window's own check is left.
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0711), 0);
+    ASSERT_EQ(chmod(cli.RuntimeDir().c_str(), 0711), 0);
+    ASSERT_EQ(chmod(socket.c_str(), 0666), 0);
+    EXPECT_EQ(asAnotherUser(), 4) << "closed without an answer";
+    EXPECT_EQ(Db(), db);
+    EXPECT_TRUE(window->Running());
+}
+
+// talvane-cli before a window that answers wrongly: it says so, exits 1 and does nothing alone.
+TEST_F(TalvaneCliTest, AWrongAnswerFromTheWindowIsAFailureWithAMessage) {
+    if (ThroughWindow()) {
+        GTEST_SKIP() << "plays a window of its own";
+    }
+    StartMouse("cable");
+    ScopedEnv runtime("XDG_RUNTIME_DIR", cli.RuntimeDir());
+    InstanceLock lock;
+    ASSERT_EQ(lock.TryTake(), InstanceLockState::kTaken);
+    struct Case {
+        const char* what;
+        std::string answer;  // sent after the request has been read; then the end
+        const char* said;
+    };
+    const Case cases[] = {
+        {"an older window", "refused\n", "older release"},
+        {"another version", MakeInstanceMessage().Set("version", 2).Set("exit", 0).Line(),
+         "version 2"},
+        {"garbage", "\x01\x02{{{\n", "not understood"},
+        {"an answer that breaks off",
+         MakeInstanceMessage().Set("out", "DPI level 1 set").Line() + "{\"version\":1,\"ex",
+         "ended the connection"},
+        {"an error", InstanceErrorAnswer("the store is busy").Line(), "the store is busy"},
+    };
+    const std::string db = Db();
+    const size_t before = Log().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = cli.RuntimeDir() + "/Talvane.sock";
+        std::filesystem::remove(path);
+        const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(listen(listener, 4), 0);
+        std::thread fake([&] {
+            pollfd waiting = {listener, POLLIN, 0};
+            if (poll(&waiting, 1, 30000) <= 0) {
+                return;  // the client never asked: the test fails on its exit code
+            }
+            const int fd = accept(listener, nullptr, nullptr);
+            std::string request;
+            char byte;
+            while (recv(fd, &byte, 1, 0) == 1 && byte != '\n') {
+                request += byte;
+            }
+            send(fd, c.answer.data(), c.answer.size(), MSG_NOSIGNAL);
+            close(fd);
+        });
+        CliResult r = cli.Run({"dpi", "set", "1", "800"});
+        fake.join();
+        close(listener);
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_EQ(r.err.rfind("talvane-cli: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Db(), db);
+    EXPECT_TRUE(Untouched(before)) << Log().substr(before);
+}
+
+// File names are the caller's: relative ones from its working folder, shown as typed.
+TEST_F(TalvaneCliTest, RelativeFileNamesAreTakenFromTheCallersFolder) {
+    StartMouse("cable");
+    const std::string work = folder / "work";
+    std::filesystem::create_directories(work);
+    cli.SetFolder(work);
+    ASSERT_EQ(cli.Run({"macro", "new"}).exitCode, 0);
+    CliResult r = cli.Run({"macro", "export", "1", "mine"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("written to mine.xml"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(work + "/mine.xml"));
+    r = cli.Run({"macro", "import", "mine.xml"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Imported mine.xml as macro 2"), std::string::npos) << r.out;
+    r = cli.Run({"profile", "export", "1", "p.xml"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = cli.Run({"--profile", "2", "profile", "import", "p.xml"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// talvane-cli: the mouse from the command line.
+// talvane-cli: the mouse from the command line; beside a running window, through it.
 #include <cstdio>
 
 #include "app/cli/CliCommands.h"
+#include "app/cli/CliForward.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliOutput.h"
 #include "app/cli/CliSession.h"
@@ -9,21 +10,15 @@
 int main(int argc, char** argv) {
     CliOptions options;
     std::string error;
-    if (!ParseCliOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "talvane-cli: %s\n\n%s", error.c_str(), CliUsage());
-        return kExitUsage;
+    const bool parsed = ParseCliOptions(argc, argv, options, error);
+    const auto print = [](bool toError, const std::string& text) {
+        std::fputs(text.c_str(), toError ? stderr : stdout);
+    };
+    if (std::optional<int> ended = CliBeforeCommand(parsed, error, options, print)) {
+        return *ended;
     }
-    if (options.help) {
-        std::fputs(CliUsage(), stdout);
-        return kExitDone;
-    }
-    if (options.version) {
-        std::printf("talvane-cli %s\n", TALVANE_VERSION);
-        return kExitDone;
-    }
-    if (options.words.empty()) {
-        std::fputs(CliUsage(), stderr);
-        return kExitUsage;
+    if (std::optional<int> forwarded = ForwardToWindow(argc, argv, options)) {
+        return *forwarded;
     }
     CliOutput out(options.json);
     CliSession session(options, out);

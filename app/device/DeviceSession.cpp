@@ -138,9 +138,22 @@ bool DeviceSession::RunTask(const PageTask& task) {
             return SendLighting(task.sendMask, mode, profile);
         }
         case kTaskSendDpi:
-            return commands_.SendDpiSettings(profile);
+            if (!commands_.SendDpiSettings(profile)) {
+                return false;
+            }
+            // The mouse now holds the stored level: its next report is compared with that.
+            if (profile == currentProfile_) {
+                dpiLevel_ = ReadPerformanceValues(db_, profile).dpiIndex;
+            }
+            return true;
         case kTaskSendReportRate:
-            return commands_.SendReportRate(profile);
+            if (!commands_.SendReportRate(profile)) {
+                return false;
+            }
+            if (profile == currentProfile_) {
+                rateCode_ = ReadPerformanceValues(db_, profile).reportRate;
+            }
+            return true;
         case kTaskSendSensor:
             return commands_.SendSensorSettings(profile);
         case kTaskSendDebounce:

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/buttonfunctions/ButtonFunctions.h"
 #include "app/device/DeviceConnector.h"
 #include "app/device/DeviceReports.h"
 #include "app/device/DeviceSession.h"
@@ -17,7 +18,6 @@
 #include "app/device/RecordingSessionView_test.h"
 #include "app/device/VirtualHidBackend.h"
 #include "app/device/VirtualMouseProcess_test.h"
-#include "app/buttonfunctions/ButtonFunctions.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
 #include "tests/support/TempFolder.h"
@@ -161,6 +161,27 @@ TEST_F(DeviceSessionTest, TheDpiButtonOnTheMouseUpdatesTheStoreWithoutACommand) 
     ASSERT_TRUE(PassUntil([&] { return Config(1, L"dpi_index") == L"2"; }));
     EXPECT_TRUE(view.Saw("dpi-level 2"));
     EXPECT_TRUE(SetFeatures(mark).empty());
+}
+
+// A level set from the page or the command line is what the mouse's next report is compared
+// with: the button's step from it is stored and shown, even onto the level read at the start.
+TEST_F(DeviceSessionTest, TheDpiButtonAfterASentLevelIsStoredAndShown) {
+    VirtualMouseRun mouse(dir, {"--mode", "cable"});
+    Connect(mouse, 2);
+    tasks.Push(kTaskInitialSync);
+    session.RunPass();
+    ASSERT_TRUE(session.Synced());
+    ASSERT_EQ(Config(1, L"dpi_index"), L"1");
+    ASSERT_TRUE(db.SetConfigValue(1, L"dpi_index", L"0"));
+    ASSERT_TRUE(db.SetConfigValue(1, L"report_rate", L"1"));
+    ASSERT_TRUE(session.RunTask(kTaskSendDpi));
+    ASSERT_TRUE(session.RunTask(kTaskSendReportRate));
+    EXPECT_EQ(session.CurrentDpiLevel(), 0);
+    EXPECT_EQ(session.ReportRateCode(), 1);
+    view.Clear();
+    mouse.Send("dpi-button");  // from level 1 to level 2, the one the start read
+    ASSERT_TRUE(PassUntil([&] { return Config(1, L"dpi_index") == L"1"; }));
+    EXPECT_TRUE(view.Saw("dpi-level 1"));
 }
 
 TEST_F(DeviceSessionTest, TasksSendExactlyTheirReportsInOrder) {

@@ -210,7 +210,7 @@ void DeviceMainDlg::StartDevice() {
         return;
     }
     DeviceDataDB& store = DeviceDataDB::Instance();
-    runtime_.Connect(*this, devices_, deviceType_, store);
+    runtime_.Connect(workerViews_, devices_, deviceType_, store);
     if (!runtime_.IsConnectedUp()) {
         return;
     }
@@ -267,6 +267,22 @@ void DeviceMainDlg::TakeInstanceRequest(InstanceRequest request) {
                 break;
         }
     });
+}
+
+void DeviceMainDlg::RefreshPagesFromStore() {
+    uiCalls_.Post([this] {
+        // The command line may have switched the profile.
+        const int active = DeviceDataDB::Instance().GetActiveProfile();
+        if (active >= 1) {
+            currentProfile_ = active;
+        }
+        ShowProfileName();
+    });
+    // What a sync's refresh asks of the view, each handed to the UI thread.
+    RefreshButtonPage();
+    RefreshMacroPage();
+    LoadPerformanceSettings();
+    RefreshLightPage();
 }
 
 void DeviceMainDlg::AddTrayIcon() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/console/HeadlessSessionView.h"
+#include "app/console/SessionViewFanOut.h"
 #include "app/devicedesc/DeviceDescription.h"
 #include "app/devicedesc/DeviceList.h"
 #include "app/mainwnd/FrameLayout.h"
@@ -74,6 +75,14 @@ public:
     void ApplyLanguageTexts();
     // A request of another copy, from the instance socket's thread: handed to the UI thread.
     void TakeInstanceRequest(InstanceRequest request);
+    // From any thread (a talvane-cli command run for a client): the profile and the pages show
+    // the store again, as after a sync; an editor open on a page keeps what is typed in it.
+    void RefreshPagesFromStore();
+    // From any thread: the call runs on the UI thread, after the window's start; dropped when
+    // the window closes first.
+    void CallOnUiThread(std::function<void()> call) { uiCalls_.Post(std::move(call)); }
+    // The worker's view: this window, and the watches attached beside it.
+    SessionViewFanOut& WorkerViews() { return workerViews_; }
 
     // ---- toolkit ----
     void InitUI(Quorl::CRect rect) override;
@@ -181,6 +190,7 @@ private:
 
     DeviceRuntime& runtime_;
     UiCallQueue uiCalls_;
+    SessionViewFanOut workerViews_{*this};
     DeviceList devices_;
     DeviceDescription description_;
     int deviceType_ = 0;

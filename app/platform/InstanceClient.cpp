@@ -24,6 +24,11 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;
@@ -49,29 +54,38 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
 
 }  // namespace
 
-std::optional<std::string> ExchangeInstanceLine(const std::string& path, std::string_view line,
-                                                int timeoutMs) {
+int ConnectInstanceSocket(const std::string& path, int timeoutMs) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.empty() || path.size() >= sizeof address.sun_path) {
-        return std::nullopt;
+        return -1;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.get() < 0) {
-        return std::nullopt;
+        return -1;
     }
     if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         // A full backlog: the connection completes once the server accepts.
         if ((errno != EAGAIN && errno != EINPROGRESS) || !WaitFor(fd.get(), POLLOUT, deadline)) {
-            return std::nullopt;
+            return -1;
         }
     }
     // Only a copy of this user's own is asked anything.
     ucred peer{};
     socklen_t size = sizeof peer;
     if (getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid()) {
+        return -1;
+    }
+    return fd.release();
+}
+
+std::optional<std::string> ExchangeInstanceLine(const std::string& path, std::string_view line,
+                                                int timeoutMs) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    Fd fd(ConnectInstanceSocket(path, timeoutMs));
+    if (fd.get() < 0) {
         return std::nullopt;
     }
     std::size_t sent = 0;

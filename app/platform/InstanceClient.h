@@ -10,6 +10,11 @@
 
 constexpr int kInstanceClientTimeoutMs = 2000;
 
+// A connected socket (non-blocking, close-on-exec) to the running copy of this user at path, or -1
+// when none listens there (no socket, nobody behind it, another user's, no connection within
+// timeoutMs).
+int ConnectInstanceSocket(const std::string& path, int timeoutMs = kInstanceClientTimeoutMs);
+
 // Sends one line (with its '\n') to the running copy's socket at path and returns its answer
 // line without the '\n'; nothing when there is no running copy of this user, or it does not
 // answer within timeoutMs.

@@ -36,6 +36,27 @@ std::optional<InstanceRequest> ParseInstanceRequest(std::string_view line) {
     return std::nullopt;
 }
 
+InstanceMessage MakeInstanceMessage() {
+    return InstanceMessage().Set("version", kInstanceProtocolVersion);
+}
+
+InstanceMessage InstanceErrorAnswer(const std::string& text) {
+    return MakeInstanceMessage().Set("error", text);
+}
+
+std::string InstanceVersionProblem(const InstanceMessage& message, const std::string& peer) {
+    const std::optional<int64_t> version = message.Number("version");
+    if (version == kInstanceProtocolVersion) {
+        return {};
+    }
+    const std::string ours = std::to_string(kInstanceProtocolVersion);
+    if (!version) {
+        return peer + " names no protocol version (this side speaks version " + ours + ")";
+    }
+    return peer + " speaks protocol version " + std::to_string(*version) + ", this side version " +
+           ours + "; use talvane and talvane-cli of the same release";
+}
+
 std::string InstanceSocketPath(std::string* problem) {
     InstanceLockPlace place = FindInstanceFilePlace("Talvane.sock");
     if (problem != nullptr) {

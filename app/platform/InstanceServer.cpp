@@ -18,8 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Connections served at once; a flood of silent ones drops the oldest.
-constexpr std::size_t kMaxPending = 8;
+// Connections read at once; a flood of silent ones drops the oldest.
+constexpr std::size_t kMaxPending = 16;
 
 struct Pending {
     int fd;
@@ -33,7 +33,9 @@ std::string Errno(const char* what) {
 
 void Answer(int fd, std::string_view answer) {
     std::string text(answer);
-    text += '\n';
+    if (text.empty() || text.back() != '\n') {
+        text += '\n';
+    }
     // Non-blocking and short: a peer that does not read loses its answer, not our time.
     (void)!send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
@@ -44,13 +46,41 @@ bool SameUser(int fd) {
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
 }
 
+// A JSON request may be longer than a word's line.
+std::size_t LineLimit(const std::string& line) {
+    return !line.empty() && line[0] == '{' ? kMaxInstanceRequest : kMaxInstanceLine;
+}
+
 }  // namespace
+
+bool InstanceServer::TakeJsonRequest(int fd, std::string_view line, std::string rest) {
+    std::string problem;
+    std::optional<InstanceMessage> request = InstanceMessage::Parse(line, &problem);
+    if (!request) {
+        TraceFailure("instance socket: a request that is not understood: " + problem);
+        Answer(fd, InstanceErrorAnswer("the request is not understood (" + problem + ")").Line());
+        return true;
+    }
+    if (std::string version = InstanceVersionProblem(*request, "the request"); !version.empty()) {
+        TraceFailure("instance socket: " + version);
+        Answer(fd, InstanceErrorAnswer(version).Line());
+        return true;
+    }
+    const std::string* kind = request->Text("request");
+    if (kind == nullptr || *kind != "cli" || !commands_) {
+        TraceFailure("instance socket: an unknown JSON request refused");
+        Answer(fd, InstanceErrorAnswer("this Talvane takes no such request").Line());
+        return true;
+    }
+    commands_(std::move(*request), std::make_unique<InstanceConnection>(fd, std::move(rest)));
+    return false;
+}
 
 InstanceServer::~InstanceServer() {
     Stop();
 }
 
-bool InstanceServer::Start(Handler handler, int idleMs) {
+bool InstanceServer::Start(Handler handler, CommandHandler commands, int idleMs) {
     Stop();
     problem_.clear();
     path_ = InstanceSocketPath(&problem_);
@@ -92,6 +122,7 @@ bool InstanceServer::Start(Handler handler, int idleMs) {
         return fail(Errno("has no wake-up pipe"));
     }
     handler_ = std::move(handler);
+    commands_ = std::move(commands);
     thread_ = std::thread([this, idleMs] { Run(idleMs); });
     return true;
 }
@@ -150,8 +181,10 @@ void InstanceServer::Run(int idleMs) {
                 continue;
             }
             // Never more than the longest line: the line cannot outgrow the limit.
-            char buffer[kMaxInstanceLine];
-            const ssize_t got = recv(p.fd, buffer, kMaxInstanceLine - p.line.size(), MSG_DONTWAIT);
+            char buffer[4096];
+            const std::size_t limit = LineLimit(p.line);
+            const std::size_t room = std::max<std::size_t>(limit - p.line.size(), 1);
+            const ssize_t got = recv(p.fd, buffer, std::min(room, sizeof buffer), MSG_DONTWAIT);
             if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
                 continue;
             }
@@ -162,12 +195,23 @@ void InstanceServer::Run(int idleMs) {
             }
             p.line.append(buffer, static_cast<std::size_t>(got));
             const std::size_t end = p.line.find('\n');
-            if (end == std::string::npos && p.line.size() < kMaxInstanceLine) {
+            if (end == std::string::npos && p.line.size() < LineLimit(p.line)) {
                 continue;
             }
-            if (end == std::string::npos) {
+            const bool json = p.line[0] == '{';
+            if (end == std::string::npos || end >= LineLimit(p.line)) {
                 TraceFailure("instance socket: request line too long; refused");
-                Answer(p.fd, kInstanceAnswerRefused);
+                Answer(p.fd,
+                       json ? InstanceErrorAnswer("the request is longer than " +
+                                                  std::to_string(kMaxInstanceRequest) + " bytes")
+                                  .Line()
+                            : std::string(kInstanceAnswerRefused));
+            } else if (json) {
+                const std::string_view line = std::string_view(p.line).substr(0, end);
+                if (!TakeJsonRequest(p.fd, line, p.line.substr(end + 1))) {
+                    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
             } else if (const auto request =
                            ParseInstanceRequest(std::string_view(p.line).substr(0, end))) {
                 handler_(*request);

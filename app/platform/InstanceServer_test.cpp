@@ -11,13 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "app/platform/InstanceClient.h"
 #include "app/startup/Trace.h"
+#include "tests/support/RawSocketClient.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -57,51 +61,6 @@ private:
     std::mutex lock_;
     std::vector<InstanceRequest> requests_;
     std::vector<std::string> traces_;
-};
-
-// A connection that sends what a test tells it, byte for byte.
-class RawClient {
-public:
-    explicit RawClient(const std::string& path) {
-        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawClient() { Close(); }
-    bool Connected() const { return connected_; }
-    bool Send(const std::string& bytes) {
-        return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-               static_cast<ssize_t>(bytes.size());
-    }
-    // Everything the server sends until it closes the connection; nullopt when it keeps it
-    // open past a guard far beyond any timeout of the server's.
-    std::optional<std::string> ReadToEnd() {
-        std::string all;
-        for (;;) {
-            pollfd p = {fd_, POLLIN, 0};
-            if (poll(&p, 1, 20000) <= 0) {
-                return std::nullopt;
-            }
-            char buffer[512];
-            const ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
-            if (got <= 0) {
-                return all;
-            }
-            all.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-    void Close() {
-        if (fd_ >= 0) {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_ = -1;
-    bool connected_ = false;
 };
 
 class InstanceServerTest : public ::testing::Test {
@@ -284,6 +243,124 @@ TEST_F(InstanceServerTest, WithoutASafeFolderNothingListens) {
     EXPECT_FALSE(server.Start(record.Handler()));
     EXPECT_NE(server.Problem().find("not a folder"), std::string::npos) << server.Problem();
     EXPECT_FALSE(server.Running());
+}
+
+// A JSON request of this version goes with its connection to the command handler, which
+// answers it from a thread of its own, line by line, and may ask the client back.
+TEST_F(InstanceServerTest, AJsonRequestIsHandedOverWithItsConnection) {
+    std::vector<std::thread> served;
+    std::mutex lock;
+    ASSERT_TRUE(server.Start(
+        record.Handler(), [&](InstanceMessage request, std::unique_ptr<InstanceConnection> client) {
+            std::lock_guard guard(lock);
+            served.emplace_back([request = std::move(request), client = std::move(client)] {
+                const InstanceMessage::Strings* args = request.List("args");
+                client->Queue(MakeInstanceMessage().Set("out", args ? args->front() : "none"));
+                client->Queue(MakeInstanceMessage().Set("ask", "sure?"));
+                const std::optional<std::string> answer = client->ReadLine(20000);
+                client->Queue(MakeInstanceMessage().Set("exit", answer ? 0 : 1));
+                client->Flush(20000);
+            });
+        }));
+    RawClient client(SocketPath());
+    ASSERT_TRUE(client.Connected());
+    client.Send(MakeInstanceMessage()
+                    .Set("request", "cli")
+                    .Set("args", InstanceMessage::Strings{"dpi"})
+                    .Line());
+    EXPECT_EQ(client.ReadLine(), R"({"version":1,"out":"dpi"})");
+    EXPECT_EQ(client.ReadLine(), R"({"version":1,"ask":"sure?"})");
+    client.Send("{\"answer\":\"y\"}\n");
+    EXPECT_EQ(client.ReadLine(), R"({"version":1,"exit":0})");
+    std::vector<std::thread> done;
+    {
+        std::lock_guard guard(lock);
+        done.swap(served);
+    }
+    for (std::thread& t : done) {
+        t.join();
+    }
+    EXPECT_TRUE(record.Requests().empty());
+}
+
+TEST_F(InstanceServerTest, JsonThatIsNotUnderstoodIsAnsweredWithAnError) {
+    std::atomic<bool> handed{false};
+    ASSERT_TRUE(
+        server.Start(record.Handler(),
+                     [&](InstanceMessage, std::unique_ptr<InstanceConnection>) { handed = true; }));
+    struct Case {
+        const char* what;
+        std::string line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"another version",
+         R"({"version":3,"request":"cli"})"
+         "\n",
+         "version 3"},
+        {"no version",
+         R"({"request":"cli"})"
+         "\n",
+         "no protocol version"},
+        {"an unknown request",
+         R"({"version":1,"request":"show"})"
+         "\n",
+         "no such request"},
+        {"broken JSON", "{\"version\":1,\n", "not understood"},
+        {"longer than the limit", "{" + std::string(kMaxInstanceRequest, ' ') + "}\n",
+         "longer than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawClient client(SocketPath());
+        ASSERT_TRUE(client.Connected());
+        client.Send(c.line);
+        const std::optional<std::string> answer = client.ReadToEnd();
+        ASSERT_TRUE(answer);
+        const std::optional<InstanceMessage> message =
+            InstanceMessage::Parse(answer->substr(0, answer->find('\n')));
+        ASSERT_TRUE(message) << *answer;
+        EXPECT_EQ(message->Number("version"), kInstanceProtocolVersion);
+        ASSERT_NE(message->Text("error"), nullptr) << *answer;
+        EXPECT_NE(message->Text("error")->find(c.error), std::string::npos) << *answer;
+    }
+    EXPECT_FALSE(handed);
+    // The word requests still work beside them.
+    EXPECT_TRUE(SendInstanceRequest(InstanceRequest::kComeForward));
+}
+
+// A client that stops reading is given up once its unread answer grows too large, without
+// holding up the thread that answers it.
+TEST_F(InstanceServerTest, AClientThatDoesNotReadIsGivenUp) {
+    std::unique_ptr<InstanceConnection> kept;
+    std::mutex lock;
+    ASSERT_TRUE(server.Start(record.Handler(),
+                             [&](InstanceMessage, std::unique_ptr<InstanceConnection> client) {
+                                 std::lock_guard guard(lock);
+                                 kept = std::move(client);
+                             }));
+    RawClient client(SocketPath());
+    client.Send(MakeInstanceMessage().Set("request", "cli").Line());
+    for (int i = 0; i < 2000; ++i) {
+        {
+            std::lock_guard guard(lock);
+            if (kept != nullptr) {
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::lock_guard guard(lock);
+    ASSERT_NE(kept, nullptr);
+    const std::string chunk(64 * 1024, 'x');
+    size_t queued = 0;
+    while (!kept->Gone() && queued < 2 * InstanceConnection::kMaxQueued) {
+        kept->Queue(MakeInstanceMessage().Set("out", chunk));
+        queued += chunk.size();
+    }
+    EXPECT_GE(queued, InstanceConnection::kMaxQueued - chunk.size());
+    EXPECT_TRUE(kept->Gone());
+    EXPECT_FALSE(kept->Flush(1000));
 }
 
 }  // namespace

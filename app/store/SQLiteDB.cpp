@@ -112,6 +112,10 @@ int SQLiteDB::Changes() const {
     return handle_ == nullptr ? 0 : sqlite3_changes(handle_);
 }
 
+int64_t SQLiteDB::TotalChanges() const {
+    return handle_ == nullptr ? 0 : sqlite3_total_changes64(handle_);
+}
+
 bool SQLiteDB::IsReadOnly() const {
     return handle_ != nullptr && sqlite3_db_readonly(handle_, "main") == 1;
 }

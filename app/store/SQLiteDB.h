@@ -40,6 +40,8 @@ public:
     int64_t LastInsertRowId() const;
     // Rows the last INSERT, UPDATE or DELETE changed; 0 without a connection.
     int Changes() const;
+    // Rows changed through this connection since it was opened; 0 without one.
+    int64_t TotalChanges() const;
     // Whether the open connection can only read (a read-only file or folder).
     bool IsReadOnly() const;
     // SQLite's text for the last failure, for the trace.

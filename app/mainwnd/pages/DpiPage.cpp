@@ -188,8 +188,15 @@ void DpiPage::Fill() {
     }
     const PerformanceValues v = ReadPerformanceValues(services_.store, services_.profile());
     CheckReportRate(v.reportRate);
+    // A level whose entry is open keeps what is typed there, and stays the one being edited.
+    int editing = 0;
     for (int level = 1; level <= kDpiLevels; ++level) {
-        ShowLevelValue(level, v.dpiValues[level - 1]);
+        const ValueEditWnd* entry = Level(level).GetEditWindow();
+        if (entry != nullptr && entry->IsVisible()) {
+            editing = level;
+        } else {
+            ShowLevelValue(level, v.dpiValues[level - 1]);
+        }
     }
     count_->SetCurSel(-1);
     for (int i = 0; i < count_->GetItemCount(); ++i) {
@@ -197,8 +204,10 @@ void DpiPage::Fill() {
             count_->SetCurSel(i);
         }
     }
-    EnableLevels(v.dpiCount);
-    MakeCurrent(std::clamp(v.dpiIndex + 1, 1, kDpiLevels));
+    EnableLevels(std::max(v.dpiCount, editing));
+    if (editing == 0) {
+        MakeCurrent(std::clamp(v.dpiIndex + 1, 1, kDpiLevels));
+    }
 }
 
 void DpiPage::ShowActiveLevel(int index) {

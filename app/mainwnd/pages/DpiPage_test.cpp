@@ -176,6 +176,36 @@ TEST_F(DpiPageTest, TheWorkersReportsReachThePageOnlyOnTheUiThread) {
     EXPECT_FALSE(Level(3).IsEnabled());
 }
 
+// A change from the command line reaches the page at once, but not into an entry a person is
+// typing in: that keeps its text and stays open on its level.
+TEST_F(DpiPageTest, ARefreshFromTheStoreLeavesAnOpenEntryAsTyped) {
+    window.OnMessage(LevelId(3), 2, 0, 0);
+    Level(3).ShowEditor();
+    ValueEditWnd* entry = Level(3).GetEditWindow();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->IsVisible());
+    entry->SetText(CString(L"4321"));
+    const int profile = window.CurrentProfile();
+    DeviceDataDB::Instance().SetConfigValue(profile, L"dpi_group0_value", L"2500");
+    DeviceDataDB::Instance().SetConfigValue(profile, L"dpi_group2_value", L"7000");
+    DeviceDataDB::Instance().SetConfigValue(profile, L"dpi_index", L"0");
+    window.RefreshPagesFromStore();
+    EXPECT_EQ(Level(1).GetValue(), 1000) << "only on the UI thread";
+    window.RunUiCalls();
+    EXPECT_EQ(Level(1).GetValue(), 2500);
+    EXPECT_TRUE(entry->IsVisible());
+    EXPECT_EQ(std::wstring(entry->GetText().GetString()), L"4321");
+    EXPECT_EQ(CheckedLevel(), 3);
+    EXPECT_EQ(window.GetDpiPage()->CurrentLevel(), 3);
+
+    // Without an open entry the page follows the store whole, the active level too.
+    Level(3).HideEditor();
+    window.RefreshPagesFromStore();
+    window.RunUiCalls();
+    EXPECT_EQ(Level(3).GetValue(), 7000);
+    EXPECT_EQ(CheckedLevel(), 1);
+}
+
 // The page on its own, built into a spare container: the resets ask first, and what is
 // stored is queued as the operations return it.
 TEST_F(DpiPageTest, ResetsAskFirstThenStoreTheDefaultsAndQueueTheirTasks) {

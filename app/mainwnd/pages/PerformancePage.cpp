@@ -203,7 +203,11 @@ void PerformancePage::Fill() {
         return;
     }
     const PerformanceValues v = ReadPerformanceValues(services_.store, services_.profile());
-    debounce_->SetTitle(std::to_wstring(v.debounce).c_str());
+    // An open entry keeps what is typed in it.
+    const CEditWnd* entry = debounce_->GetEditWindow();
+    if (entry == nullptr || !entry->IsVisible()) {
+        debounce_->SetTitle(std::to_wstring(v.debounce).c_str());
+    }
     for (int i = 0; i < kSensorOptions; ++i) {
         sensor_[i]->SetControlCheck(v.sensorOptions[i]);
     }
