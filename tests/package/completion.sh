@@ -35,17 +35,29 @@ bash_cases=(
     "bogus set '' | "
     "info '' | "
 )
-for case in "${bash_cases[@]}"; do
-    words=${case% | *}; expected=${case##* | }
-    [ "$expected" = "$case" ] && expected=""
-    out=$(bash -c '
+complete_bash() {
+    bash -c '
         source "$1"; shift
         eval "COMP_WORDS=(talvane-cli $1)"
         COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
         _talvane_cli
-        echo "${COMPREPLY[*]}"' _ "$source_dir/completion/talvane-cli.bash" "$words" 2>&1)
-    [ "$out" = "$expected" ] || fail "bash: talvane-cli $words -> '$out', expected '$expected'"
-done
+        echo "${COMPREPLY[*]}"' _ "$source_dir/completion/talvane-cli.bash" "$1" 2>&1
+}
+
+# Each "words | expected" case through the shell's runner.
+check_cases() {
+    local shell=$1 case words expected out
+    shift
+    for case in "$@"; do
+        words=${case% | *}; expected=${case##* | }
+        [ "$expected" = "$case" ] && expected=""
+        out=$("complete_$shell" "$words")
+        out=${out% }
+        [ "$out" = "$expected" ] ||
+            fail "$shell: talvane-cli $words -> '$out', expected '$expected'"
+    done
+}
+check_cases bash "${bash_cases[@]}"
 
 # zsh: the same questions through the function zsh would call.
 cat >"$work/run.zsh" <<'ZSH'
@@ -75,20 +87,14 @@ zsh_cases=(
     "bogus '' | "
     "bogus set '' | "
 )
-for case in "${zsh_cases[@]}"; do
-    words=${case% | *}; expected=${case##* | }
-    [ "$expected" = "$case" ] && expected=""
-    out=$(FPATH=$source_dir/completion zsh -f "$work/run.zsh" "$words" 2>&1)
-    out=${out% }
-    [ "$out" = "$expected" ] || fail "zsh: talvane-cli $words -> '$out', expected '$expected'"
-done
+complete_zsh() { FPATH=$source_dir/completion zsh -f "$work/run.zsh" "$1" 2>&1; }
+check_cases zsh "${zsh_cases[@]}"
 
 # Every command of --help is completed by both.
 commands=$("$program_dir/talvane-cli" --help | sed -n '/^Commands:/,/^$/p' |
     sed -nE 's/^  ([a-z][a-z-]+).*/\1/p' | sort -u)
-all_bash=$(bash -c 'source "$1"; COMP_WORDS=(talvane-cli ""); COMP_CWORD=1; _talvane_cli
-    echo "${COMPREPLY[*]}"' _ "$source_dir/completion/talvane-cli.bash")
-all_zsh=$(FPATH=$source_dir/completion zsh -f "$work/run.zsh" "''")
+all_bash=$(complete_bash "''")
+all_zsh=$(complete_zsh "''")
 for command in $commands; do
     grep -qw -- "$command" <<<"$all_bash" || fail "bash does not complete the command $command"
     grep -qw -- "$command" <<<"$all_zsh" || fail "zsh does not complete the command $command"
