@@ -4,6 +4,7 @@
   make_skin.py --list                       relative paths of every file it writes
   make_skin.py --out DIR --work DIR         render everything into DIR (SVGs kept in --work)
   make_skin.py --out DIR --sheet FILE       contact sheet of a built skin folder
+  make_skin.py --icons DIR --work DIR       the program's icon as a hicolor theme tree in DIR
   --rsvg PATH                               rsvg-convert to use (default: from PATH)
 """
 
@@ -31,6 +32,9 @@ except ImportError as missing:
 
 TRAY_ICON = 'Pellmire.ico'
 TRAY_SIZES = (16, 32, 48)
+# The desktop's icon (the tray icon's drawing), named as the desktop entry's Icon= key.
+APP_ICON = 'talvane'
+APP_ICON_SIZES = (16, 32, 48, 64, 128, 256)
 # The wait dialog fills with grey 51; the splash window with the dialog fill.
 SPINNERS = {'loading.gif': (51, 51, 51), 'loading/loading.gif': t.WINDOW_FILL}
 
@@ -85,6 +89,22 @@ def tray_icon_svg(size):
             + ''.join(c.items) + '</svg>\n')
 
 
+def icon_outputs():
+    return ([f'hicolor/{n}x{n}/apps/{APP_ICON}.png' for n in APP_ICON_SIZES]
+            + [f'hicolor/scalable/apps/{APP_ICON}.svg'])
+
+
+def build_icons(rsvg, out, work):
+    """Each pixel size drawn for itself, as the tray's are; the scalable one is the largest."""
+    for size in APP_ICON_SIZES:
+        render(rsvg, tray_icon_svg(size), os.path.join(work, f'icon_{size}.svg'),
+               os.path.join(out, f'hicolor/{size}x{size}/apps/{APP_ICON}.png'), size, size)
+    scalable = os.path.join(out, f'hicolor/scalable/apps/{APP_ICON}.svg')
+    os.makedirs(os.path.dirname(scalable), exist_ok=True)
+    with open(scalable, 'w', encoding='utf-8') as f:
+        f.write(tray_icon_svg(APP_ICON_SIZES[-1]))
+
+
 def build(rsvg, out, work):
     for strip in all_strips():
         svg_text = strip_svg(strip.frames, strip.width, strip.height, strip.draw)
@@ -109,18 +129,21 @@ def main():
     parser.add_argument('--out')
     parser.add_argument('--work')
     parser.add_argument('--sheet')
+    parser.add_argument('--icons')
     parser.add_argument('--rsvg', help='path of rsvg-convert (default: from PATH)')
     args = parser.parse_args()
     try:
         if args.list:
-            print('\n'.join(outputs()))
+            print('\n'.join(icon_outputs() if args.icons else outputs()))
+        elif args.icons and args.work:
+            build_icons(renderer(args.rsvg), args.icons, args.work)
         elif args.sheet and args.out:
             import contact_sheet
             contact_sheet.write(renderer(args.rsvg), args.out, all_strips(), outputs(), args.sheet)
         elif args.out and args.work:
             build(renderer(args.rsvg), args.out, args.work)
         else:
-            parser.error('give --list, --out with --work, or --out with --sheet')
+            parser.error('give --list, --out with --work, --out with --sheet or --icons with --work')
     except (BuildError, OSError, ValueError) as error:
         print(f'make_skin: error: {error}', file=sys.stderr)
         return 1

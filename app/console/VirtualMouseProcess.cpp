@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/device/VirtualHidProtocol.h"
 #include "app/startup/Paths.h"
 #include "quorl/core/Utf8.h"
 
@@ -20,14 +21,11 @@ extern char** environ;
 
 namespace {
 
-bool HasInterface(const std::string& folder) {
+// The mouse says when the interfaces of its mode are all there; one of them alone may not be
+// the one the connection looks for.
+bool HasInterfaces(const std::string& folder) {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.path().extension() == ".hid") {
-            return true;
-        }
-    }
-    return false;
+    return std::filesystem::exists(folder + "/" + VirtualHid::kReadyFile, error);
 }
 
 }  // namespace
@@ -78,10 +76,10 @@ bool VirtualMouseProcess::Start(const std::string& mode, int deviceType) {
         std::fprintf(stderr, "talvane: cannot start %s\n", program.c_str());
         return false;
     }
-    for (int i = 0; i < 100 && !HasInterface(folder_); ++i) {
+    for (int i = 0; i < 100 && !HasInterfaces(folder_); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (!HasInterface(folder_)) {
+    if (!HasInterfaces(folder_)) {
         std::fprintf(stderr, "talvane: the virtual mouse did not appear in %s\n", folder_.c_str());
         return false;
     }

@@ -16,6 +16,9 @@ namespace VirtualHid {
 
 inline constexpr const char* kDescriptorSuffix = ".hid";
 inline constexpr const char* kSocketSuffix = ".sock";
+// Put in the folder once the interfaces of the starting mode are all presented, so that a
+// program that started the mouse does not look while only some of them are there.
+inline constexpr const char* kReadyFile = "virtual-mouse.ready";
 inline constexpr size_t kMaxMessage = 128;
 
 // First byte of every message.

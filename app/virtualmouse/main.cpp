@@ -462,6 +462,11 @@ int main(int argc, char** argv) {
     }
     Server server(dir, model, state.empty() ? dir + "/virtual-mouse.state" : state,
                   log.empty() ? dir + "/virtual-mouse.log" : log, bluez.get());
+    const std::string ready = dir + "/" + VirtualHid::kReadyFile;
+    unlink(ready.c_str());
     server.SetMode(links);
-    return server.Run();
+    std::ofstream(ready).close();
+    const int code = server.Run();
+    unlink(ready.c_str());
+    return code;
 }
