@@ -10,8 +10,10 @@
 #include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/NotificationRoute.h"
 #include "app/mainwnd/ProfileFileDialogs.h"
+#include "app/mainwnd/pages/MacroPageIds.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/store/DeviceDataDB.h"
+#include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/core/MControlFont.h"
 
@@ -232,6 +234,25 @@ TEST_F(MainWindowTest, AProfileFileThatIsNotOneIsRefusedWithNothingStored) {
     platform->SetNextFileChoice(L"/proc/no-such-folder/p.xml");
     EXPECT_EQ(ExportProfileThroughDialog(window.GetSafeHwnd(), store, 1, true).kind,
               ProfileFileOutcome::kRefused);
+}
+
+// The button page's macro box follows the macro page: a new macro is offered at once, a deleted
+// one is gone.
+TEST_F(MainWindowTest, TheButtonPagesMacroBoxFollowsTheMacroPage) {
+    auto& box = *static_cast<MComboBox*>(window.GetControl(kButtonsPageId)->GetControl(72));
+    auto names = [&] {
+        std::vector<std::wstring> out;
+        for (int i = 0; i < box.GetItemCount(); ++i) {
+            out.push_back(box.GetItemText(i).GetString());
+        }
+        return out;
+    };
+    const size_t before = names().size();
+    window.OnMessage(MacroPageIds::kNew, 2, 0, 0);
+    ASSERT_EQ(names().size(), before + 1);
+    EXPECT_EQ(names().back(), L"Custom 1");
+    window.OnWindowMessage(kMsgMacroMenu, 0, MacroPageIds::kMenuDelete);
+    EXPECT_EQ(names().size(), before);
 }
 
 TEST_F(MainWindowTest, QuitTakesOnlyItsOwnParameterAndTextsFollowTheLanguage) {
