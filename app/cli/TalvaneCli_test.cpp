@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -835,8 +837,12 @@ TEST_F(TalvaneCliTest, AWrongAnswerFromTheWindowIsAFailureWithAMessage) {
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
         ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ASSERT_EQ(listen(listener, 4), 0);
+        // The client is forked from this process: only once the fake is parked in poll(),
+        // holding no allocator lock, so the child cannot inherit one taken mid-start.
+        std::atomic<bool> parked{false};
         std::thread fake([&] {
             pollfd waiting = {listener, POLLIN, 0};
+            parked = true;
             if (poll(&waiting, 1, 30000) <= 0) {
                 return;  // the client never asked: the test fails on its exit code
             }
@@ -849,6 +855,10 @@ TEST_F(TalvaneCliTest, AWrongAnswerFromTheWindowIsAFailureWithAMessage) {
             send(fd, c.answer.data(), c.answer.size(), MSG_NOSIGNAL);
             close(fd);
         });
+        while (!parked) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         CliResult r = cli.Run({"dpi", "set", "1", "800"});
         fake.join();
         close(listener);
