@@ -11,16 +11,14 @@ manager, a larger scale comes from sizing the window to WIDTH x HEIGHT.
 """
 import hashlib
 import os
-import subprocess
 import sys
-import tempfile
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "support"))
 import xvfb_screen  # noqa: E402
-from lighting_page_screens import size_window, wait_for, window_geometry  # noqa: E402
-from program_session import click, environment  # noqa: E402
+from program_session import (click, program_on_screen, size_window,  # noqa: E402
+                             window_geometry)
 
 TAB_PITCH = 56
 STRIP_LEFT, STRIP_TOP = 25, 75
@@ -41,58 +39,25 @@ def main():
     program_dir, screens, framebuffer, lang = sys.argv[1:5]
     size = (int(sys.argv[5]), int(sys.argv[6])) if len(sys.argv) > 6 else None
     os.makedirs(screens, exist_ok=True)
-    with tempfile.TemporaryDirectory() as home:
-        env = environment(home)
-        os.makedirs(os.path.join(home, "config/Talvane"), exist_ok=True)
-        with open(os.path.join(home, "config/Talvane/settings.ini"), "w") as f:
-            f.write("[Talvane]\nLCID=%s\nDeviceType=101\n" % lang)
-        mouse = subprocess.Popen(
-            [os.path.join(program_dir, "talvane-virtual-mouse"), "--dir",
-             env["TALVANE_VIRTUAL_HID_DIR"], "--mode", "receiver"],
-            env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window = None
-        try:
-            wait_for(lambda: any(n.endswith(".hid")
-                                 for n in os.listdir(env["TALVANE_VIRTUAL_HID_DIR"])),
-                     30, "no virtual mouse")
-            window = subprocess.Popen([os.path.join(program_dir, "talvane")], env=env,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for(lambda: subprocess.run(["xwininfo", "-name", "Talvane"],
-                                            capture_output=True).returncode == 0, 30,
-                     "no window named Talvane")
-            time.sleep(5)  # the first frames and the mouse's first read
-            if size:
-                size_window(window_geometry()[0], *size)
-                time.sleep(2)
-            _, x, y, width, height = window_geometry()
-            suffix = "-%.1f" % (height / 780) if size else ""
-            seen = {}
-            for index, name in enumerate(TABS):
-                click(x + STRIP_LEFT + TAB_PITCH // 2,
-                      y + STRIP_TOP + TAB_PITCH * index + TAB_PITCH // 2)
-                time.sleep(2)
-                digest = page_digest(framebuffer, x, y, width, height)
-                if digest in seen:
-                    raise SystemExit("FAIL: the %s page looks like the %s page" %
-                                     (name, seen[digest]))
-                seen[digest] = name
-                out = os.path.join(screens, "page-%s-%s%s.png" % (name, lang, suffix))
-                xvfb_screen.write_png(framebuffer, out, (x, y, width, height))
-                print("wrote", out)
-        finally:
-            if window:
-                subprocess.run([os.path.join(program_dir, "talvane"), "--quit"], env=env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                try:
-                    window.wait(timeout=15)
-                except subprocess.TimeoutExpired:
-                    window.kill()
-            mouse.stdin.close()
-            try:
-                mouse.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                mouse.kill()
-
+    with program_on_screen(program_dir, lang):
+        time.sleep(5)  # the first frames and the mouse's first read
+        if size:
+            size_window(window_geometry()[0], *size)
+            time.sleep(2)
+        _, x, y, width, height = window_geometry()
+        suffix = "-%.1f" % (height / 780) if size else ""
+        seen = {}
+        for index, name in enumerate(TABS):
+            click(x + STRIP_LEFT + TAB_PITCH // 2,
+                  y + STRIP_TOP + TAB_PITCH * index + TAB_PITCH // 2)
+            time.sleep(2)
+            digest = page_digest(framebuffer, x, y, width, height)
+            if digest in seen:
+                raise SystemExit("FAIL: the %s page looks like the %s page" % (name, seen[digest]))
+            seen[digest] = name
+            out = os.path.join(screens, "page-%s-%s%s.png" % (name, lang, suffix))
+            xvfb_screen.write_png(framebuffer, out, (x, y, width, height))
+            print("wrote", out)
 
 if __name__ == "__main__":
     main()

@@ -9,17 +9,15 @@ a click. Without a window manager, the larger scale comes from sizing the window
 SCALE 1 (default): English and Russian, an effect with colour (steady) and one without
 (spectrum cycle). SCALE 1.4: English, breathing, the window sized to a 1710 x 1092 screen.
 """
-import ctypes
 import os
-import re
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import xvfb_screen  # noqa: E402
-from program_session import click, environment  # noqa: E402
+from program_session import (click, program_on_screen, size_window,  # noqa: E402
+                             window_geometry)
 
 LIGHTING_TAB = 4
 TAB_PITCH = 56
@@ -29,94 +27,33 @@ STRIP_LEFT, STRIP_TOP = 25, 75
 PREVIEW = (80, 540)
 
 
-def wait_for(condition, seconds, what):
-    began = time.monotonic()
-    while time.monotonic() - began < seconds:
-        if condition():
-            return
-        time.sleep(0.1)
-    raise SystemExit("FAIL: " + what)
-
-
-def x11():
-    lib = ctypes.cdll.LoadLibrary("libX11.so.6")
-    lib.XOpenDisplay.restype = ctypes.c_void_p
-    lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    return lib, ctypes.c_void_p(lib.XOpenDisplay(None))
-
-
-def window_geometry():
-    """The main window's id and its client rectangle on the screen."""
-    out = subprocess.run(["xwininfo", "-name", "Talvane"], capture_output=True, text=True).stdout
-    wid = int(re.search(r"Window id: (0x[0-9a-f]+)", out).group(1), 16)
-    value = {k: int(re.search(k + r":\s+(-?\d+)", out).group(1))
-             for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
-    return (wid, value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"],
-            value["Height"])
-
-
-def size_window(wid, width, height):
-    lib, display = x11()
-    lib.XMoveResizeWindow(display, ctypes.c_ulong(wid), 0, 0, width, height)
-    lib.XFlush(display)
-    lib.XCloseDisplay(display)
-
-
 def shoot(program_dir, screens, framebuffer, lang, mode, name, size=None, colour=False):
-    with tempfile.TemporaryDirectory() as home:
-        env = environment(home)
-        os.makedirs(os.path.join(home, "config/Talvane"), exist_ok=True)
-        with open(os.path.join(home, "config/Talvane/settings.ini"), "w") as f:
-            f.write("[Talvane]\nLCID=%s\nDeviceType=101\n" % lang)
-        mouse = subprocess.Popen(
-            [os.path.join(program_dir, "talvane-virtual-mouse"), "--dir",
-             env["TALVANE_VIRTUAL_HID_DIR"], "--mode", "receiver"],
-            env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window = None
-        try:
-            wait_for(lambda: any(n.endswith(".hid") for n in os.listdir(env["TALVANE_VIRTUAL_HID_DIR"])),
-                     30, "no virtual mouse")
-            cli = subprocess.run([os.path.join(program_dir, "talvane-cli"), "lighting", "mode",
-                                  str(mode)], env=env, capture_output=True, text=True)
-            if cli.returncode != 0:
-                raise SystemExit("FAIL: talvane-cli: " + cli.stdout + cli.stderr)
-            window = subprocess.Popen([os.path.join(program_dir, "talvane")], env=env,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for(lambda: subprocess.run(["xwininfo", "-name", "Talvane"],
-                                            capture_output=True).returncode == 0, 30,
-                     "no window named Talvane")
-            time.sleep(4)  # the first frames and the mouse's first read
-            if size:
-                size_window(window_geometry()[0], *size)
-                time.sleep(2)
-            _, x, y, width, height = window_geometry()
-            # The tab strip keeps its pixel size at any scale.
-            click(x + STRIP_LEFT + TAB_PITCH // 2,
-                  y + STRIP_TOP + TAB_PITCH * LIGHTING_TAB + TAB_PITCH // 2)
-            time.sleep(1.5)
-            out = os.path.join(screens, name)
-            xvfb_screen.write_png(framebuffer, out, (x, y, width, height))
-            print("wrote", out)
-            # The page the click opened shows the stored colour, or no preview at all.
-            scale = height / 780
-            seen = xvfb_screen.pixel(framebuffer, x + 100 + int(PREVIEW[0] * scale),
-                                     y + 75 + int(PREVIEW[1] * scale))
-            red = seen[0] > 240 and seen[1] < 16 and seen[2] < 16
-            if red != colour:
-                raise SystemExit("FAIL: %s: the preview's place shows %s" % (name, seen))
-        finally:
-            if window:
-                subprocess.run([os.path.join(program_dir, "talvane"), "--quit"], env=env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                try:
-                    window.wait(timeout=15)
-                except subprocess.TimeoutExpired:
-                    window.kill()
-            mouse.stdin.close()
-            try:
-                mouse.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                mouse.kill()
+    def choose_effect(env):
+        cli = subprocess.run([os.path.join(program_dir, "talvane-cli"), "lighting", "mode",
+                              str(mode)], env=env, capture_output=True, text=True)
+        if cli.returncode != 0:
+            raise SystemExit("FAIL: talvane-cli: " + cli.stdout + cli.stderr)
+
+    with program_on_screen(program_dir, lang, choose_effect):
+        time.sleep(4)  # the first frames and the mouse's first read
+        if size:
+            size_window(window_geometry()[0], *size)
+            time.sleep(2)
+        _, x, y, width, height = window_geometry()
+        # The tab strip keeps its pixel size at any scale.
+        click(x + STRIP_LEFT + TAB_PITCH // 2,
+              y + STRIP_TOP + TAB_PITCH * LIGHTING_TAB + TAB_PITCH // 2)
+        time.sleep(1.5)
+        out = os.path.join(screens, name)
+        xvfb_screen.write_png(framebuffer, out, (x, y, width, height))
+        print("wrote", out)
+        # The page the click opened shows the stored colour, or no preview at all.
+        scale = height / 780
+        seen = xvfb_screen.pixel(framebuffer, x + 100 + int(PREVIEW[0] * scale),
+                                 y + 75 + int(PREVIEW[1] * scale))
+        red = seen[0] > 240 and seen[1] < 16 and seen[2] < 16
+        if red != colour:
+            raise SystemExit("FAIL: %s: the preview's place shows %s" % (name, seen))
 
 
 def main():
