@@ -21,6 +21,7 @@ sys.path.insert(0, HERE)
 
 try:
     import animation
+    import glyphs
     import images
     import models
     import theme as t
@@ -48,7 +49,48 @@ def all_strips():
 
 
 def outputs():
-    return [s.name for s in all_strips()] + [TRAY_ICON] + list(SPINNERS)
+    return [s.name for s in all_strips()] + [TRAY_ICON] + tray_picture_names() + list(SPINNERS)
+
+
+# The tray's pictures for the desktop's StatusNotifier hosts, which take PNG files by name:
+# the program's icon while no mouse is connected, else the battery gauge in steps of ten.
+TRAY_PICTURE_SIZE = 32
+TRAY_LEVELS = range(0, 101, 10)
+TRAY_LOW_LEVEL = 15
+
+
+def tray_picture_names():
+    names = ['tray/talvane.png']
+    for level in TRAY_LEVELS:
+        names += [f'tray/battery-{level:03d}.png', f'tray/battery-{level:03d}-charging.png']
+    return names
+
+
+def tray_gauge_svg(level, charging):
+    """The window's battery gauge (body, cap, fill, bolt) redrawn for a tray square."""
+    size = TRAY_PICTURE_SIZE
+    c = Canvas(size, size)
+    c.box(1.5, 8, 26, 16, 3, (10, 16, 23), t.TEXT, 2)
+    c.rect(27.5, 12.5, 3, 7, 1, fill=t.TEXT)
+    inner = 20 * level / 100
+    if level > 0:
+        colour = t.RED if level <= TRAY_LOW_LEVEL else t.GREEN
+        c.rect(4.5, 11, max(inner, 1.5), 10, 1, fill=colour)
+    if charging:
+        glyphs.bolt(c, 14.5, 16, 9, (250, 204, 80))
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}">'
+            + ''.join(c.items) + '</svg>\n')
+
+
+def build_tray_pictures(rsvg, out, work):
+    size = TRAY_PICTURE_SIZE
+    render(rsvg, tray_icon_svg(size), os.path.join(work, 'tray', 'talvane.svg'),
+           os.path.join(out, 'tray', 'talvane.png'), size, size)
+    for level in TRAY_LEVELS:
+        for charging in (False, True):
+            name = f'battery-{level:03d}' + ('-charging' if charging else '')
+            render(rsvg, tray_gauge_svg(level, charging), os.path.join(work, 'tray', name + '.svg'),
+                   os.path.join(out, 'tray', name + '.png'), size, size)
 
 
 def renderer(given=None):
@@ -116,6 +158,7 @@ def build(rsvg, out, work):
         bitmaps.append(render(rsvg, tray_icon_svg(size), os.path.join(work, name + '.svg'),
                               os.path.join(work, name + '.png'), size, size))
     write_ico(os.path.join(out, TRAY_ICON), bitmaps)
+    build_tray_pictures(rsvg, out, work)
     for name, matte in SPINNERS.items():
         path = os.path.join(out, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "app/platform/GtkTrayMenu.h"
 #include "app/startup/Trace.h"
 
 // GtkStatusIcon is deprecated in favour of the StatusNotifierItem, which desktops without a
@@ -12,10 +13,11 @@ namespace {
 
 class GtkStatusIconTray : public TrayIcon {
 public:
-    explicit GtkStatusIconTray(TrayHandlers handlers) : handlers_(std::move(handlers)) {}
+    explicit GtkStatusIconTray(TrayHandlers handlers)
+        : handlers_(handlers), menu_(std::move(handlers)) {}
     ~GtkStatusIconTray() override { Remove(); }
 
-    bool Show(const std::string& iconPath, const std::string& tip) override {
+    bool Show(const TrayLook& look) override {
         if (icon_ == nullptr) {
             icon_ = gtk_status_icon_new();
             g_signal_connect(icon_, "activate", G_CALLBACK(&GtkStatusIconTray::OnActivate), this);
@@ -23,7 +25,7 @@ public:
                              this);
         }
         GError* error = nullptr;
-        GdkPixbuf* picture = gdk_pixbuf_new_from_file(iconPath.c_str(), &error);
+        GdkPixbuf* picture = gdk_pixbuf_new_from_file(look.iconPath.c_str(), &error);
         if (picture != nullptr) {
             gtk_status_icon_set_from_pixbuf(icon_, picture);
             g_object_unref(picture);
@@ -31,8 +33,9 @@ public:
             TraceFailure(std::string("tray: no icon picture: ") + error->message);
             g_clear_error(&error);
         }
-        gtk_status_icon_set_tooltip_text(icon_, tip.c_str());
+        gtk_status_icon_set_tooltip_text(icon_, look.tip.c_str());
         gtk_status_icon_set_visible(icon_, TRUE);
+        menu_.SetTexts(look);
         return true;
     }
 
@@ -47,8 +50,10 @@ public:
         g_object_unref(icon);
     }
 
+    void PopUpMenu() override { menu_.PopUp(); }
+
 private:
-    // Copies: the owner may remove and even destroy the icon from its handler.
+    // A copy: the owner may remove and even destroy the icon from its handler.
     static void OnActivate(GtkStatusIcon*, gpointer self) {
         if (auto activate = static_cast<GtkStatusIconTray*>(self)->handlers_.activate) {
             activate();
@@ -56,18 +61,11 @@ private:
     }
 
     static void OnPopupMenu(GtkStatusIcon*, guint, guint, gpointer self) {
-        int x = 0;
-        int y = 0;
-        GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-        if (GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr) {
-            gdk_device_get_position(pointer, nullptr, &x, &y);
-        }
-        if (auto menu = static_cast<GtkStatusIconTray*>(self)->handlers_.contextMenu) {
-            menu(x, y);
-        }
+        static_cast<GtkStatusIconTray*>(self)->menu_.PopUp();
     }
 
     TrayHandlers handlers_;
+    GtkTrayMenu menu_;
     GtkStatusIcon* icon_ = nullptr;
 };
 

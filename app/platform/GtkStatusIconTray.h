@@ -5,6 +5,6 @@
 #include "app/platform/TrayIcon.h"
 
 // The tray icon as GTK's status icon, embedded by an XEmbed system tray: a left click
-// activates, the menu button asks for the menu at the pointer. Null when GTK has no display
+// activates, the menu button pops the tray menu up at the pointer. Null when GTK has no display
 // open (the window's platform opens it).
 std::unique_ptr<TrayIcon> CreateGtkStatusIcon(TrayHandlers handlers);

@@ -1,5 +1,5 @@
+#include "app/platform/AppIndicatorTray.h"
 #include "app/platform/GtkStatusIconTray.h"
-#include "app/platform/StatusNotifierItem.h"
 #include "app/platform/TrayIcon.h"
 
 TrayKind ChooseTrayKind(const std::string& busAddress) {
@@ -7,9 +7,9 @@ TrayKind ChooseTrayKind(const std::string& busAddress) {
                                                     : TrayKind::kStatusIcon;
 }
 
-std::unique_ptr<TrayIcon> CreateTrayIcon(TrayHandlers handlers, const std::string& busAddress) {
-    if (ChooseTrayKind(busAddress) == TrayKind::kStatusNotifierItem) {
-        return std::make_unique<StatusNotifierItem>(std::move(handlers), busAddress);
+std::unique_ptr<TrayIcon> CreateTrayIcon(TrayHandlers handlers) {
+    if (ChooseTrayKind() == TrayKind::kStatusNotifierItem) {
+        return CreateAppIndicatorTray(std::move(handlers));
     }
     return CreateGtkStatusIcon(std::move(handlers));
 }

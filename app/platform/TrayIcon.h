@@ -4,24 +4,37 @@
 #include <memory>
 #include <string>
 
-// The program's icon in the desktop's tray. Handlers run on the thread that created the icon
-// (the window's UI thread, which runs the GLib default context).
+// The program's icon in the desktop's tray with its menu. Handlers run on the thread that
+// created the icon (the window's UI thread, which runs the GLib default context); they may be
+// called from inside the tray's own signal, so they only hand the work on.
 struct TrayHandlers {
-    // A left click: the owner treats it as a left-button press on the icon (message 1690).
+    // A left click on the status icon, or the menu's first item: the window comes forward.
     std::function<void()> activate;
-    // The tray asks for the icon's menu at this screen point: the owner shows its own there.
-    std::function<void(int x, int y)> contextMenu;
+    // The menu's last item: the program ends.
+    std::function<void()> exit;
+};
+
+// What the tray shows: a picture (PNG, or ICO for the status icon), the tip, and the menu's
+// texts: open, a line about the mouse that cannot be clicked, exit.
+struct TrayLook {
+    std::string iconPath;
+    std::string tip;
+    std::string openText;
+    std::string statusText;
+    std::string exitText;
 };
 
 class TrayIcon {
 public:
     virtual ~TrayIcon() = default;
-    // Shows the icon with the pictures of an icon file (ICO) and a tip, or updates them when
-    // shown. A file that cannot be read leaves the icon without a picture. False when the
-    // tray refused it.
-    virtual bool Show(const std::string& iconPath, const std::string& tip) = 0;
+    // Shows the icon, its tip and menu, or updates them when shown. A picture that cannot be
+    // read leaves the icon without one. False when the tray refused it.
+    virtual bool Show(const TrayLook& look) = 0;
     // Takes the icon away; once only, later calls do nothing.
     virtual void Remove() = 0;
+    // Opens the menu at the pointer, where the program and not the tray host draws it (the
+    // status icon's right click). It closes as any desktop menu does: a click elsewhere, Esc.
+    virtual void PopUpMenu() = 0;
 };
 
 enum class TrayKind {
@@ -33,7 +46,7 @@ enum class TrayKind {
 // watcher is there, else the status icon, also when there is no bus at all.
 TrayKind ChooseTrayKind(const std::string& busAddress = {});
 
-// The tray icon of the kind ChooseTrayKind picks; null (traced) when neither can be had: the
-// status icon needs the GTK display the window's platform opened. Create, show and remove it
-// on the UI thread.
-std::unique_ptr<TrayIcon> CreateTrayIcon(TrayHandlers handlers, const std::string& busAddress = {});
+// The tray icon of the kind ChooseTrayKind picks on the session bus; null (traced) when
+// neither can be had: both need the GTK display the window's platform opened. Create, show
+// and remove it on the UI thread.
+std::unique_ptr<TrayIcon> CreateTrayIcon(TrayHandlers handlers);

@@ -17,6 +17,8 @@ extern "C" const char* __lsan_default_suppressions() {
         // The font options Pango matches for GTK's own text layouts in the native edits.
         "leak:pango_layout_get_size\n"
         "leak:pango_layout_get_unknown_glyphs_count\n"
+        // GTK's menus (the tray's) size their items by the font's metrics, cached by Pango.
+        "leak:pango_context_get_metrics\n"
         // GTK's start: the display, the settings and the accessibility bridge's bus.
         "leak:gtk_init_check\n"
         // The desktop's file chooser: Pango's font loading while GTK builds and first sizes
