@@ -14,8 +14,10 @@
 #include "app/dialogs/WaitDlg.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/lang/TextIds.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/ProfileFileDialogs.h"
+#include "app/mainwnd/TrayStatus.h"
 #include "app/mainwnd/pages/ButtonPage.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/LightingPage.h"
@@ -24,6 +26,7 @@
 #include "app/mainwnd/pages/PointerSettingsPanel.h"
 #include "app/mainwnd/pages/SystemPage.h"
 #include "app/operations/ProfileSettings.h"
+#include "app/platform/DesktopNotifier.h"
 #include "app/platform/DesktopPointerSettings.h"
 #include "app/platform/TrayIcon.h"
 #include "app/runtime/DeviceRuntime.h"
@@ -45,20 +48,16 @@
 #include "quorl/device/CDeviceState.h"
 #include "quorl/render/Image.h"
 #include "quorl/render/Manager.h"
-#include "quorl/window/MenuWnd.h"
 
 using namespace Quorl;
 using namespace MainWindow;
 
 namespace {
 
-constexpr int kDesignWidth = 1221, kDesignHeight = 780;
 constexpr DWORD kStateTextColour = 0xFFB8D3EF;  // ARGB 255, 184, 211, 239
 constexpr COLORREF kBarColour = RGB(33, 45, 59);
 constexpr UINT kClicked = 2;
 constexpr int kConnectionBluetooth = 2;
-constexpr UINT kTrayMenuMessage = WM_USER + 0x2F1;
-constexpr UINT kTrayExitItem = 100;
 constexpr int kTrayExitText = 12;
 constexpr int kProfileWordText = 61;
 constexpr int kImportTitleText = 26, kExportTitleText = 27;
@@ -161,7 +160,6 @@ DeviceMainDlg::~DeviceMainDlg() {
     StopDevice();
     uiCalls_.Close();
     RemoveTrayIcon();
-    delete trayMenu_;
 }
 
 int DeviceMainDlg::Run(bool show) {
@@ -174,8 +172,10 @@ int DeviceMainDlg::Run(bool show) {
 }
 
 bool DeviceMainDlg::CreateMainWindow(bool show) {
+    // A small screen gets the design scaled down; the pages scale with the client height.
+    const CSize size = FitDesignSize(Platform::Current().GetWorkArea(nullptr));
     if (!Create(nullptr, L"Talvane", WS_POPUP | (show ? WS_VISIBLE : 0), 0,
-                CRect(0, 0, kDesignWidth, kDesignHeight))) {
+                CRect(0, 0, size.cx, size.cy))) {
         return false;
     }
     CenterWindow();
@@ -286,13 +286,46 @@ void DeviceMainDlg::RefreshPagesFromStore() {
 }
 
 void DeviceMainDlg::AddTrayIcon() {
+    // Posted: the tray calls from inside its own menu's signal.
     TrayHandlers handlers;
     handlers.activate = [this] { PostMessageW(kMsgTray, 0, kTrayLeftDown); };
-    handlers.contextMenu = [this](int x, int y) { ShowTrayMenu(POINT{x, y}); };
+    handlers.exit = [this] { PostMessageW(kMsgQuit, 0, kQuitParam); };
     tray_ = CreateTrayIcon(std::move(handlers));
-    if (tray_) {
-        tray_->Show(WideToUtf8(GetModuleFolder()) + "skins/theme1/Pellmire.ico", "Talvane");
+    ShowTrayState();
+}
+
+TrayState DeviceMainDlg::MouseState() const {
+    return {devices_.ModelName(deviceType_), statusTextId_, batteryLevel_, batteryCharging_};
+}
+
+void DeviceMainDlg::TellDesktop() {
+    const TrayState state = MouseState();
+    for (const DesktopAlerts::Alert& alert : alerts_.Take(state)) {
+        if (!DesktopNotificationsEnabled()) {
+            continue;
+        }
+        if (!notifier_) {
+            notifier_ = CreateDesktopNotifier();
+        }
+        if (notifier_) {
+            const auto [title, body] = DesktopAlerts::Texts(alert, state, Text);
+            notifier_->Notify(WideToUtf8(title), WideToUtf8(body));
+        }
     }
+}
+
+void DeviceMainDlg::ShowTrayState() {
+    if (!tray_) {
+        return;
+    }
+    const TrayDescription d = DescribeTray(MouseState(), Text);
+    TrayLook look;
+    look.iconPath = WideToUtf8(GetModuleFolder()) + "skins/theme1/tray/" + d.picture + ".png";
+    look.tip = WideToUtf8(d.tip);
+    look.openText = WideToUtf8(Text(TextId::kTrayOpen));
+    look.statusText = WideToUtf8(d.statusLine);
+    look.exitText = WideToUtf8(Text(kTrayExitText));
+    tray_->Show(look);
 }
 
 void DeviceMainDlg::RemoveTrayIcon() {
@@ -473,18 +506,18 @@ void DeviceMainDlg::CreateSystemPages(const PageServices& services) {
 }
 
 void DeviceMainDlg::CreateMacroPage(const PageServices& services) {
-    MacroPageWindow window{
-        [this] { return GetSafeHwnd(); },
-        [this](int title, const std::wstring& message) {
-            ShowMessageBox(title, message, GetSafeHwnd(), CUIMessageBox::kOneButton);
-        },
-        [] {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                .count();
-        },
-        // The button page's macro names and the buttons bound to them.
-        [this] { buttonPage_->RefreshMacros(); }};
+    MacroPageWindow window{[this] { return GetSafeHwnd(); },
+                           [this](int title, const std::wstring& message) {
+                               ShowMessageBox(title, message, GetSafeHwnd(),
+                                              CUIMessageBox::kOneButton);
+                           },
+                           [] {
+                               return std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                   .count();
+                           },
+                           // The button page's macro names and the buttons bound to them.
+                           [this] { buttonPage_->RefreshMacros(); }};
     macroPage_ = std::make_unique<MacroPage>(services, std::move(window));
     macroPage_->Build(*GetControl(kMacroPageId));
     SetPageHandler(NotificationRoute::kMacroPage, macroPage_.get());
@@ -808,15 +841,8 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case kMsgTray:
             if (lParam == kTrayLeftDown || lParam == kTrayLeftDoubleClick) {
                 ComeForward();
-            } else if (lParam == kTrayRightUp) {
-                POINT pt{};
-                Platform::Current().GetCursorPos(pt);
-                ShowTrayMenu(pt);
-            }
-            return 0;
-        case kTrayMenuMessage:
-            if (static_cast<UINT>(lParam) == kTrayExitItem) {
-                Quit();
+            } else if (lParam == kTrayRightUp && tray_) {
+                tray_->PopUpMenu();
             }
             return 0;
         case kMsgQuit:
@@ -867,16 +893,6 @@ BOOL DeviceMainDlg::PreTranslateMessage(MSG* msg) {
     return MDialog::PreTranslateMessage(msg);
 }
 
-void DeviceMainDlg::ShowTrayMenu(POINT pt) {
-    delete trayMenu_;  // the previous one has closed by now
-    trayMenu_ = new MenuWnd();
-    trayMenu_->Create(GetSafeHwnd(), CPoint(pt), kTrayMenuMessage, L"img_menu_bkg.png", 0, 6,
-                      BACK_MODE_FRAME);
-    trayMenu_->SetHoverImage(L"img_menu_hover.png", 6);
-    trayMenu_->AddMenu(Text(kTrayExitText).c_str(), kTrayExitItem, CString(), 0, 0);
-    trayMenu_->ShowWindow(SW_SHOW);
-}
-
 // ---- texts ----
 
 void DeviceMainDlg::ReloadLanguage() {
@@ -922,6 +938,8 @@ void DeviceMainDlg::ApplyLanguageTexts() {
 void DeviceMainDlg::ShowStatusText(int textId) {
     statusTextId_ = textId;
     deviceState_->SetTitle(Text(textId).c_str());
+    ShowTrayState();
+    TellDesktop();
 }
 
 void DeviceMainDlg::CloseSecondaryWindows() {
@@ -933,6 +951,12 @@ void DeviceMainDlg::SetBatteryInfo(int level, int charging) {
     if (battery_) {
         battery_->SetBatteryInfo(level, charging);  // safe from any thread
     }
+    uiCalls_.Post([this, level, charging] {
+        batteryLevel_ = level;
+        batteryCharging_ = charging == 1;
+        ShowTrayState();
+        TellDesktop();
+    });
 }
 
 void DeviceMainDlg::ClearMessageLine() {

@@ -9,6 +9,7 @@
 #include "app/console/SessionViewFanOut.h"
 #include "app/devicedesc/DeviceDescription.h"
 #include "app/devicedesc/DeviceList.h"
+#include "app/mainwnd/DesktopAlerts.h"
 #include "app/mainwnd/FrameLayout.h"
 #include "app/mainwnd/KeyCapture.h"
 #include "app/mainwnd/NotificationRoute.h"
@@ -27,6 +28,7 @@ class PointerSettingsPanel;
 class SystemPage;
 struct PageServices;
 class TrayIcon;
+class DesktopNotifier;
 struct PageServices;
 struct PageTask;
 class WaitDlg;
@@ -170,8 +172,12 @@ private:
     void ImportProfile();
     void ExportProfile(int profile);
     void ShowProfileName();
-    void ShowTrayMenu(Quorl::POINT at);
     void AddTrayIcon();
+    // The tray's picture, tip and menu line for the model, connection and battery shown.
+    void ShowTrayState();
+    TrayState MouseState() const;
+    // Desktop notifications for what changed, unless the system page turned them off.
+    void TellDesktop();
     void RemoveTrayIcon();
     void ShowWindowMessage(int textId);
     // The model's description into the pictures; the store reopened for the model.
@@ -200,6 +206,8 @@ private:
     float scale_ = 1.0f;
     bool settingsAvailable_ = false;
     int statusTextId_ = 50;
+    int batteryLevel_ = -1;  // not reported yet
+    bool batteryCharging_ = false;
     int currentProfile_ = 1;
     std::wstring messageText_;
     int messageTextId_ = 0;
@@ -223,8 +231,9 @@ private:
     Quorl::MComboBox* models_ = nullptr;
     Quorl::MControl* systemPage_ = nullptr;
     std::unique_ptr<WaitDlg> waitDlg_;
-    Quorl::MenuWnd* trayMenu_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;
+    DesktopAlerts alerts_;
+    std::unique_ptr<DesktopNotifier> notifier_;
     KeyCapture keyCapture_;
     std::unique_ptr<ButtonPage> buttonPage_;
     std::unique_ptr<DpiPage> dpiPage_;

@@ -1,8 +1,11 @@
 #include "app/mainwnd/FrameLayout.h"
 
+#include <algorithm>
+
 #include "app/devicedesc/DeviceDescription.h"
 
 using Quorl::CRect;
+using Quorl::CSize;
 
 namespace {
 
@@ -52,4 +55,15 @@ FrameLayout LayOutFrame(CRect client, const FrameImages& images) {
     f.modelChooser =
         CRect(chooserLeft, chooserTop, chooserLeft + chooserWidth, chooserTop + chooserHeight);
     return f;
+}
+
+CSize FitDesignSize(CRect workArea) {
+    constexpr int kWidth = 1221, kHeight = 780;
+    if (workArea.Width() <= 0 || workArea.Height() <= 0) {
+        return CSize(kWidth, kHeight);
+    }
+    const double scale = std::min({1.0, static_cast<double>(workArea.Width()) / kWidth,
+                                   static_cast<double>(workArea.Height()) / kHeight});
+    return CSize(std::min(workArea.Width(), static_cast<int>(kWidth * scale + 0.5)),
+                 std::min(workArea.Height(), static_cast<int>(kHeight * scale + 0.5)));
 }

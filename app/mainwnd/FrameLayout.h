@@ -32,3 +32,7 @@ FrameLayout LayOutFrame(Quorl::CRect client, const FrameImages& images);
 inline int Scaled(float s, int length) {
     return static_cast<int>(static_cast<float>(length) * s);
 }
+
+// The window's first size: the 1221 x 780 design when it fits the work area, else the largest
+// size of the design's proportions that does (an empty work area: the design).
+Quorl::CSize FitDesignSize(Quorl::CRect workArea);

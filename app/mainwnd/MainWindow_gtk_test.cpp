@@ -27,8 +27,8 @@
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/WindowTextsTestSupport.h"
 #include "app/mainwnd/pages/DpiPage.h"
-#include "app/mainwnd/pages/SystemPage.h"
 #include "app/mainwnd/pages/MacroPage.h"
+#include "app/mainwnd/pages/SystemPage.h"
 #include "app/operations/MacroRecords.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
@@ -95,29 +95,63 @@ TEST_F(MainWindowGtkTest, TheCloseButtonHidesToTheTrayWhichBringsItBack) {
     EXPECT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }, 15000));
 }
 
-TEST_F(MainWindowGtkTest, TheTrayMenusOneItemEndsTheProgram) {
+// The tray's GTK menu on the screen; null when none is shown.
+GtkMenu* ShownTrayMenu() {
+    GtkMenu* shown = nullptr;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* w = toplevels; w != nullptr; w = w->next) {
+        GtkWidget* child = GTK_IS_BIN(w->data) ? gtk_bin_get_child(GTK_BIN(w->data)) : nullptr;
+        if (child != nullptr && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) {
+            shown = GTK_MENU(child);
+        }
+    }
+    g_list_free(toplevels);
+    return shown;
+}
+
+std::vector<std::string> MenuLabels(GtkMenu* menu) {
+    std::vector<std::string> labels;
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+    for (GList* i = items; i != nullptr; i = i->next) {
+        labels.emplace_back(gtk_menu_item_get_label(GTK_MENU_ITEM(i->data)));
+    }
+    g_list_free(items);
+    return labels;
+}
+
+TEST_F(MainWindowGtkTest, TheTrayMenuClosesOnAClickElsewhereAndItsExitEndsTheProgram) {
     Start("cable");
     ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
-    // A right click on the tray icon: the menu opens at the pointer with the exit item first.
+    // A right click on the status icon: the menu opens at the pointer.
     XTestFakeMotionEvent(display, -1, 300, 300, CurrentTime);
     XFlush(display);
-    RunUntil([] { return false; }, 150);
-    // Without a window manager the focus follows the pointer unless a window holds it; a
-    // pop-up menu ends when its owner loses the focus.
-    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
-    RunUntil([] { return false; }, 150);
     window->PostMessageW(kMsgTray, 0, kTrayRightUp);
-    MWindow* menu = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (menu = ShownWindow(L"Menu Window")) != nullptr; }));
-    const CRect r = menu->GetWindowRect();
-    EXPECT_EQ(r.TopLeft(), CPoint(300, 300));
-    // Its one item fills it.
-    XTestFakeMotionEvent(display, -1, (r.left + r.right) / 2, (r.top + r.bottom) / 2, CurrentTime);
-    RunUntil([] { return false; }, 150);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    RunUntil([] { return false; }, 100);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
+    GtkMenu* menu = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (menu = ShownTrayMenu()) != nullptr; }));
+    std::vector<std::string> labels = MenuLabels(menu);
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(labels[0], "Open Talvane");
+    EXPECT_EQ(labels[1].rfind("Wired", 0), 0u) << labels[1];
+    EXPECT_EQ(labels[3], "Exit");
+
+    // A click elsewhere on the desktop, outside the window and the menu, closes it.
+    const CRect own = window->GetWindowRect();
+    ASSERT_GT(own.left, 20);
+    ClickScreen(POINT{own.left - 10, own.bottom - 10});
+    ASSERT_TRUE(RunUntil([&] { return ShownTrayMenu() == nullptr; }));
+    EXPECT_FALSE(window->QuitRequested());
+
+    // Again, and a click on its last item: the program ends.
+    window->PostMessageW(kMsgTray, 0, kTrayRightUp);
+    ASSERT_TRUE(RunUntil([&] { return (menu = ShownTrayMenu()) != nullptr; }));
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+    GtkWidget* exit = GTK_WIDGET(g_list_last(items)->data);
+    g_list_free(items);
+    GtkAllocation box;
+    gtk_widget_get_allocation(exit, &box);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(exit), &x, &y);
+    ClickScreen(POINT{x + box.x + box.width / 2, y + box.y + box.height / 2});
     EXPECT_TRUE(RunUntil([&] { return window->QuitRequested(); }, 15000));
 }
 

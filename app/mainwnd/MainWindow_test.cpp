@@ -22,6 +22,31 @@ using namespace MainWindow;
 
 namespace {
 
+TEST(FrameLayoutTest, TheWindowOpensAtTheDesignSizeOrScaledDownToTheWorkArea) {
+    struct Case {
+        CRect workArea;
+        CSize size;
+    };
+    const Case cases[] = {
+        {CRect(0, 0, 1920, 1080), CSize(1221, 780)},
+        {CRect(0, 0, 1221, 780), CSize(1221, 780)},
+        // A 1366 x 768 laptop with a 27-pixel panel: the height decides, 741 / 780.
+        {CRect(0, 27, 1366, 768), CSize(1160, 741)},
+        {CRect(0, 0, 1366, 768), CSize(1202, 768)},
+        // 1024 x 600: the height decides again, 600 / 780.
+        {CRect(0, 0, 1024, 600), CSize(939, 600)},
+        // Narrow and tall: the width decides, 800 / 1221.
+        {CRect(100, 0, 900, 1200), CSize(800, 511)},
+        // No work area known: the design.
+        {CRect(), CSize(1221, 780)},
+    };
+    for (const Case& c : cases) {
+        const CSize size = FitDesignSize(c.workArea);
+        EXPECT_EQ(size.cx, c.size.cx) << c.workArea.Width() << " x " << c.workArea.Height();
+        EXPECT_EQ(size.cy, c.size.cy) << c.workArea.Width() << " x " << c.workArea.Height();
+    }
+}
+
 TEST(FrameLayoutTest, FramesKeepTheirPixelsWhileTheMessageScales) {
     struct Case {
         CRect client;

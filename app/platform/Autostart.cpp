@@ -1,6 +1,10 @@
 #include "app/platform/Autostart.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
+
+#include <sstream>
 
 #include "app/platform/XdgPaths.h"
 #include "app/startup/IniFile.h"
@@ -32,6 +36,31 @@ std::string AutostartExecLine(const std::string& programPath) {
     return value + " -hide";
 }
 
+namespace {
+
+std::string RealPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) != nullptr ? resolved : std::string();
+}
+
+}  // namespace
+
+std::string AutostartCommand(const std::string& programPath, const std::string& searchPath) {
+    // An installed program starts by its name, so that the entry survives the package's
+    // moves; one that PATH does not lead to (the build tree) by its path.
+    const std::string program = RealPath(programPath);
+    std::istringstream folders(searchPath);
+    std::string folder;
+    while (!program.empty() && std::getline(folders, folder, ':')) {
+        const std::string found = folder.empty() ? std::string() : folder + "/talvane";
+        if (!found.empty() && access(found.c_str(), F_OK) == 0) {
+            // The one the desktop would start.
+            return RealPath(found) == program ? "talvane -hide" : AutostartExecLine(programPath);
+        }
+    }
+    return AutostartExecLine(programPath);
+}
+
 void SetAutostart(bool on) {
     const std::string path = AutostartEntryPath();
     if (!on) {
@@ -48,7 +77,7 @@ void SetAutostart(bool on) {
         "Name=Talvane\n"
         "Comment=Mouse configuration, started hidden in the tray\n"
         "Exec=" +
-        AutostartExecLine(program) +
+        AutostartCommand(program, getenv("PATH") != nullptr ? getenv("PATH") : "") +
         "\n"
         "Icon=talvane\n"
         "Terminal=false\n"

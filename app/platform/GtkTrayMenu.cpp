@@ -35,15 +35,23 @@ void GtkTrayMenu::PopUp() {
         gdk_event_free(click);
         return;
     }
-    // Asked for by a message, not a click: at the pointer all the same.
+    // Asked for by a message, not a click: at the pointer all the same, as if clicked there,
+    // so that the menu takes the pointer and keyboard as after a click.
     GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
     GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
-    GdkRectangle at{0, 0, 1, 1};
+    GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
+    press->button.window = GDK_WINDOW(g_object_ref(gdk_get_default_root_window()));
+    press->button.button = 3;
+    press->button.time = GDK_CURRENT_TIME;
     if (pointer != nullptr) {
-        gdk_device_get_position(pointer, nullptr, &at.x, &at.y);
+        gdk_event_set_device(press, pointer);
+        gdk_device_get_position_double(pointer, nullptr, &press->button.x_root,
+                                       &press->button.y_root);
+        press->button.x = press->button.x_root;
+        press->button.y = press->button.y_root;
     }
-    gtk_menu_popup_at_rect(GTK_MENU(menu_), gdk_get_default_root_window(), &at,
-                           GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+    gtk_menu_popup_at_pointer(GTK_MENU(menu_), press);
+    gdk_event_free(press);
 }
 
 // Copies: the owner may remove and even destroy the icon from its handler.

@@ -99,6 +99,36 @@ TEST_F(SettingsTest, AutostartEntryRunsThisProgramHidden) {
     EXPECT_FALSE(IsAutostartOn());
 }
 
+TEST(Autostart, AProgramThatPathLeadsToStartsByItsName) {
+    TempFolder folder;
+    const std::filesystem::path root = folder.Path();
+    std::filesystem::create_directories(root / "lib/talvane");
+    std::filesystem::create_directories(root / "bin");
+    std::filesystem::create_directories(root / "other");
+    const std::string program = root / "lib/talvane/talvane";
+    WriteFileText(program, "");
+    WriteFileText(root / "other/talvane", "");
+    // As the package installs it: a link in a PATH folder to the program folder's file.
+    std::filesystem::create_symlink(program, root / "bin/talvane");
+    const std::string bin = root / "bin", other = root / "other";
+    struct Case {
+        std::string path;
+        std::string exec;
+    };
+    const std::string byPath = AutostartExecLine(program);
+    const Case cases[] = {
+        {bin, "talvane -hide"},
+        {"/nowhere::" + bin, "talvane -hide"},
+        // Another "talvane" first would start another program: the path then.
+        {other + ":" + bin, byPath},
+        {other, byPath},
+        {"", byPath},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AutostartCommand(program, c.path), c.exec) << c.path;
+    }
+}
+
 TEST(Autostart, ExecLineEscapesWhatDesktopEntriesReserve) {
     EXPECT_EQ(AutostartExecLine("/opt/my apps/talvane"), "\"/opt/my apps/talvane\" -hide");
     EXPECT_EQ(AutostartExecLine("/a\"b`c$d\\e%f"), "\"/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e%%f\" -hide");

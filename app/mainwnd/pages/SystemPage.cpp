@@ -6,6 +6,8 @@
 #include "app/device/DeviceTaskQueue.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/lang/TextIds.h"
+#include "app/mainwnd/DesktopAlerts.h"
 #include "app/mainwnd/FrameLayout.h"
 #include "app/mainwnd/pages/PageParts.h"
 #include "app/operations/PerformanceSettings.h"
@@ -46,6 +48,9 @@ enum : UINT {
     kLockAreaId = 278,
     kLockTitleId = 279,
     kLockId = 280,
+    kNotificationsAreaId = 281,
+    kNotificationsTitleId = 282,
+    kNotificationsId = 283,
 };
 
 constexpr PageParts::Title kTitles[] = {{kTitleId, 550},
@@ -56,8 +61,10 @@ constexpr PageParts::Title kTitles[] = {{kTitleId, 550},
                                         {kLanguageTitleId, 557},
                                         {kResetTitleId, 558},
                                         {kResetId, 559},
-                                        {kLockTitleId, 572}};
-constexpr PageParts::Title kTooltips[] = {{kLockId, 573}, {kResetId, 574}};
+                                        {kLockTitleId, 572},
+                                        {kNotificationsTitleId, TextId::kNotificationsSwitch}};
+constexpr PageParts::Title kTooltips[] = {
+    {kLockId, 573}, {kResetId, 574}, {kNotificationsId, TextId::kNotificationsDescription}};
 
 // The languages offered, by their own names.
 struct Language {
@@ -107,8 +114,12 @@ constexpr PageParts::Place kPlaces[] = {
     {kResetAreaId, 570, 304, 1100, 404},
     {kResetTitleId, 590, 314, 1080, 344},
     {kResetId, 590, 359, 790, 389},
+    {kNotificationsAreaId, 570, 424, 1100, 524},
+    {kNotificationsTitleId, 590, 434, 1080, 464},
+    {kNotificationsId, 590, 483, 634, 505},
 };
-constexpr UINT kAreaTitles[] = {kLanguageTitleId, kAutostartTitleId, kLockTitleId, kResetTitleId};
+constexpr UINT kAreaTitles[] = {kLanguageTitleId, kAutostartTitleId, kLockTitleId, kResetTitleId,
+                                kNotificationsTitleId};
 constexpr UINT kVersionTexts[] = {kDeviceFirmwareTitleId, kMouseFirmwareTitleId, kSoftwareTitleId,
                                   kDeviceFirmwareId,      kMouseFirmwareId,      kSoftwareId};
 
@@ -164,6 +175,8 @@ void SystemPage::Build(MControl& page) {
     reset->SetImage(L"img_button.png", 4);
     area(kLockAreaId, kLockTitleId);
     leftLock_ = switchButton(kLockId);
+    area(kNotificationsAreaId, kNotificationsTitleId);
+    notifications_ = switchButton(kNotificationsId);
     ApplyTexts();
     Fill();
 }
@@ -206,6 +219,7 @@ void SystemPage::Fill() {
         return;
     }
     autostart_->SetCheck(IsAutostartOn());
+    notifications_->SetCheck(DesktopNotificationsEnabled());
     leftLock_->SetCheck(
         ReadPerformanceValues(services_.page.store, services_.page.profile()).leftButtonLocked);
     ShowLanguage();
@@ -250,6 +264,10 @@ LRESULT SystemPage::OnNotify(UINT id, UINT code, UINT wParam, LONG) {
             break;
         case kAutostartId:
             OnAutostart();
+            break;
+        case kNotificationsId:
+            SetDesktopNotificationsEnabled(notifications_->GetCheck() != 0);
+            notifications_->SetCheck(DesktopNotificationsEnabled());
             break;
         case kLockId:
             OnLeftButtonLock();

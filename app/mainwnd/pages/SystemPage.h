@@ -38,10 +38,10 @@ struct SystemPageServices {
     std::function<void()> refill;
 };
 
-// The system page: the program's language (switched live), autostart at log-on, the left
-// button's lock, the factory reset of the mouse and its store, and the version labels. The
-// language, the lock and the reset need the mouse connected by cable or receiver, as on the
-// mouse's own pages. Everything here runs on the UI thread.
+// The system page: the program's language (switched live), autostart at log-on, the desktop
+// notifications, the left button's lock, the factory reset of the mouse and its store, and the
+// version labels. The language, the lock and the reset need the mouse connected by cable or
+// receiver, as on the mouse's own pages. Everything here runs on the UI thread.
 class SystemPage : public MainPageHandler {
 public:
     explicit SystemPage(SystemPageServices services);
@@ -78,5 +78,7 @@ private:
     Quorl::MComboBox* language_ = nullptr;
     Quorl::CSwitchButton* autostart_ = nullptr;
     Quorl::CSwitchButton* leftLock_ = nullptr;
+    // Desktop notifications of connections and a low battery (settings.ini).
+    Quorl::CSwitchButton* notifications_ = nullptr;
     std::jthread resetWait_;
 };

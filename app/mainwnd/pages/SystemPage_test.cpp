@@ -19,8 +19,10 @@
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/lang/TextIds.h"
+#include "app/mainwnd/DesktopAlerts.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/MainWindowTestSupport.h"
+#include "app/mainwnd/NotificationRoute.h"
 #include "app/mainwnd/WindowTextsTestSupport.h"
 #include "app/mainwnd/pages/SystemPage.h"
 #include "app/platform/Autostart.h"
@@ -39,7 +41,7 @@ using namespace MainWindow;
 namespace {
 
 constexpr UINT kTitle = 261, kMouseFirmware = 267, kAutostart = 271, kLanguage = 274;
-constexpr UINT kReset = 277, kLock = 280;
+constexpr UINT kReset = 277, kLock = 280, kNotifications = 283;
 constexpr int kRussianRow = 0, kEnglishRow = 1;
 
 class SystemPageTest : public HeadlessMainWindowTest {
@@ -186,6 +188,23 @@ TEST_F(SystemPageTest, AutostartWritesAndRemovesTheEntry) {
     Click(kAutostart, false);
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_FALSE(Switch(kAutostart).GetCheck());
+    EXPECT_TRUE(TakeTold().empty());
+}
+
+TEST_F(SystemPageTest, TheNotificationsSwitchIsKeptInTheSettingsFile) {
+    // On until turned off, whatever the mouse does.
+    reach_ = MouseReach::kAbsent;
+    EXPECT_TRUE(Switch(kNotifications).GetCheck());
+    EXPECT_EQ(RouteNotification(kNotifications, 2), NotificationRoute::kAutostart);
+    Click(kNotifications, false);
+    EXPECT_NE(ReadFileText(SettingsFilePath()).find("Notifications=0"), std::string::npos);
+    EXPECT_FALSE(DesktopNotificationsEnabled());
+    Switch(kNotifications).SetCheck(true);
+    page_->Fill();
+    EXPECT_FALSE(Switch(kNotifications).GetCheck());
+    Click(kNotifications, true);
+    EXPECT_NE(ReadFileText(SettingsFilePath()).find("Notifications=1"), std::string::npos);
+    EXPECT_TRUE(DesktopNotificationsEnabled());
     EXPECT_TRUE(TakeTold().empty());
 }
 
