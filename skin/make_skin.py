@@ -131,9 +131,21 @@ def tray_icon_svg(size):
             + ''.join(c.items) + '</svg>\n')
 
 
+def symbolic_icon_svg():
+    """The icon's mouse as desktops draw symbolic icons: one grey, 16 units, recoloured by them."""
+    grey = (0xBE, 0xBE, 0xBE)
+    c = Canvas(16, 16)
+    c.rect(3.5, 1.5, 9, 13, 4.3, stroke=grey, width=1.5)
+    c.line(3.5, 7, 12.5, 7, grey, 1.5)
+    c.rect(7.25, 3, 1.5, 2.5, 0.75, fill=grey)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">'
+            + ''.join(c.items) + '</svg>\n')
+
+
 def icon_outputs():
     return ([f'hicolor/{n}x{n}/apps/{APP_ICON}.png' for n in APP_ICON_SIZES]
-            + [f'hicolor/scalable/apps/{APP_ICON}.svg'])
+            + [f'hicolor/scalable/apps/{APP_ICON}.svg',
+               f'hicolor/symbolic/apps/{APP_ICON}-symbolic.svg'])
 
 
 def build_icons(rsvg, out, work):
@@ -145,6 +157,12 @@ def build_icons(rsvg, out, work):
     os.makedirs(os.path.dirname(scalable), exist_ok=True)
     with open(scalable, 'w', encoding='utf-8') as f:
         f.write(tray_icon_svg(APP_ICON_SIZES[-1]))
+    symbolic = os.path.join(out, f'hicolor/symbolic/apps/{APP_ICON}-symbolic.svg')
+    os.makedirs(os.path.dirname(symbolic), exist_ok=True)
+    with open(symbolic, 'w', encoding='utf-8') as f:
+        f.write(symbolic_icon_svg())
+    render(rsvg, symbolic_icon_svg(), os.path.join(work, 'symbolic.svg'),
+           os.path.join(work, 'symbolic.png'), 16, 16)
 
 
 def build(rsvg, out, work):

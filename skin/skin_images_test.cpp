@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -200,7 +201,42 @@ TEST(SkinImages, FolderHoldsNothingButTheNamedImagesAndModelPictures) {
             continue;
         }
         const std::string relative = entry.path().string().substr(folder.size());
-        EXPECT_TRUE(named.count(relative) == 1 || relative.rfind("device/", 0) == 0) << relative;
+        EXPECT_TRUE(named.count(relative) == 1 || relative.rfind("device/", 0) == 0 ||
+                    relative.rfind("tray/", 0) == 0)
+            << relative;
+    }
+}
+
+// The tray's pictures: the program's icon and the battery gauge at every tenth, with and
+// without the charging mark, each 32 x 32; the gauge's fill grows with the level, red up to
+// 15 %.
+TEST(SkinImages, TheTrayGaugeFillsWithTheLevel) {
+    std::string error;
+    const Pixbuf icon = Load(SkinFolder() + "tray/talvane.png", &error);
+    ASSERT_TRUE(icon) << error;
+    int lastFill = -1;
+    for (int level = 0; level <= 100; level += 10) {
+        char name[40];
+        std::snprintf(name, sizeof name, "tray/battery-%03d", level);
+        const Pixbuf plain = Load(SkinFolder() + name + ".png", &error);
+        const Pixbuf charging = Load(SkinFolder() + name + "-charging.png", &error);
+        ASSERT_TRUE(plain && charging) << name << ": " << error;
+        EXPECT_EQ(gdk_pixbuf_get_width(plain.get()), 32);
+        EXPECT_EQ(gdk_pixbuf_get_height(plain.get()), 32);
+        int fill = 0, red = 0, differing = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const uint32_t p = Pixel(plain.get(), x, y);
+                const int r = p >> 24, g = (p >> 16) & 0xFF, b = (p >> 8) & 0xFF;
+                fill += (g > 150 && r < 150 && b < 160) || (r > 200 && g < 100);
+                red += r > 200 && g < 100;
+                differing += p != Pixel(charging.get(), x, y);
+            }
+        }
+        EXPECT_GT(fill, lastFill) << name;
+        EXPECT_EQ(red > 0, level > 0 && level <= 15) << name;
+        EXPECT_GT(differing, 10) << name << ": no charging mark";
+        lastFill = fill;
     }
 }
 
