@@ -5,11 +5,6 @@
 
 namespace {
 
-bool Reached(int textId) {
-    return textId == TextId::kStateCable || textId == TextId::kStateReceiverOnline ||
-           textId == TextId::kStateBluetoothOnline;
-}
-
 bool Unreached(int textId) {
     return textId == TextId::kStateNoDevice || textId == TextId::kStateBluetoothOffline;
 }
@@ -18,7 +13,7 @@ bool Unreached(int textId) {
 
 std::vector<DesktopAlerts::Alert> DesktopAlerts::Take(const TrayState& state) {
     std::vector<Alert> alerts;
-    const bool reached = Reached(state.connectionTextId);
+    const bool reached = MouseReached(state.connectionTextId);
     if (started_ && reached && !reached_) {
         alerts.push_back({Kind::kConnected});
     } else if (started_ && reached_ && Unreached(state.connectionTextId)) {

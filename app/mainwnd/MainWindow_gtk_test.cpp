@@ -125,13 +125,20 @@ TEST_F(MainWindowGtkTest, TheTrayMenuClosesOnAClickElsewhereAndItsExitEndsThePro
     // A right click on the status icon: the menu opens at the pointer.
     XTestFakeMotionEvent(display, -1, 300, 300, CurrentTime);
     XFlush(display);
+    // The mouse's battery report reaches the menu's line.
+    mouse->Send("battery 40");
     window->PostMessageW(kMsgTray, 0, kTrayRightUp);
     GtkMenu* menu = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (menu = ShownTrayMenu()) != nullptr; }));
-    std::vector<std::string> labels = MenuLabels(menu);
-    ASSERT_EQ(labels.size(), 4u);
+    std::vector<std::string> labels;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            menu = ShownTrayMenu();
+            labels = menu != nullptr ? MenuLabels(menu) : std::vector<std::string>{};
+            return labels.size() == 4 && labels[1].rfind("Wired — 40 %", 0) == 0;
+        },
+        15000))
+        << (labels.size() > 1 ? labels[1] : "no menu");
     EXPECT_EQ(labels[0], "Open Talvane");
-    EXPECT_EQ(labels[1].rfind("Wired", 0), 0u) << labels[1];
     EXPECT_EQ(labels[3], "Exit");
 
     // A click elsewhere on the desktop, outside the window and the menu, closes it.

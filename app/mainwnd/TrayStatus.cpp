@@ -5,23 +5,18 @@
 
 #include "app/lang/TextIds.h"
 
-namespace {
-
-// The states in which the mouse answers and reports its battery.
-bool Reached(int textId) {
+bool MouseReached(int textId) {
     return textId == TextId::kStateCable || textId == TextId::kStateReceiverOnline ||
            textId == TextId::kStateBluetoothOnline;
 }
 
-}  // namespace
-
 TrayDescription DescribeTray(const TrayState& state, const std::function<std::wstring(int)>& text) {
     TrayDescription d;
     d.statusLine = text(state.connectionTextId);
-    if (!Reached(state.connectionTextId) || state.level < 0) {
+    if (!MouseReached(state.connectionTextId) || state.level < 0) {
         d.picture = "talvane";
-        d.tip =
-            (Reached(state.connectionTextId) ? state.model : L"Talvane") + L" — " + d.statusLine;
+        d.tip = (MouseReached(state.connectionTextId) ? state.model : L"Talvane") + L" — " +
+                d.statusLine;
         return d;
     }
     const int level = std::clamp(state.level, 0, 100);

@@ -20,5 +20,8 @@ struct TrayDescription {
     std::wstring statusLine;  // "Wireless — 64 %, charging"
 };
 
+// Whether the mouse answers and reports its battery in the connection state with this text id.
+bool MouseReached(int connectionTextId);
+
 // text looks up a language text by id.
 TrayDescription DescribeTray(const TrayState& state, const std::function<std::wstring(int)>& text);
