@@ -38,10 +38,11 @@ LAYERS = [
     ("app/platform (back ends)",
      ["app/platform/Hidraw*", "app/platform/UdevHidMonitor*", "app/platform/Bluez*"],
      ["app/device"]),
-    # The tray icon decodes its pictures with the toolkit's icon reader.
+    # The tray icon and the desktop notifications.
     ("app/platform (tray)",
-     ["app/platform/Tray*", "app/platform/StatusNotifier*", "app/platform/GtkStatusIcon*"],
-     ["app/platform", "quorl/render"]),
+     ["app/platform/Tray*", "app/platform/AppIndicatorTray*", "app/platform/GtkStatusIcon*",
+      "app/platform/GtkTrayMenu*", "app/platform/DesktopNotifier*"],
+     ["app/platform"]),
     # The desktop's pointer settings (GIO) behind the settings' platform-free interface.
     ("app/platform (pointer)",
      ["app/platform/DesktopPointer*", "app/platform/GsettingsPointer*"],
@@ -89,6 +90,7 @@ EXCEPTIONS = [
     ("app/platform/BluezBattery_test.cpp", "app/virtualmouse/VirtualBluez.h"),
     # The tray icon is tested on a private session bus.
     ("app/platform/TrayIcon_test.cpp", "app/console/PrivateDbusDaemon.h"),
+    ("app/platform/DesktopNotifier_test.cpp", "app/console/PrivateDbusDaemon.h"),
     # Runs the device worker's view against the virtual mouse.
     ("app/virtualmouse/VirtualMouseLink_test.cpp", "app/console/HeadlessSessionView.h"),
     # The longest name must still fit the mouse's name report after the device's code-page
