@@ -62,8 +62,6 @@ void MacroPage::Import() {
         window_.tell(kImportText, result.message);
         return;
     }
-    MacroInfo macro;
-    services_.store.GetMacro(result.value, macro);
-    ListMacro(result.value, macro.name, true);
+    ListMacros(result.value);
     window_.macrosChanged();
 }
