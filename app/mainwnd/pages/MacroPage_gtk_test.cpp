@@ -162,6 +162,10 @@ TEST_F(MacroPageGtkTest, AKeyTypedOnTheButtonPageLeavesTheMacrosKeyStepAlone) {
     ASSERT_TRUE(RunUntil([&] {
         return Steps(macro) == StepList{{2, 'B'}, {3, 'B'}};
     })) << Steps(macro).size();
+    // Clicked again, the field waits for the next key; the person goes elsewhere instead.
+    ClickAt(field.GetRect());
+    ASSERT_TRUE(
+        RunUntil([&] { return window->GetKeyCapture().Active() || field.GetTitle().IsEmpty(); }));
 
     // On the button page: the right button, the key panel, its field, then X.
     ShowTab(kButtonsTab);
