@@ -94,8 +94,6 @@ constexpr PageParts::Place kPlaces[] = {
 constexpr UINT kDelayIds[] = {kNoDelays, kRecordedDelays, kFixedDelay};
 // Play modes by radio: 163 → 1, 164 → 2, 165 → 0.
 constexpr UINT kPlayIds[] = {kPlayTimes, kPlayWhileHeld, kPlayToggle};
-constexpr UINT kEditorIds[] = {kEditorArea,  kEditorTitle,  kEditorClear,
-                               kEditorField, kEditorButton, kEditorLabel};
 
 std::wstring Text(int id) {
     return GetLangText(L"LAN", id);
@@ -316,8 +314,15 @@ void MacroPage::ShowMacro(int macroId) {
     repeat_->SetEnabled(FALSE);
     MacroValues macro;
     if (macroId <= 0 || !ReadMacro(services_.store, macroId, macro)) {
+        // No macro: the modes a new one gets, recorded delays and a set number of times.
         selected_ = 0;
         items_->DeleteAllItems();
+        for (int i = 0; i < 3; ++i) {
+            delayModes_[i]->SetControlCheck(kDelayIds[i] == kRecordedDelays);
+            playModes_[i]->SetControlCheck(kPlayIds[i] == kPlayTimes);
+        }
+        fixedDelay_->SetTitle(L"");
+        repeat_->SetTitle(L"");
         return;
     }
     selected_ = macroId;

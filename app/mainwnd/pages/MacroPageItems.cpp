@@ -244,8 +244,9 @@ void MacroPage::DeleteSelectedItem() {
 void MacroPage::HideEditor() {
     capture_.Stop(KeyCapture::kMacroStepTarget);
     editorIndex_ = -1;
-    for (UINT id :
-         {kEditorArea, kEditorTitle, kEditorClear, kEditorField, kEditorButton, kEditorLabel}) {
+    // The move arrows go with the editor: they move the step it shows.
+    for (UINT id : {kEditorArea, kEditorTitle, kEditorClear, kEditorField, kEditorButton,
+                    kEditorLabel, kMoveUp, kMoveDown}) {
         Control(id)->SetVisible(FALSE);
     }
 }
@@ -257,7 +258,7 @@ void MacroPage::OpenEditor(int index) {
         return;
     }
     editorIndex_ = index;
-    for (UINT id : {kEditorArea, kEditorTitle, kEditorClear, kEditorLabel}) {
+    for (UINT id : {kEditorArea, kEditorTitle, kEditorClear, kEditorLabel, kMoveUp, kMoveDown}) {
         Control(id)->SetVisible(TRUE);
     }
     const bool mouse = type == MacroItem::kButtonDown || type == MacroItem::kButtonUp;

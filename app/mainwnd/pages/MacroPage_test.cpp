@@ -541,3 +541,54 @@ TEST_F(WindowMacroPageTest, TheKeyFieldCapturesOnlyWhileItHasTheFocusOnItsPage) 
         window.OnMessage(kTabStripId, 13, 3, 0);  // back on the macro page
     }
 }
+
+TEST_F(WindowMacroPageTest, ThePageShowsTheDefaultModesAndTheArrowsOnlyWithTheirStep) {
+    auto checked = [&] {
+        std::vector<UINT> ids;
+        for (UINT id :
+             {kNoDelays, kRecordedDelays, kFixedDelay, kPlayWhileHeld, kPlayToggle, kPlayTimes}) {
+            if (static_cast<CRadioButton*>(Own().GetControl(id))->GetCheck()) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    };
+    auto arrowsShown = [&] {
+        return Own().GetControl(kMoveUp)->IsVisible() && Own().GetControl(kMoveDown)->IsVisible();
+    };
+    // No macro: the modes a new macro gets.
+    EXPECT_EQ(checked(), (std::vector<UINT>{kRecordedDelays, kPlayTimes}));
+    EXPECT_FALSE(Own().GetControl(kMoveUp)->IsVisible());
+    EXPECT_FALSE(Own().GetControl(kMoveDown)->IsVisible());
+
+    Click(kNew);
+    const int macro = Page().SelectedMacro();
+    ASSERT_TRUE(SetMacroModes(Store(), macro, 2, 1, 0, 0).ok);
+    Page().ShowMacro(macro);
+    EXPECT_EQ(checked(), (std::vector<UINT>{kNoDelays, kPlayToggle}));
+    Menu(kMsgMacroInsertMenu, kInsertDelay);
+    EXPECT_FALSE(Own().GetControl(kMoveUp)->IsVisible());
+    SelectItem(0);
+    EXPECT_TRUE(arrowsShown());
+    // Another macro shown hides the editor and its arrows.
+    Click(kNew);
+    EXPECT_FALSE(Own().GetControl(kMoveUp)->IsVisible());
+    EXPECT_FALSE(Own().GetControl(kMoveDown)->IsVisible());
+    // The last macros deleted: the defaults again.
+    Menu(kMsgMacroMenu, kMenuDelete);
+    Page().ShowMacro(macro);
+    Menu(kMsgMacroMenu, kMenuDelete);
+    EXPECT_EQ(Page().SelectedMacro(), 0);
+    EXPECT_EQ(checked(), (std::vector<UINT>{kRecordedDelays, kPlayTimes}));
+
+    // The save dialog names one macro, the open dialog macros.
+    Click(kNew);
+    platform->SetNextFileChoice(L"");
+    Click(kExport);
+    platform->SetNextFileChoice(L"");
+    Click(kImport);
+    const auto& dialogs = platform->GetFileDialogs();
+    ASSERT_GE(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[dialogs.size() - 2].filterName, L"Macro (*.xml)");
+    EXPECT_EQ(dialogs.back().filterName, L"Macros (*.xml)");
+}
