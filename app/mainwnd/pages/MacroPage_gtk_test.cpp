@@ -17,10 +17,12 @@
 #include "app/operations/MacroRecords.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/edit/MEdit.h"
+#include "quorl/controls/list/CEditWindow.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/CRecordList.h"
 #include "quorl/device/MacroList.h"
 #include "quorl/device/MouseCtrl.h"
+#include "quorl/platform/NativeEdit.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/window/MenuWnd.h"
 // Last: it brings X11, whose macros clash with names in the headers above.
@@ -202,6 +204,41 @@ TEST_F(MacroPageGtkTest, AKeyTypedOnTheButtonPageLeavesTheMacrosKeyStepAlone) {
     EXPECT_EQ(std::vector<uint8_t>(sent.begin(), sent.begin() + 8),
               (std::vector<uint8_t>{0x52, 0x52, 2, 0, 2, 0, 0x1B, 0}));
     EXPECT_EQ(Steps(macro), (StepList{{2, 'B'}, {3, 'B'}}));
+}
+
+TEST_F(MacroPageGtkTest, ARenameTypesAfterTheNameInAnEditorOverItsText) {
+    StartOnTab(kMacroTab);
+    MacroPage& page = *window->GetMacroPage();
+    ClickMacroControl(MacroPageIds::kNew);
+    ASSERT_TRUE(RunUntil([&] { return page.SelectedMacro() != 0; }));
+    const int macro = page.SelectedMacro();
+    ASSERT_TRUE(RunUntil([&] { return !Macros().GetItemRect(0).IsRectEmpty(); }));
+    const CRect row = Macros().GetItemRect(0);
+
+    // A double click on the name, then x and Enter.
+    POINT pt{row.left + 40, (row.top + row.bottom) / 2};
+    window->ClientToScreen(pt);
+    XTestFakeMotionEvent(display, -1, pt.x, pt.y, CurrentTime);
+    RunUntil([] { return false; }, 150);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+        RunUntil([] { return false; }, 60);
+    }
+    ASSERT_TRUE(RunUntil([&] { return Macros().GetEditRow() == 0; }));
+    // The editor lies over the name's text, clear of the "more" button.
+    const CRect edit = Macros().GetEditWindow()->GetNativeEdit()->GetRect();
+    EXPECT_EQ(edit.left, row.left + 15);
+    EXPECT_EQ(edit.right, row.right - 50);
+    Key(XK_x);
+    Key(XK_Return);
+    MacroInfo info;
+    ASSERT_TRUE(RunUntil([&] {
+        return DeviceDataDB::Instance().GetMacro(macro, info) && info.name != L"Custom 1";
+    }));
+    EXPECT_EQ(info.name, L"Custom 1x");
+    EXPECT_EQ(Macros().GetItemText(0), CString(L"Custom 1x"));
 }
 
 }  // namespace

@@ -390,7 +390,8 @@ CRect TextListBox::EditRectFor(int row) {
     if (r.IsRectEmpty()) {
         return r;
     }
-    r.DeflateRect(6, 0);
+    r.left += m_editInsetLeft;
+    r.right -= m_editInsetRight;
     const int height = std::min(std::max(m_fontSize, 1) + 6, m_itemHeight);
     r.top += (m_itemHeight - height) / 2;
     r.bottom = r.top + height;
