@@ -86,12 +86,13 @@ protected:
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XFlush(display);
     }
+    // A press and its release at once: a key held while the test waits would repeat.
     void Key(unsigned long keysym) {
-        for (const Bool down : {True, False}) {
-            XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down, CurrentTime);
-            XFlush(display);
-            RunUntil([] { return false; }, 60);
-        }
+        const KeyCode code = XKeysymToKeycode(display, keysym);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        RunUntil([] { return false; }, 60);
     }
     StepList Steps(int macroId) {
         MacroValues macro;
@@ -122,13 +123,10 @@ TEST_F(MacroPageGtkTest, TheMoreMenuDeletesTheMacroOfItsRowAndFreesItsButtonOnTh
 
     // "more" on the "Custom 1" row, then Delete.
     ASSERT_TRUE(RunUntil([&] { return !Macros().GetMoreRect(0).IsRectEmpty(); }));
-    const size_t before = ReportsSent(home / "mouse", "52 52").size();
-    ClickAt(Macros().GetMoreRect(0));
-    ChooseMenuItem(MacroPageIds::kMenuDelete);
-    ASSERT_TRUE(
-        RunUntil([&] { return ReportsSent(home / "mouse", "52 52").size() > before; }, 15000))
-        << ReadFileText((home / "mouse/virtual-mouse.log").string());
-    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "52 52").back();
+    const std::vector<uint8_t> sent = NextReportAfter("52 52", [&] {
+        ClickAt(Macros().GetMoreRect(0));
+        ChooseMenuItem(MacroPageIds::kMenuDelete);
+    });
     // Button 3 back to its default: index 3, byte 3 zero, the ten function bytes zero.
     ASSERT_GE(sent.size(), 14u);
     EXPECT_EQ(std::vector<uint8_t>(sent.begin(), sent.begin() + 14),
@@ -193,12 +191,8 @@ TEST_F(MacroPageGtkTest, AKeyTypedOnTheButtonPageLeavesTheMacrosKeyStepAlone) {
     EXPECT_EQ(Steps(macro), (StepList{{2, 'B'}, {3, 'B'}}));
 
     // X goes to the right button alone.
-    const size_t before = ReportsSent(home / "mouse", "52 52").size();
-    ClickAt(buttons.GetControl(ButtonPageIds::kApplyKey)->GetRect());
-    ASSERT_TRUE(
-        RunUntil([&] { return ReportsSent(home / "mouse", "52 52").size() > before; }, 15000))
-        << ReadFileText((home / "mouse/virtual-mouse.log").string());
-    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "52 52").back();
+    const std::vector<uint8_t> sent = NextReportAfter(
+        "52 52", [&] { ClickAt(buttons.GetControl(ButtonPageIds::kApplyKey)->GetRect()); });
     // Button 2; kind 2 with no modifier and the usage of X (0x1B).
     ASSERT_GE(sent.size(), 8u);
     EXPECT_EQ(std::vector<uint8_t>(sent.begin(), sent.begin() + 8),

@@ -37,6 +37,15 @@ using namespace MacroPageIds;
 
 namespace {
 
+// The names the macro list shows, top to bottom.
+std::vector<std::wstring> RowNames(Quorl::MacroList& list) {
+    std::vector<std::wstring> names;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        names.push_back(list.GetItemText(row).GetString());
+    }
+    return names;
+}
+
 class MacroPageTest : public HeadlessMainWindowTest {
 protected:
     // The page on its own in a spare container, so what it queues and says can be seen.
@@ -60,13 +69,7 @@ protected:
         Items().SetCurSel(index);
         page_.OnNotify(kItems, 2, 0, 0);
     }
-    std::vector<std::wstring> Names() {
-        std::vector<std::wstring> names;
-        for (int row = 0; row < Macros().GetItemCount(); ++row) {
-            names.push_back(Macros().GetItemText(row).GetString());
-        }
-        return names;
-    }
+    std::vector<std::wstring> Names() { return RowNames(Macros()); }
     std::wstring StoredName(int macroId) {
         MacroInfo macro;
         Store().GetMacro(macroId, macro);
@@ -385,13 +388,7 @@ protected:
         Field().SetTitle(typed);
         window.OnMessage(kEditorField, 29, 0, 0);
     }
-    std::vector<std::wstring> Names() {
-        std::vector<std::wstring> names;
-        for (int row = 0; row < Macros().GetItemCount(); ++row) {
-            names.push_back(Macros().GetItemText(row).GetString());
-        }
-        return names;
-    }
+    std::vector<std::wstring> Names() { return RowNames(Macros()); }
     // The store's macros, in the list's order: what the list must show.
     std::vector<std::wstring> StoredNames() {
         ::MacroList macros;
