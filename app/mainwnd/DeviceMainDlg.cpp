@@ -57,6 +57,7 @@ namespace {
 constexpr DWORD kStateTextColour = 0xFFB8D3EF;  // ARGB 255, 184, 211, 239
 constexpr COLORREF kBarColour = RGB(33, 45, 59);
 constexpr UINT kClicked = 2;
+constexpr int kMacroTab = 4;
 constexpr int kConnectionBluetooth = 2;
 constexpr int kTrayExitText = 12;
 constexpr int kProfileWordText = 61;
@@ -518,7 +519,7 @@ void DeviceMainDlg::CreateMacroPage(const PageServices& services) {
                            },
                            // The button page's macro names and the buttons bound to them.
                            [this] { buttonPage_->RefreshMacros(); }};
-    macroPage_ = std::make_unique<MacroPage>(services, std::move(window));
+    macroPage_ = std::make_unique<MacroPage>(services, keyCapture_, std::move(window));
     macroPage_->Build(*GetControl(kMacroPageId));
     SetPageHandler(NotificationRoute::kMacroPage, macroPage_.get());
 }
@@ -701,6 +702,12 @@ void DeviceMainDlg::OnTabChange(int index) {
         systemPage_->SetVisible(FALSE);
     }
     const int id = static_cast<int>(tabs_->GetItemID(index));
+    if (id != currentTab_) {
+        EndKeyCapture();  // a page's capture field takes keys only while it is on show
+        if (currentTab_ == kMacroTab) {
+            macroPage_->Leave();
+        }
+    }
     if (currentTab_ == kHomeTab) {
         homePicture_->SetVisible(FALSE);
         smallPicture_->SetVisible(TRUE);
@@ -815,6 +822,7 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             if (wParam == WA_INACTIVE) {
                 keyCapture_.ForgetHeldKeys();
+                EndKeyCapture();  // keys typed after coming back are not taken unasked
             }
             break;
         case kMsgUiCalls:
@@ -876,6 +884,15 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return MDialog::OnWindowMessage(msg, wParam, lParam);
+}
+
+void DeviceMainDlg::EndKeyCapture() {
+    if (!keyCapture_.Active()) {
+        return;
+    }
+    // The capture field loses the focus, which stops its capture and redraws it.
+    GetPaintManager().SetFocusControl(nullptr);
+    keyCapture_.Stop(keyCapture_.Target());
 }
 
 BOOL DeviceMainDlg::OnNcActivate(BOOL active) {

@@ -160,6 +160,8 @@ private:
     // A page's changes: queued for the worker while a mouse is connected up.
     void QueueTasks(const std::vector<PageTask>& tasks);
     void OnTabChange(int index);
+    // The capture field with the focus loses it, and its capture ends.
+    void EndKeyCapture();
     void ShowSystemPage();
     void OnModelChange();
     void OnProfileButton();

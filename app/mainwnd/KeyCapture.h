@@ -7,14 +7,16 @@
 #include "quorl/core/BaseTypes.h"
 
 // The window's key presses and releases for a capture field (the button page's key and fire-key
-// fields, the macro recorder's): while a field holds the focus, the window hands its key
-// messages here before any control sees them, so Tab, Enter and Escape are captured too. Keys
+// fields, the macro step editor's key field): while a field holds the focus, the window hands its
+// key messages here before any control sees them, so Tab, Enter and Escape are captured too. Keys
 // arrive as Windows virtual-key codes with the names of the key tables. Runs on the UI thread.
 class KeyCapture {
 public:
-    // Capture targets: the key panel's field and the fire panel's field.
+    // Capture targets: the key panel's field, the fire panel's field and the macro step
+    // editor's key field.
     static constexpr int kKeyPanelTarget = 10;
     static constexpr int kFirePanelTarget = 11;
+    static constexpr int kMacroStepTarget = 12;
 
     struct Key {
         int virtualKey = 0;  // the generic Shift, Ctrl and Alt as their left-hand keys

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -118,6 +119,11 @@ protected:
         XFlush(display);
     }
 
+    // The report with this command that the virtual mouse gets after `action`; empty (and a
+    // failure) when none comes.
+    std::vector<uint8_t> NextReportAfter(const std::string& command,
+                                         const std::function<void()>& action);
+
     TempFolder folder;
     std::filesystem::path home{folder.Path()};
     std::unique_ptr<VirtualMouseRun> mouse;
@@ -144,4 +150,16 @@ inline std::vector<std::vector<uint8_t>> ReportsSent(const std::filesystem::path
         out.push_back(report);
     }
     return out;
+}
+
+inline std::vector<uint8_t> MainWindowGtkTest::NextReportAfter(
+    const std::string& command, const std::function<void()>& action) {
+    const size_t before = ReportsSent(home / "mouse", command).size();
+    action();
+    if (!RunUntil([&] { return ReportsSent(home / "mouse", command).size() > before; }, 15000)) {
+        ADD_FAILURE() << "no " << command << " report\n"
+                      << ReadFileText((home / "mouse/virtual-mouse.log").string());
+        return {};
+    }
+    return ReportsSent(home / "mouse", command).back();
 }

@@ -633,7 +633,7 @@ TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound)
         Testing::FileChooserPerson person(display, dir + "/mine", XK_Return);
         window->OnMessage(141, 2, 0, 0);
         EXPECT_TRUE(person.SawDialog());
-        EXPECT_EQ(person.Filter(), "Macros (*.xml)");
+        EXPECT_EQ(person.Filter(), "Macro (*.xml)");
     }
     EXPECT_TRUE(std::filesystem::exists(dir + "/mine.xml"));
     // In again through the operation the page's import runs (the open dialog's own test is the

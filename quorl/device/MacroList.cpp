@@ -1,5 +1,7 @@
 #include "quorl/device/MacroList.h"
 
+#include "quorl/controls/list/CEditWindow.h"
+#include "quorl/platform/NativeEdit.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/WindowResources.h"
 
@@ -16,6 +18,16 @@ MacroList::MacroList(MObject* parent, UINT id, CRect rect, BOOL visible)
     : TextListBox(parent, id, rect, visible) {
     m_itemHeight = 36;
     m_stateCount = 3;
+    // The editor lies over the name's text, clear of the "more" button.
+    m_editInsetLeft = kTextLeft;
+    m_editInsetRight = kTextRight;
+}
+
+void MacroList::OnEditOpened(int row) {
+    // Taking the focus may have selected the whole name; typing goes after it instead.
+    if (NativeEdit* edit = m_editor ? m_editor->GetNativeEdit() : nullptr) {
+        edit->SetSelection(static_cast<int>(GetItemText(row).GetLength()), -1);
+    }
 }
 
 void MacroList::SetScaleValue(float scale) {

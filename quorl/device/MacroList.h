@@ -26,6 +26,10 @@ public:
     // The "more" button of a row on the host, as the row lies now (empty for a bad row).
     CRect GetMoreRect(int row);
 
+protected:
+    // The caret at the end of the name, once the editor has the focus.
+    void OnEditOpened(int row) override;
+
 private:
     float m_scale = 1.0f;
 };

@@ -100,6 +100,25 @@ TEST_F(MacroListTest, ADoubleClickRenamesAndOnlyAChangeIsReported) {
     EXPECT_EQ(Notes(NOTIFY_EDITEND)[0].lParam, 0);
 }
 
+TEST_F(MacroListTest, AnEditEndedWithoutAChangeDrawsTheRowAgain) {
+    list->EnableShowEdit(TRUE);
+    const CRect more = list->GetMoreRect(0);
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Enter unchanged");
+        DoubleClick(60, 20 + 18);
+        HeadlessEdit* edit = Editor();
+        ASSERT_NE(edit, nullptr);
+        // The pointer goes to the next row; the row being edited shows only the editor's place.
+        MoveTo(60, 20 + 36 + 18);
+        EXPECT_NE(PixelAt(more.left + 5, more.top + 5), kMoreSelected);
+        escape ? edit->PressEscape() : edit->PressEnter();
+        EXPECT_EQ(list->GetEditRow(), -1);
+        // Without the pointer moving, the row is whole again.
+        EXPECT_EQ(PixelAt(more.left + 5, more.top + 5), kMoreSelected);
+        EXPECT_TRUE(Notes(NOTIFY_EDITEND).empty());
+    }
+}
+
 TEST_F(MacroListTest, ManyMacrosScrollAndStayInsideTheControl) {
     list->DeleteAllItems();
     const Bitmap empty = Paint();

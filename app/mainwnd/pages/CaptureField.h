@@ -5,7 +5,8 @@
 
 // A key field that shows a captured key: it opens no editor, so the window keeps the keyboard,
 // and it tells its parent when it takes the focus (30) and when it loses it or is hidden (29),
-// which start and stop the capture.
+// which start and stop the capture. With capturing off it is a plain field with its editor
+// (the macro step editor's field, which also takes a typed delay).
 class CaptureField : public Quorl::MEdit {
 public:
     CaptureField(Quorl::MObject* parent, Quorl::UINT id)
@@ -14,7 +15,21 @@ public:
         SetAlignment(1);
     }
 
+    // A field that has the focus loses it first, so a capture never outlives its mode.
+    void SetCapturing(bool capturing) {
+        if (capturing == capturing_) {
+            return;
+        }
+        SetControlFocus(FALSE);
+        capturing_ = capturing;
+        SetReadOnly(capturing ? TRUE : FALSE);
+    }
+    bool IsCapturing() const { return capturing_; }
+
     Quorl::BOOL SetControlFocus(Quorl::BOOL focus) override {
+        if (!capturing_) {
+            return MEdit::SetControlFocus(focus);
+        }
         if (!m_enabled || (focus != 0) == (m_focused != 0)) {
             return 0;
         }
@@ -33,17 +48,20 @@ public:
     Quorl::BOOL OnControlLButtonDown(Quorl::UINT flags, Quorl::CPoint pt) override {
         const Quorl::BOOL handled = MEdit::OnControlLButtonDown(flags, pt);
         // The manager may still name the field as focused after it was hidden.
-        if (handled && !m_focused) {
+        if (capturing_ && handled && !m_focused) {
             SetControlFocus(TRUE);
         }
         return handled;
     }
     Quorl::BOOL OnControlLButtonUp(Quorl::UINT flags, Quorl::CPoint pt) override {
         const Quorl::BOOL handled = MEdit::OnControlLButtonUp(flags, pt);
-        if (m_focused) {
+        if (capturing_ && m_focused) {
             m_state = 2;  // the capturing frame while it has the focus
             UpdateControl(FALSE);
         }
         return handled;
     }
+
+private:
+    bool capturing_ = true;
 };

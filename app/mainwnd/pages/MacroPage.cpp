@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 #include "app/lang/LangText.h"
 #include "app/lang/MacroNames.h"
 #include "app/mainwnd/FrameLayout.h"
 #include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/pages/CaptureField.h"
 #include "app/mainwnd/pages/MacroPageIds.h"
 #include "app/mainwnd/pages/PageParts.h"
 #include "app/operations/ButtonSettings.h"
@@ -92,8 +94,6 @@ constexpr PageParts::Place kPlaces[] = {
 constexpr UINT kDelayIds[] = {kNoDelays, kRecordedDelays, kFixedDelay};
 // Play modes by radio: 163 → 1, 164 → 2, 165 → 0.
 constexpr UINT kPlayIds[] = {kPlayTimes, kPlayWhileHeld, kPlayToggle};
-constexpr UINT kEditorIds[] = {kEditorArea,  kEditorTitle,  kEditorClear,
-                               kEditorField, kEditorButton, kEditorLabel};
 
 std::wstring Text(int id) {
     return GetLangText(L"LAN", id);
@@ -101,8 +101,8 @@ std::wstring Text(int id) {
 
 }  // namespace
 
-MacroPage::MacroPage(PageServices services, MacroPageWindow window)
-    : services_(std::move(services)), window_(std::move(window)) {}
+MacroPage::MacroPage(PageServices services, KeyCapture& capture, MacroPageWindow window)
+    : services_(std::move(services)), capture_(capture), window_(std::move(window)) {}
 
 MacroPage::~MacroPage() {
     delete menu_;
@@ -196,7 +196,9 @@ void MacroPage::Build(MControl& page) {
     picture(kEditorArea, L"img_area2.png", SHOW_MODE_FRAME);
     text(kEditorTitle, kLabelColour);
     text(kEditorLabel, kLabelColour);
-    editorField_ = field(kEditorField);
+    editorField_ = static_cast<CaptureField*>(add(new CaptureField(&page, kEditorField)));
+    editorField_->SetImage(L"img_edit.png", 4);
+    editorField_->SetTextColor(Color(kTitleColour));
     editorButton_ =
         static_cast<MComboBox*>(add(new MComboBox(&page, kEditorButton, CRect(), TRUE, TRUE)));
     editorButton_->SetImage(L"img_combobox.png", 4);
@@ -254,7 +256,7 @@ void MacroPage::Layout(CRect client, float s) {
          {static_cast<MControlFont*>(macros_), static_cast<MControlFont*>(items_)}) {
         f->SetFont(L"Arial", Scaled(s, 13), 0);
     }
-    for (MEdit* e : {fixedDelay_, repeat_, editorField_}) {
+    for (MEdit* e : {fixedDelay_, repeat_, static_cast<MEdit*>(editorField_)}) {
         e->SetFont(L"Arial", Scaled(s, 13), 0);
     }
     editorButton_->SetFont(L"Arial", Scaled(s, 13), 0);
@@ -275,27 +277,31 @@ void MacroPage::Fill() {
         return;
     }
     StopRecording();
-    macros_->DeleteAllItems();
     items_->DeleteAllItems();
     selected_ = 0;
-    ::MacroList macros;
-    ReadMacros(services_.store, macros);
-    for (const auto& m : macros) {
-        ListMacro(m->macro_id, m->name, false);
-    }
-    if (!macros.empty()) {
-        macros_->SetCurSel(0);
-        ShowMacro(macros.front()->macro_id);
-    } else {
-        ShowMacro(0);
-    }
+    ListMacros(0);
 }
 
-void MacroPage::ListMacro(int macroId, const std::wstring& storedName, bool select) {
-    const int row = macros_->AddString(LocaliseMacroListName(storedName).c_str(), macroId, 0);
-    if (select) {
-        macros_->SetCurSel(row);
-        ShowMacro(macroId);
+void MacroPage::ListMacros(int macroId) {
+    ::MacroList macros;
+    ReadMacros(services_.store, macros);
+    macros_->DeleteAllItems();
+    int row = -1;
+    for (const auto& m : macros) {
+        const int added =
+            macros_->AddString(LocaliseMacroListName(m->name).c_str(), m->macro_id, 0);
+        if (m->macro_id == macroId) {
+            row = added;
+        }
+    }
+    if (row < 0 && !macros.empty()) {
+        row = 0;
+    }
+    macros_->SetCurSel(row);
+    const int shown = row < 0 ? 0 : static_cast<int>(macros_->GetItemData(row));
+    // The macro on show keeps its steps and editor.
+    if (shown == 0 || shown != selected_) {
+        ShowMacro(shown);
     }
 }
 
@@ -308,8 +314,15 @@ void MacroPage::ShowMacro(int macroId) {
     repeat_->SetEnabled(FALSE);
     MacroValues macro;
     if (macroId <= 0 || !ReadMacro(services_.store, macroId, macro)) {
+        // No macro: the modes a new one gets, recorded delays and a set number of times.
         selected_ = 0;
         items_->DeleteAllItems();
+        for (int i = 0; i < 3; ++i) {
+            delayModes_[i]->SetControlCheck(kDelayIds[i] == kRecordedDelays);
+            playModes_[i]->SetControlCheck(kPlayIds[i] == kPlayTimes);
+        }
+        fixedDelay_->SetTitle(L"");
+        repeat_->SetTitle(L"");
         return;
     }
     selected_ = macroId;
@@ -441,65 +454,66 @@ void MacroPage::NewMacro() {
     if (!services_.Queue(result, "macro page")) {
         return;
     }
-    MacroInfo macro;
-    services_.store.GetMacro(result.value, macro);
-    ListMacro(result.value, macro.name, true);
+    ListMacros(result.value);
     window_.macrosChanged();
 }
 
-void MacroPage::CopyMacro() {
+void MacroPage::CopyMacro(int macroId) {
     MacroInfo macro;
-    if (!services_.store.GetMacro(selected_, macro)) {
+    if (!services_.store.GetMacro(macroId, macro)) {
         return;
     }
     const std::wstring name = LocaliseMacroListName(macro.name + L" " + Text(kCopyWordText));
-    const PageResult result = CopyMacroRecord(services_.store, selected_, name);
+    const PageResult result = CopyMacroRecord(services_.store, macroId, name);
     if (!services_.Queue(result, "macro page")) {
         window_.tell(350, result.message);
+        ListMacros(selected_);
         return;
     }
-    services_.store.GetMacro(result.value, macro);
-    ListMacro(result.value, macro.name, true);
+    ListMacros(result.value);
     window_.macrosChanged();
 }
 
-void MacroPage::DeleteMacro() {
-    const int row = macros_->GetCurSel();
-    if (selected_ == 0 || row < 0) {
+void MacroPage::DeleteMacro(int macroId) {
+    if (macroId == 0) {
         return;
     }
     if (Recording()) {
         StopRecording();
     }
-    // Buttons bound to it return to their defaults, in the store and on the mouse.
-    const PageResult result = DeleteMacroRecord(services_.store, services_.profile(), selected_);
-    if (!services_.Queue(result, "macro page")) {
-        return;
+    // The entry before it is shown next, as the list stands in the store.
+    ::MacroList macros;
+    ReadMacros(services_.store, macros);
+    int next = 0;
+    for (size_t i = 0; i < macros.size() && macros[i]->macro_id != macroId; ++i) {
+        next = macros[i]->macro_id;
     }
-    macros_->DeleteItem(row);
-    const int next = std::min(std::max(row - 1, 0), macros_->GetItemCount() - 1);
-    macros_->SetCurSel(next);
-    ShowMacro(next >= 0 ? static_cast<int>(macros_->GetItemData(next)) : 0);
-    window_.macrosChanged();
+    // Buttons bound to it return to their defaults, in the store and on the mouse.
+    const PageResult result = DeleteMacroRecord(services_.store, services_.profile(), macroId);
+    const bool deleted = services_.Queue(result, "macro page");
+    ListMacros(!deleted ? selected_ : macroId == selected_ ? next : selected_);
+    if (deleted) {
+        window_.macrosChanged();
+    }
 }
 
 void MacroPage::OnRenamed(int row) {
     const int macroId = static_cast<int>(macros_->GetItemData(row));
     MacroInfo macro;
     if (!services_.store.GetMacro(macroId, macro)) {
+        ListMacros(selected_);
         return;
     }
     const std::wstring typed = macros_->GetItemText(row).GetString();
     const PageResult result =
         RenameMacroRecord(services_.store, services_.profile(), macroId, typed);
+    // The stored names again, whether the new one was taken or refused.
+    ListMacros(selected_);
     if (services_.Queue(result, "macro page")) {
-        services_.store.GetMacro(macroId, macro);
-        macros_->ModifyItemString(row, LocaliseMacroListName(macro.name).c_str());
         window_.macrosChanged();
         return;
     }
-    // The stored name again; a name that another macro has is worth a word.
-    macros_->ModifyItemString(row, LocaliseMacroListName(macro.name).c_str());
+    // A name that another macro has is worth a word.
     if (!result.storeFailed && services_.store.MacroNameExists(typed, macroId)) {
         Tell(576, 577);
     } else if (!typed.empty()) {
@@ -508,18 +522,27 @@ void MacroPage::OnRenamed(int row) {
 }
 
 void MacroPage::OnMacroMenu(int item) {
+    // The row the menu was opened on; the macro on show when no menu was opened.
+    const int opened = std::exchange(menuMacro_, 0);
+    const int macroId = opened != 0 ? opened : selected_;
     if (item == kMenuCopy) {
-        CopyMacro();
+        CopyMacro(macroId);
     } else if (item == kMenuDelete) {
-        DeleteMacro();
+        DeleteMacro(macroId);
     }
 }
 
 void MacroPage::OpenMacroMenu() {
-    if (selected_ == 0) {
+    // The list selected the row whose button was used; the page shows it too.
+    const int row = macros_->GetCurSel();
+    menuMacro_ = row < 0 ? 0 : static_cast<int>(macros_->GetItemData(row));
+    if (menuMacro_ == 0) {
         return;
     }
-    OpenMenu(MainWindow::kMsgMacroMenu, macros_->GetMoreRect(macros_->GetCurSel()),
+    if (menuMacro_ != selected_) {
+        ShowMacro(menuMacro_);
+    }
+    OpenMenu(MainWindow::kMsgMacroMenu, macros_->GetMoreRect(row),
              {{405, kMenuCopy}, {30, kMenuDelete}});
 }
 

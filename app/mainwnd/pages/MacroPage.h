@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/mainwnd/DeviceMainDlg.h"
+#include "app/mainwnd/KeyCapture.h"
 #include "app/mainwnd/pages/MacroRecorder.h"
 #include "app/mainwnd/pages/PageServices.h"
 
@@ -21,6 +22,8 @@ class MControl;
 class MEdit;
 class MacroList;
 }  // namespace Quorl
+
+class CaptureField;
 
 // What the macro page needs of its window beyond the settings services.
 struct MacroPageWindow {
@@ -41,7 +44,8 @@ struct MacroPageWindow {
 // talvane-cli uses, store first. Everything here runs on the UI thread.
 class MacroPage : public MainPageHandler {
 public:
-    MacroPage(PageServices services, MacroPageWindow window);
+    // The step editor's key field takes its key through the window's capture.
+    MacroPage(PageServices services, KeyCapture& capture, MacroPageWindow window);
     ~MacroPage() override;
 
     // The controls, into the macro page container; then filled from the store.
@@ -58,8 +62,10 @@ public:
     Quorl::LRESULT OnNotify(Quorl::UINT id, Quorl::UINT code, Quorl::UINT wParam,
                             Quorl::LONG lParam) override;
     // Every window message, seen before the controls get it: key and button input while
-    // recording or capturing a key. Nothing is taken away from the controls.
+    // recording. Nothing is taken away from the controls.
     void ObserveInput(Quorl::UINT msg, Quorl::WPARAM wParam, Quorl::LPARAM lParam);
+    // The person went to another page: recording and the key field's capture end.
+    void Leave();
 
     // Binds the selected macro to a button of the current profile (ButtonSettings); its tasks
     // are queued and the button page refreshes. False when refused.
@@ -73,11 +79,13 @@ public:
 private:
     // ---- the macro list ----
     void NewMacro();
-    void CopyMacro();
-    void DeleteMacro();
+    void CopyMacro(int macroId);
+    void DeleteMacro(int macroId);
     void OnRenamed(int row);
-    void ListMacro(int macroId, const std::wstring& storedName, bool select);
+    // The list from the store again, `macroId`'s row selected (else the first) and shown.
+    void ListMacros(int macroId);
     void OnMacroMenu(int item);
+    // The menu of the row whose "more" button was used; that macro is shown.
     void OpenMacroMenu();
     struct MenuEntry {
         int text;
@@ -91,7 +99,16 @@ private:
     void OnPlayMode(Quorl::UINT id);
     void SaveModes();
     // ---- steps ----
+    // A step with its index before a change of the list (-1 for a new one), so the step
+    // editor follows the step it shows.
+    struct Step {
+        MacroEvent event;
+        int was = -1;
+    };
     std::vector<MacroEvent> ListItems() const;
+    std::vector<Step> ListSteps() const;
+    // Stores the changed list; the editor moves with its step, or closes when it is gone.
+    bool SaveSteps(const std::vector<Step>& steps);
     void ShowItems(const std::vector<MacroEvent>& items);
     // Stores the steps; a refusal or failure shows the store's steps again.
     bool SaveItems(const std::vector<MacroEvent>& items);
@@ -107,8 +124,11 @@ private:
     void OnEditorField(Quorl::UINT code);
     void OnEditorButton();
     void ClearEditor();
-    // The key field shows its tip and waits for a key (read-only: the window's input).
+    // The key field has the focus: it shows its tip and takes keys through the capture.
     void StartKeyCapture();
+    // The key field lost the focus or was hidden.
+    void EndKeyCapture();
+    void OnStepKey(const KeyCapture::Key& key);
     void RewritePair(int type, int value, const std::wstring& name);
     // ---- recording and key capture ----
     void OnRecordInput(const RecordedInput& input);
@@ -121,6 +141,7 @@ private:
     Quorl::MControl* Control(Quorl::UINT id) const;
 
     PageServices services_;
+    KeyCapture& capture_;
     MacroPageWindow window_;
     Quorl::MControl* page_ = nullptr;
     Quorl::MacroList* macros_ = nullptr;
@@ -128,16 +149,16 @@ private:
     Quorl::CIconButton* record_ = nullptr;
     Quorl::MEdit* fixedDelay_ = nullptr;
     Quorl::MEdit* repeat_ = nullptr;
-    Quorl::MEdit* editorField_ = nullptr;
+    CaptureField* editorField_ = nullptr;
     Quorl::MComboBox* editorButton_ = nullptr;
     std::vector<Quorl::CRadioButton*> delayModes_;
     std::vector<Quorl::CRadioButton*> playModes_;
     int selected_ = 0;
-    // The step editor: the kind of the last clicked step (0 none), the step, and whether its
-    // key field waits for a key.
+    // The macro whose "more" menu is open.
+    int menuMacro_ = 0;
+    // The step editor: the kind of the last clicked step (0 none) and the step.
     int editorKind_ = 0;
     int editorIndex_ = -1;
-    bool capturingKey_ = false;
     std::unique_ptr<MacroRecorder> recorder_;
     Quorl::MenuWnd* menu_ = nullptr;
 };

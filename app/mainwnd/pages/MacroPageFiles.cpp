@@ -22,7 +22,8 @@ std::optional<std::filesystem::path> ChooseMacroFile(HWND owner, bool save,
     FileDialogDesc desc;
     desc.save = save;
     desc.title = GetLangText(L"LAN", save ? kExportText : kImportText);
-    desc.filterName = L"Macros (*.xml)";
+    // The save dialog offers one macro, the open dialog any of them.
+    desc.filterName = save ? L"Macro (*.xml)" : L"Macros (*.xml)";
     desc.pattern = L"*.xml";
     desc.suggestedName = name.empty() ? name : name + L".xml";
     const std::wstring chosen = Platform::Current().ChooseFile(owner, desc);
@@ -62,8 +63,6 @@ void MacroPage::Import() {
         window_.tell(kImportText, result.message);
         return;
     }
-    MacroInfo macro;
-    services_.store.GetMacro(result.value, macro);
-    ListMacro(result.value, macro.name, true);
+    ListMacros(result.value);
     window_.macrosChanged();
 }

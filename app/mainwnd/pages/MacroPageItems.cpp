@@ -5,6 +5,7 @@
 #include "app/buttonfunctions/KeyCodes.h"
 #include "app/lang/LangText.h"
 #include "app/mainwnd/MainWindowIds.h"
+#include "app/mainwnd/pages/CaptureField.h"
 #include "app/mainwnd/pages/MacroPage.h"
 #include "app/mainwnd/pages/MacroPageIds.h"
 #include "app/mainwnd/pages/PageParts.h"
@@ -14,6 +15,7 @@
 #include "quorl/controls/edit/MEdit.h"
 #include "quorl/core/ControlNotify.h"
 #include "quorl/device/CRecordList.h"
+#include "quorl/paint/PaintManager.h"
 
 using namespace Quorl;
 using namespace MacroPageIds;
@@ -55,6 +57,34 @@ std::vector<MacroEvent> MacroPage::ListItems() const {
         items.push_back(Item(r.type, r.value, r.text.GetString(), r.stamp));
     }
     return items;
+}
+
+std::vector<MacroPage::Step> MacroPage::ListSteps() const {
+    std::vector<Step> steps;
+    for (const MacroEvent& e : ListItems()) {
+        steps.push_back(Step{e, static_cast<int>(steps.size())});
+    }
+    return steps;
+}
+
+bool MacroPage::SaveSteps(const std::vector<Step>& steps) {
+    std::vector<MacroEvent> items;
+    int edited = -1;
+    for (const Step& step : steps) {
+        if (editorIndex_ >= 0 && step.was == editorIndex_) {
+            edited = static_cast<int>(items.size());
+        }
+        items.push_back(step.event);
+    }
+    if (edited < 0) {
+        HideEditor();
+    }
+    editorIndex_ = edited;
+    if (!SaveItems(items)) {
+        HideEditor();  // the store's steps are shown, which may not hold it
+        return false;
+    }
+    return true;
 }
 
 void MacroPage::ShowItems(const std::vector<MacroEvent>& items) {
@@ -132,16 +162,26 @@ void MacroPage::Insert(int menuItem) {
         default:
             return;
     }
-    std::vector<MacroEvent> items = ListItems();
-    if (items.size() + add.size() > static_cast<size_t>(kMaxMacroItems)) {
+    std::vector<Step> steps = ListSteps();
+    if (steps.size() + add.size() > static_cast<size_t>(kMaxMacroItems)) {
         Tell(368, 386);
         return;
     }
     const int at =
-        items_->GetCurSel() < 0 ? static_cast<int>(items.size()) : items_->GetCurSel() + 1;
-    items.insert(items.begin() + at, add.begin(), add.end());
+        items_->GetCurSel() < 0 ? static_cast<int>(steps.size()) : items_->GetCurSel() + 1;
+    for (size_t i = 0; i < add.size(); ++i) {
+        steps.insert(steps.begin() + at + static_cast<int>(i), Step{add[i]});
+    }
+    const bool editing = editorIndex_ >= 0;
+    if (!SaveSteps(steps)) {
+        return;
+    }
+    // The first inserted step is selected, once the list holds it.
     items_->SetCurSel(at);
-    SaveItems(items);
+    items_->SetTimeStampSelect(items_->GetRecrodTimeStamp(at));
+    if (editing) {
+        OpenEditor(at);  // the editor shows the step the list selects
+    }
 }
 
 void MacroPage::OpenItemMenu() {
@@ -174,16 +214,16 @@ void MacroPage::OnItemMenu(int menuItem) {
 }
 
 void MacroPage::Move(int from, int to) {
-    std::vector<MacroEvent> items = ListItems();
-    const int count = static_cast<int>(items.size());
+    std::vector<Step> steps = ListSteps();
+    const int count = static_cast<int>(steps.size());
     if (selected_ == 0 || from < 0 || from >= count || to < 0 || to >= count || from == to) {
         return;
     }
-    const MacroEvent moved = items[from];
-    items.erase(items.begin() + from);
-    items.insert(items.begin() + to, moved);
+    const Step moved = steps[from];
+    steps.erase(steps.begin() + from);
+    steps.insert(steps.begin() + to, moved);
     items_->SetCurSel(to);
-    SaveItems(items);
+    SaveSteps(steps);
 }
 
 void MacroPage::DeleteSelectedItem() {
@@ -193,20 +233,20 @@ void MacroPage::DeleteSelectedItem() {
     }
     // A press goes with its release: they share the stamp.
     const int32_t stamp = items_->GetRecrodTimeStamp(index);
-    std::vector<MacroEvent> items = ListItems();
-    std::erase_if(items, [&](const MacroEvent& e) { return e.delay_time == stamp; });
+    std::vector<Step> steps = ListSteps();
+    std::erase_if(steps, [&](const Step& s) { return s.event.delay_time == stamp; });
     items_->SetCurSel(-1);
-    HideEditor();
-    SaveItems(items);
+    SaveSteps(steps);
 }
 
 // ---- the step editor ----
 
 void MacroPage::HideEditor() {
-    capturingKey_ = false;
+    capture_.Stop(KeyCapture::kMacroStepTarget);
     editorIndex_ = -1;
-    for (UINT id :
-         {kEditorArea, kEditorTitle, kEditorClear, kEditorField, kEditorButton, kEditorLabel}) {
+    // The move arrows go with the editor: they move the step it shows.
+    for (UINT id : {kEditorArea, kEditorTitle, kEditorClear, kEditorField, kEditorButton,
+                    kEditorLabel, kMoveUp, kMoveDown}) {
         Control(id)->SetVisible(FALSE);
     }
 }
@@ -218,15 +258,16 @@ void MacroPage::OpenEditor(int index) {
         return;
     }
     editorIndex_ = index;
-    capturingKey_ = false;
-    for (UINT id : {kEditorArea, kEditorTitle, kEditorClear, kEditorLabel}) {
+    for (UINT id : {kEditorArea, kEditorTitle, kEditorClear, kEditorLabel, kMoveUp, kMoveDown}) {
         Control(id)->SetVisible(TRUE);
     }
     const bool mouse = type == MacroItem::kButtonDown || type == MacroItem::kButtonUp;
     editorField_->SetVisible(!mouse);
     editorButton_->SetVisible(mouse);
     editorField_->SetTipInfo(L"");
-    editorField_->SetReadOnly(FALSE);
+    // Only a key step's field captures; it ends a capture of the step shown before.
+    const bool key = type == MacroItem::kKeyDown || type == MacroItem::kKeyUp;
+    editorField_->SetCapturing(key);
     editorField_->SetNumberOnly(FALSE);
     int title = 391;
     if (type == MacroItem::kDelay) {
@@ -234,10 +275,9 @@ void MacroPage::OpenEditor(int index) {
         title = 395;
         editorField_->SetNumberOnly(TRUE);
         editorField_->SetTitle(std::to_wstring(value).c_str());
-    } else if (type == MacroItem::kKeyDown || type == MacroItem::kKeyUp) {
+    } else if (key) {
         editorKind_ = MacroItem::kKeyDown;
         title = 394;
-        editorField_->SetReadOnly(TRUE);
         editorField_->SetTipInfo(Text(385).c_str());
         editorField_->SetTitle(CaptureKey(value).name.c_str());
     } else if (mouse) {
@@ -261,8 +301,10 @@ void MacroPage::OnEditorField(UINT code) {
         return;
     }
     if (editorKind_ == MacroItem::kKeyDown) {
-        if (code == NOTIFY_CLICKED) {
+        if (code == NOTIFY_EDITBEGIN) {
             StartKeyCapture();
+        } else if (code == NOTIFY_EDITEND) {
+            EndKeyCapture();
         }
         return;
     }
@@ -318,7 +360,27 @@ void MacroPage::RewritePair(int downType, int value, const std::wstring& name) {
 void MacroPage::StartKeyCapture() {
     editorField_->SetTitle(L"");
     editorField_->SetTipInfo(Text(385).c_str());
-    capturingKey_ = true;
+    capture_.Start(KeyCapture::kMacroStepTarget,
+                   [this](const KeyCapture::Key& key) { OnStepKey(key); });
+}
+
+void MacroPage::EndKeyCapture() {
+    capture_.Stop(KeyCapture::kMacroStepTarget);
+    // Left without a key: the step's own key again.
+    CString text;
+    int type = 0, value = 0, stamp = 0;
+    if (editorField_->GetTitleEx().IsEmpty() &&
+        items_->GetRecordInfo(editorIndex_, text, type, value, stamp)) {
+        editorField_->SetTitle(CaptureKey(value).name.c_str());
+    }
+}
+
+void MacroPage::OnStepKey(const KeyCapture::Key& key) {
+    if (!key.down || key.name.empty() || editorIndex_ < 0) {
+        return;
+    }
+    editorField_->SetTitle(key.name.c_str());
+    RewritePair(MacroItem::kKeyDown, key.virtualKey, key.name);
 }
 
 void MacroPage::ClearEditor() {
@@ -328,7 +390,11 @@ void MacroPage::ClearEditor() {
     if (editorKind_ == MacroItem::kDelay) {
         editorField_->SetTitle(std::to_wstring(kDefaultDelay).c_str());
     } else if (editorKind_ == MacroItem::kKeyDown) {
-        StartKeyCapture();
+        // The field takes the focus, and with it the next key.
+        editorField_->SetTitle(L"");
+        if (PaintManager* manager = editorField_->GetManager()) {
+            manager->SetFocusControl(editorField_);
+        }
     } else if (editorKind_ == MacroItem::kButtonDown) {
         editorButton_->SetVisible(TRUE);
     }

@@ -1,11 +1,12 @@
-// The macro page's recording and key capture from the window's own input.
-#include "app/buttonfunctions/KeyCodes.h"
+// The macro page's recording from the window's own input.
 #include "app/lang/LangText.h"
+#include "app/mainwnd/pages/CaptureField.h"
 #include "app/mainwnd/pages/MacroPage.h"
 #include "app/mainwnd/pages/MacroPageIds.h"
 #include "quorl/controls/button/CIconButton.h"
 #include "quorl/controls/button/CRadioButton.h"
 #include "quorl/controls/edit/MEdit.h"
+#include "quorl/paint/PaintManager.h"
 #include "quorl/platform/Messages.h"
 
 using namespace Quorl;
@@ -100,16 +101,6 @@ void MacroPage::ObserveInput(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!input || !page_) {
         return;
     }
-    // The step editor's key field waits for one key, which the pair takes at once.
-    if (capturingKey_ && input->key && input->down) {
-        const CapturedKey key = CaptureKey(input->code);
-        if (!key.name.empty()) {
-            capturingKey_ = false;
-            editorField_->SetTitle(key.name.c_str());
-            RewritePair(MacroItem::kKeyDown, key.virtualKey, key.name);
-        }
-        return;
-    }
     if (!recorder_) {
         return;
     }
@@ -119,6 +110,17 @@ void MacroPage::ObserveInput(UINT msg, WPARAM wParam, LPARAM lParam) {
         return;
     }
     OnRecordInput(*input);
+}
+
+void MacroPage::Leave() {
+    StopRecording();
+    // The key field's capture ends with its focus.
+    if (editorField_ && editorField_->IsFocused()) {
+        if (PaintManager* manager = editorField_->GetManager()) {
+            manager->SetFocusControl(nullptr);
+        }
+    }
+    capture_.Stop(KeyCapture::kMacroStepTarget);
 }
 
 void MacroPage::OnRecordInput(const RecordedInput& input) {

@@ -8,11 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/buttonfunctions/ButtonFunctionTables.h"
+#include "app/lang/LangText.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/pages/MacroPageIds.h"
@@ -25,6 +27,7 @@
 #include "quorl/core/Utf8.h"
 #include "quorl/device/CRecordList.h"
 #include "quorl/device/MacroList.h"
+#include "quorl/paint/PaintManager.h"
 #include "quorl/platform/HeadlessPlatform.h"
 #include "quorl/platform/Messages.h"
 
@@ -33,6 +36,15 @@ using namespace MainWindow;
 using namespace MacroPageIds;
 
 namespace {
+
+// The names the macro list shows, top to bottom.
+std::vector<std::wstring> RowNames(Quorl::MacroList& list) {
+    std::vector<std::wstring> names;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        names.push_back(list.GetItemText(row).GetString());
+    }
+    return names;
+}
 
 class MacroPageTest : public HeadlessMainWindowTest {
 protected:
@@ -57,13 +69,7 @@ protected:
         Items().SetCurSel(index);
         page_.OnNotify(kItems, 2, 0, 0);
     }
-    std::vector<std::wstring> Names() {
-        std::vector<std::wstring> names;
-        for (int row = 0; row < Macros().GetItemCount(); ++row) {
-            names.push_back(Macros().GetItemText(row).GetString());
-        }
-        return names;
-    }
+    std::vector<std::wstring> Names() { return RowNames(Macros()); }
     std::wstring StoredName(int macroId) {
         MacroInfo macro;
         Store().GetMacro(macroId, macro);
@@ -92,12 +98,14 @@ protected:
     std::vector<std::pair<int, std::wstring>> told_;
     int64_t now_ = 5000;
     int changes_ = 0;
+    KeyCapture capture_;
     MacroPage page_{
         {DeviceDataDB::Instance(), [] { return 1; },
          [this](const std::vector<PageTask>& tasks) {
              queued_.insert(queued_.end(), tasks.begin(), tasks.end());
          },
          [](int, int) { return true; }},
+        capture_,
         {[] { return HWND(); },
          [this](int title, const std::wstring& message) { told_.emplace_back(title, message); },
          [this] { return now_; }, [this] { ++changes_; }}};
@@ -197,10 +205,10 @@ TEST_F(MacroPageTest, StepsAreInsertedMovedEditedAndDeletedWithTheirPartner) {
         EXPECT_EQ(values.items[3]->value, stored);
     }
 
-    // The key field takes the next key for the press and its release.
+    // The key field, once it has the focus, takes a key for the press and its release.
     SelectItem(0);
-    page_.OnNotify(kEditorField, 2, 0, 0);
-    page_.ObserveInput(WM_KEYDOWN, 'Q', 0);
+    page_.OnNotify(kEditorField, 30, 0, 0);
+    capture_.TakeMessage(WM_KEYDOWN, 'Q', 0);
     MacroValues keyed;
     ReadMacro(Store(), macro, keyed);
     EXPECT_EQ(keyed.items[0]->value, 'Q');
@@ -352,3 +360,232 @@ TEST_F(MacroPageTest, MacroFilesGoOutAndComeBackThroughTheFileDialog) {
 }
 
 }  // namespace
+
+// The window's own macro page, as a person reaches it.
+class WindowMacroPageTest : public HeadlessMainWindowTest {
+protected:
+    MacroPage& Page() { return *window.GetMacroPage(); }
+    MControl& Own() { return *window.GetControl(kMacroPageId); }
+    Quorl::MacroList& Macros() {
+        return *static_cast<Quorl::MacroList*>(Own().GetControl(kMacros));
+    }
+    CRecordList& Items() { return *static_cast<CRecordList*>(Own().GetControl(kItems)); }
+    MEdit& Field() { return *static_cast<MEdit*>(Own().GetControl(kEditorField)); }
+    DeviceDataDB& Store() { return DeviceDataDB::Instance(); }
+    void Click(UINT id) { window.OnMessage(id, 2, 0, 0); }
+    void Menu(UINT message, int item) { window.OnWindowMessage(message, 0, item); }
+    // A release on the row's "more" button: the list selects the row and tells 9.
+    void More(int row) {
+        Macros().SetCurSel(row);
+        window.OnMessage(kMacros, 9, 0, 0);
+    }
+    void SelectItem(int index) {
+        Items().SetCurSel(index);
+        window.OnMessage(kItems, 2, 0, 0);
+    }
+    // The typed delay, committed as the field's editor closes.
+    void TypeDelay(const wchar_t* typed) {
+        Field().SetTitle(typed);
+        window.OnMessage(kEditorField, 29, 0, 0);
+    }
+    std::vector<std::wstring> Names() { return RowNames(Macros()); }
+    // The store's macros, in the list's order: what the list must show.
+    std::vector<std::wstring> StoredNames() {
+        ::MacroList macros;
+        ReadMacros(Store(), macros);
+        std::vector<std::wstring> names;
+        for (const auto& m : macros) {
+            names.push_back(m->name);
+        }
+        return names;
+    }
+    std::vector<std::pair<int, int>> Steps(int macroId) {
+        MacroValues macro;
+        ReadMacro(Store(), macroId, macro);
+        std::vector<std::pair<int, int>> steps;  // type, value
+        for (const auto& e : macro.items) {
+            steps.emplace_back(e->type, e->value);
+        }
+        return steps;
+    }
+};
+
+TEST_F(WindowMacroPageTest, TheMoreMenuCopiesAndDeletesTheMacroOfItsOwnRow) {
+    Click(kNew);
+    Click(kNew);
+    const int first = static_cast<int>(Macros().GetItemData(0));
+    const int second = static_cast<int>(Macros().GetItemData(1));
+    ASSERT_EQ(Page().SelectedMacro(), second);  // "Custom 2" is shown
+    MacroEvent delay;
+    delay.type = 1;
+    delay.value = 20;
+    delay.desc = L" -   20 ms";
+    ASSERT_TRUE(SetMacroItems(Store(), first, {delay}).ok);
+    ASSERT_TRUE(
+        SetButtonFunction(Store(), window.CurrentProfile(), 3, MacroFunction(first), [](int) {
+            return L"";
+        }).ok);
+
+    // Copy from the "Custom 1" row while "Custom 2" is shown.
+    More(0);
+    Menu(kMsgMacroMenu, kMenuCopy);
+    EXPECT_EQ(StoredNames(),
+              (std::vector<std::wstring>{L"Custom 1", L"Custom 2", L"Custom 1 Copy"}));
+    EXPECT_EQ(Names(), StoredNames());
+    const int copy = static_cast<int>(Macros().GetItemData(2));
+    EXPECT_EQ(Page().SelectedMacro(), copy);
+    EXPECT_EQ(Steps(copy), (std::vector<std::pair<int, int>>{{1, 20}}));
+
+    // Delete from the "Custom 1" row while the copy is shown.
+    More(0);
+    Menu(kMsgMacroMenu, kMenuDelete);
+    MacroInfo gone;
+    EXPECT_FALSE(Store().GetMacro(first, gone));
+    EXPECT_TRUE(Store().GetMacro(second, gone));
+    EXPECT_EQ(StoredNames(), (std::vector<std::wstring>{L"Custom 2", L"Custom 1 Copy"}));
+    EXPECT_EQ(Names(), StoredNames());
+    // Its button is no longer bound to it.
+    ButtonAssignment button;
+    EXPECT_FALSE(Store().GetButtonAssignment(window.CurrentProfile(), 3, button) &&
+                 button.macro_type == kMacroFunction);
+    // Every row names a macro the store holds; the next new one has a name of its own.
+    Click(kNew);
+    EXPECT_EQ(StoredNames(),
+              (std::vector<std::wstring>{L"Custom 2", L"Custom 1 Copy", L"Custom 3"}));
+    EXPECT_EQ(Names(), StoredNames());
+    for (int row = 0; row < Macros().GetItemCount(); ++row) {
+        MacroInfo info;
+        EXPECT_TRUE(Store().GetMacro(static_cast<int>(Macros().GetItemData(row)), info));
+        EXPECT_EQ(info.name, Names()[row]);
+    }
+}
+
+TEST_F(WindowMacroPageTest, TheStepEditorFollowsTheStepItShows) {
+    Click(kNew);
+    const int macro = Page().SelectedMacro();
+    Menu(kMsgMacroInsertMenu, kInsertDelay);
+    SelectItem(0);
+    TypeDelay(L"300");
+    using Steps_ = std::vector<std::pair<int, int>>;
+    ASSERT_EQ(Steps(macro), (Steps_{{1, 300}}));
+
+    // Insert: the editor shows the inserted step, which the list selects.
+    Menu(kMsgMacroInsertMenu, kInsertKeyPair);
+    EXPECT_EQ(Items().GetCurSel(), 1);
+    EXPECT_EQ(std::wstring(Field().GetTitle().GetString()), L"A");
+    EXPECT_EQ(static_cast<MControlFont*>(Own().GetControl(kEditorTitle))->GetTitle(),
+              CString(GetLangText(L"LAN", 394).c_str()));
+    SelectItem(2);
+    Menu(kMsgMacroInsertMenu, kInsertDelay);  // after ↑A
+    EXPECT_EQ(std::wstring(Field().GetTitle().GetString()), L"10");
+    ASSERT_EQ(Steps(macro), (Steps_{{1, 300}, {2, 'A'}, {3, 'A'}, {1, 10}}));
+
+    // Moved, the "300 ms" step keeps its editor: the typed value is its own.
+    SelectItem(0);
+    Click(kMoveDown);
+    TypeDelay(L"777");
+    EXPECT_EQ(Steps(macro), (Steps_{{2, 'A'}, {1, 777}, {3, 'A'}, {1, 10}}));
+    // Moved on past a key step, and other steps moved round it: the edit still lands on it.
+    Menu(kMsgMacroItemMenu, kItemBottom);
+    Items().SetCurSel(0);  // a press on another row's "more" button selects it only
+    Menu(kMsgMacroItemMenu, kItemDown);
+    TypeDelay(L"555");
+    EXPECT_EQ(Steps(macro), (Steps_{{3, 'A'}, {2, 'A'}, {1, 10}, {1, 555}}));
+
+    // Another step deleted: the editor stays with its own; its own deleted: it closes.
+    Items().SetCurSel(2);
+    Click(kDeleteItem);
+    TypeDelay(L"42");
+    EXPECT_EQ(Steps(macro), (Steps_{{3, 'A'}, {2, 'A'}, {1, 42}}));
+    Items().SetCurSel(2);
+    Click(kDeleteItem);
+    EXPECT_FALSE(Own().GetControl(kEditorArea)->IsVisible());
+    TypeDelay(L"9");
+    EXPECT_EQ(Steps(macro), (Steps_{{3, 'A'}, {2, 'A'}}));
+}
+
+TEST_F(WindowMacroPageTest, TheKeyFieldCapturesOnlyWhileItHasTheFocusOnItsPage) {
+    window.OnMessage(kTabStripId, 13, 3, 0);  // the macro page
+    Click(kNew);
+    const int macro = Page().SelectedMacro();
+    Menu(kMsgMacroInsertMenu, kInsertKeyPair);
+    PaintManager& manager = window.GetPaintManager();
+    using Steps_ = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"focus lost", [&] { manager.SetFocusControl(nullptr); }},
+        {"page left", [&] { window.OnMessage(kTabStripId, 13, 1, 0); }},
+        {"window deactivated", [&] { window.OnWindowMessage(WM_ACTIVATE, WA_INACTIVE, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectItem(0);
+        manager.SetFocusControl(&Field());
+        ASSERT_EQ(window.GetKeyCapture().Target(), KeyCapture::kMacroStepTarget);
+        window.OnWindowMessage(WM_KEYDOWN, 'Q', 0);
+        window.OnWindowMessage(WM_KEYUP, 'Q', 0);
+        EXPECT_EQ(Steps(macro), (Steps_{{2, 'Q'}, {3, 'Q'}}));
+        c.leave();
+        EXPECT_FALSE(window.GetKeyCapture().Active());
+        window.OnWindowMessage(WM_KEYDOWN, 'X', 0);
+        window.OnWindowMessage(WM_KEYUP, 'X', 0);
+        EXPECT_EQ(Steps(macro), (Steps_{{2, 'Q'}, {3, 'Q'}}));
+        // The field shows the step's key again, not its tip.
+        EXPECT_EQ(std::wstring(Field().GetTitle().GetString()), L"Q");
+        window.OnMessage(kTabStripId, 13, 3, 0);  // back on the macro page
+    }
+}
+
+TEST_F(WindowMacroPageTest, ThePageShowsTheDefaultModesAndTheArrowsOnlyWithTheirStep) {
+    auto checked = [&] {
+        std::vector<UINT> ids;
+        for (UINT id :
+             {kNoDelays, kRecordedDelays, kFixedDelay, kPlayWhileHeld, kPlayToggle, kPlayTimes}) {
+            if (static_cast<CRadioButton*>(Own().GetControl(id))->GetCheck()) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    };
+    auto arrowsShown = [&] {
+        return Own().GetControl(kMoveUp)->IsVisible() && Own().GetControl(kMoveDown)->IsVisible();
+    };
+    // No macro: the modes a new macro gets.
+    EXPECT_EQ(checked(), (std::vector<UINT>{kRecordedDelays, kPlayTimes}));
+    EXPECT_FALSE(Own().GetControl(kMoveUp)->IsVisible());
+    EXPECT_FALSE(Own().GetControl(kMoveDown)->IsVisible());
+
+    Click(kNew);
+    const int macro = Page().SelectedMacro();
+    ASSERT_TRUE(SetMacroModes(Store(), macro, 2, 1, 0, 0).ok);
+    Page().ShowMacro(macro);
+    EXPECT_EQ(checked(), (std::vector<UINT>{kNoDelays, kPlayToggle}));
+    Menu(kMsgMacroInsertMenu, kInsertDelay);
+    EXPECT_FALSE(Own().GetControl(kMoveUp)->IsVisible());
+    SelectItem(0);
+    EXPECT_TRUE(arrowsShown());
+    // Another macro shown hides the editor and its arrows.
+    Click(kNew);
+    EXPECT_FALSE(Own().GetControl(kMoveUp)->IsVisible());
+    EXPECT_FALSE(Own().GetControl(kMoveDown)->IsVisible());
+    // The last macros deleted: the defaults again.
+    Menu(kMsgMacroMenu, kMenuDelete);
+    Page().ShowMacro(macro);
+    Menu(kMsgMacroMenu, kMenuDelete);
+    EXPECT_EQ(Page().SelectedMacro(), 0);
+    EXPECT_EQ(checked(), (std::vector<UINT>{kRecordedDelays, kPlayTimes}));
+
+    // The save dialog names one macro, the open dialog macros.
+    Click(kNew);
+    platform->SetNextFileChoice(L"");
+    Click(kExport);
+    platform->SetNextFileChoice(L"");
+    Click(kImport);
+    const auto& dialogs = platform->GetFileDialogs();
+    ASSERT_GE(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[dialogs.size() - 2].filterName, L"Macro (*.xml)");
+    EXPECT_EQ(dialogs.back().filterName, L"Macros (*.xml)");
+}

@@ -390,7 +390,8 @@ CRect TextListBox::EditRectFor(int row) {
     if (r.IsRectEmpty()) {
         return r;
     }
-    r.DeflateRect(6, 0);
+    r.left += m_editInsetLeft;
+    r.right -= m_editInsetRight;
     const int height = std::min(std::max(m_fontSize, 1) + 6, m_itemHeight);
     r.top += (m_itemHeight - height) / 2;
     r.bottom = r.top + height;
@@ -441,6 +442,7 @@ BOOL TextListBox::ShowEdit(int row) {
     }
     m_editRow = row;
     m_editor->Open(rect, GetItemText(row));
+    UpdateControl(TRUE);  // the row becomes the editor's place
     OnEditOpened(row);
     return 1;
 }
@@ -456,6 +458,8 @@ void TextListBox::CloseEdit(bool commit) {
     if (m_editor) {
         m_editor->Hide();
     }
+    // The row was drawn as the editor's place: it is drawn again however the edit ended.
+    UpdateControl(TRUE);
     if (!commit || !ValidRow(row)) {
         return;
     }
@@ -466,7 +470,6 @@ void TextListBox::CloseEdit(bool commit) {
         }
         m_items[static_cast<size_t>(row)]->text = text;
     }
-    UpdateControl(TRUE);
     SendMessageW(NOTIFY_EDITEND, 0, row);
 }
 

@@ -111,6 +111,9 @@ protected:
     int m_lastVisible = -1;
     int m_itemHeight = 36;
     int m_wheelSteps = 10;
+    // How far the editor stands in from the row's sides.
+    int m_editInsetLeft = 6;
+    int m_editInsetRight = 6;
     Color m_selectColor;
     BOOL m_showEdit = 0;
     CEditWindow* m_editor = nullptr;
