@@ -25,26 +25,40 @@ DESIGN_HEIGHT = 780
 TAB_PITCH = 56
 STRIP_LEFT, STRIP_TOP = 25, 75
 PAGE_LEFT, PAGE_TOP = 100, 75
-TABS = {"home": 0, "buttons": 1, "dpi": 2, "macro": 3, "lighting": 4, "performance": 5,
-        "system": 6}
+# The tabs from the top; over the cable the mouse shows no lights and the strip has no lighting
+# tab.
+TABS = ["home", "buttons", "dpi", "macro", "lighting", "performance", "system"]
 
 # The DPI page: level and rate buttons 180 x 36, 200 apart from x 40; levels at y 124, rates
-# at y 364; the slider (40, 190)-(430, 240), its track from 50 to 303 of its own width; Apply
-# (820, 200)-(960, 230).
+# at y 364; the slider (40, 190)-(430, 240); Apply (820, 200)-(960, 230).
 LEVEL_TOP, RATE_TOP, BUTTON_PITCH, BUTTON_SIZE = 124, 364, 200, (180, 36)
 SLIDER = (40, 190, 430, 240)
+THUMB_TOP = 36  # the thumb's middle below the slider's top
+
+
+def slider_x(dpi):
+    """Where the thumb of a DPI value is, from the slider's left: its track runs from 50 to 303
+    for 100 to 12000."""
+    return 50 + (303 - 50) * (dpi - 100) // (12000 - 100)
+
+
 APPLY = (820, 200, 960, 230)
 # The performance page: lift-off 2.0 mm (260, 102)-(460, 132).
 LIFT_OFF_2MM = (260, 102, 460, 132)
 # The lighting page: the effect box (180, 78)-(400, 108), whose list holds the seven effects.
 EFFECT_BOX = (180, 78, 400, 108)
 EFFECTS = 7
+# The system page: the language box (40, 359)-(300, 389), whose list holds Russian, then
+# English; the factory reset (590, 359)-(790, 389).
+LANGUAGE_BOX = (40, 359, 300, 389)
+FACTORY_RESET = (590, 359, 790, 389)
 
 
 class Window:
     """The main window as the screen shows it."""
 
-    def __init__(self, framebuffer):
+    def __init__(self, framebuffer, lighting):
+        self.tabs = [t for t in TABS if lighting or t != "lighting"]
         _, self.x, self.y, self.width, self.height = window_geometry()
         self.scale = self.height / DESIGN_HEIGHT
         self.framebuffer = framebuffer
@@ -56,7 +70,7 @@ class Window:
 
     def open_tab(self, name):
         click(self.x + STRIP_LEFT + TAB_PITCH // 2,
-              self.y + STRIP_TOP + TAB_PITCH * TABS[name] + TAB_PITCH // 2)
+              self.y + STRIP_TOP + TAB_PITCH * self.tabs.index(name) + TAB_PITCH // 2)
 
     def point(self, px, py):
         """A point of the page in design pixels, on the screen."""
@@ -71,19 +85,34 @@ class Window:
         return (left, top, left + BUTTON_SIZE[0], top + BUTTON_SIZE[1])
 
 
+def shown_window(title):
+    """Waits for the viewable window of that title; returns its screen rectangle."""
+    def info():
+        out = subprocess.run(["xwininfo", "-name", title], capture_output=True, text=True).stdout
+        return out if "IsViewable" in out else ""
+    wait_for(lambda: info(), 15, "no window %r opened" % title)
+    values = {}
+    for line in info().splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                          "Width", "Height"))
+
+
 def combo_row(index, rows):
     """Clicks a row of the open drop-down list (a window of its own named ComboWnd)."""
-    def shown():
-        return subprocess.run(["xwininfo", "-name", "ComboWnd"], capture_output=True,
-                              text=True).stdout
-    wait_for(lambda: "IsViewable" in shown(), 15, "the drop-down list did not open")
-    info = {}
-    for line in shown().splitlines():
-        key, _, value = line.strip().partition(":")
-        info[key] = value.strip()
-    left, top = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
-    width, height = int(info["Width"]), int(info["Height"])
+    left, top, width, height = shown_window("ComboWnd")
     click(left + width // 2, top + height * (2 * index + 1) // (2 * rows))
+
+
+def answer_message_box():
+    """Clicks the first of the message box's two buttons: left of its middle, 32 above its
+    bottom; waits until the box is gone."""
+    left, top, width, height = shown_window("MessageBox")
+    click(left + width // 2 - 70, top + height - 32)
+    wait_for(lambda: b"IsViewable" not in subprocess.run(
+        ["xwininfo", "-name", "MessageBox"], capture_output=True).stdout, 15,
+        "the message box stayed open")
 
 
 # ---- over the receiver ----
@@ -106,10 +135,9 @@ def report_rate(session, window):
 def dpi_level_dragged(session, window):
     """The current level (2, 1600 on a new store) dragged to the slider's end and applied."""
     mark = session.mark()
-    left, top, right, bottom = SLIDER
-    middle = (top + bottom) // 2
-    start = window.point(left + 50 + (303 - 50) * 1600 // 12000, middle)
-    drag([start, window.point(right + 40, middle)])
+    left, top, right, _ = SLIDER
+    thumb = top + THUMB_TOP
+    drag([window.point(left + slider_x(1600), thumb), window.point(right + 40, thumb)])
     window.click(APPLY)
     session.wait_for_report(
         "51 40"      # settings report, DPI settings
@@ -127,9 +155,9 @@ def dpi_level_dragged(session, window):
 def dpi_button_followed(session, window):
     """The mouse's DPI button moves the receiver's level to 3: the window follows, so Apply
     then sends level 3's value with index 2."""
-    # The mouse's report: state, receiver slot 1, online, not charging, 85 %, level index 2.
     level3 = window.row_button(LEVEL_TOP, 2)
     before = window.digest(level3)
+    mark = session.mark()
     session.say("dpi-button")
     # The mouse's report: state, receiver slot 1, online, not charging, 85 %, level index 2.
     session.wait_for_log("< receiver-01 input 54 e2 01 01 00 55 02", mark)
@@ -179,16 +207,77 @@ def lighting_effect(session, window):
     session.wait_for_state("light_mode", "1")
 
 
+def profile_switch(session, window):
+    """Profile 2 chosen in the pop-up above the profile button: the mouse gets the profile whole,
+    with the defaults of a profile never changed."""
+    mark = session.mark()
+    click(window.x + window.width - 110, window.y + window.height - 25)
+    left, top, _, _ = shown_window("ProfileDlg")
+    click(left + 90, top + 10 + 36 + 18)  # the second row of 36 pixels, 10 below the top
+    session.wait_for_report(
+        "52 57"     # bulk report, write profile
+        " 01"       # profile 2 (0-based)
+        " 31 31 31"  # each connection: rate code 3 (1000 Hz) high, level index 1 low
+        " e8 03 40 06 80 0c 88 13 e0 2e"  # the default levels 1000 1600 3200 5000 12000
+        " 00"       # unused
+        " 15"       # lift-off 1 | the switches 0x04 and 0x10 of the default 0x35
+        " 08"       # debounce 8
+        " 00"       # unused
+        " f0 00 00 00 f0 00 00 00 f0 00 00 00 f0 00 00 00"  # no button stored for profile 2:
+        " f0 00 00 00 f0 00 00 00 f0 00 00 00 f0 00 00 00"  # eleven empty entries
+        " f0 00 00 00 f0 00 00 00 f0 00 00 00",
+        mark)
+    session.wait_for_state("active_profile", "1")
+
+
+def language_switch(session, window):
+    """Russian chosen on the system page: the window's texts change and the choice is kept."""
+    window.open_tab("system")
+    page = (0, 0, 1100, 600)
+    before = window.digest(page)
+    window.click(LANGUAGE_BOX)
+    combo_row(0, 2)
+    wait_for(lambda: window.digest(page) != before, 15, "the page did not change language")
+    settings = os.path.join(session.env["XDG_CONFIG_HOME"], "Talvane", "settings.ini")
+    wait_for(lambda: "LCID=1049" in open(settings).read(), 15, "Russian was not kept")
+
+
+def factory_reset(session, window):
+    """The factory reset, confirmed in its message box: the mouse is reset, so the changes of
+    the cases before are gone from its memory."""
+    window.open_tab("system")
+    mark = session.mark()
+    window.click(FACTORY_RESET)
+    answer_message_box()
+    session.wait_for_report(
+        "51 0b"  # settings report, restore
+        " aa",   # everything: the factory's settings
+        mark)
+    session.wait_for_state("profile.0.dpi", "1000,1600,3200,5000,12000")
+    session.wait_for_state("profile.0.rate", "3,3,3")
+    session.wait_for_state("active_profile", "0")
+
+
 # ---- over the cable ----
 
 def no_lighting_over_the_cable(session, window):
-    """Over the cable the mouse shows no lights: an effect chosen goes nowhere, while a rate
-    chosen after it does reach the mouse."""
-    window.open_tab("lighting")
-    before = session.state().get("light_mode")
+    """Over the cable the mouse shows no lights: the fifth tab is the performance page, and no
+    lighting report reaches the mouse, not even with a profile switch, which sends the
+    profile's effect over the receiver."""
+    window.open_tab("performance")  # where the lighting tab is over the receiver
+    window.click(LIFT_OFF_2MM)
+    session.wait_for_report(
+        "51 42"
+        " 02"                    # lift-off 2: the performance page took the click
+        " 01 02 01 00 01 01",   # the switches, scroll and e-sports as they were
+        0)
+    click(window.x + window.width - 110, window.y + window.height - 25)
+    left, top, _, _ = shown_window("ProfileDlg")
+    click(left + 90, top + 10 + 36 + 18)
+    session.wait_for_state("active_profile", "1")
+    # Tasks reach the mouse in order: once a rate chosen after the switch is there, whatever the
+    # switch sent is there too.
     mark = session.mark()
-    window.click(EFFECT_BOX)
-    combo_row(2, EFFECTS)  # breathing, mode 2
     window.open_tab("dpi")
     window.click(window.row_button(RATE_TOP, 0))
     session.wait_for_report(
@@ -196,16 +285,14 @@ def no_lighting_over_the_cable(session, window):
         " 00 ff ff"  # the cable's code 0 (125 Hz), the others untouched
         " 7d 00 f4 01 e8 03",
         mark)
-    lighting = [r for r in session.sent_since(mark) if r.split()[:2] in (
+    lighting = [r for r in session.sent_since(0) if r.split()[:2] in (
         ["51", "22"], ["51", "23"], ["51", "27"], ["51", "28"])]
     if lighting:
         raise SystemExit("FAIL: lighting sent over the cable: %s" % lighting)
-    if session.state().get("light_mode") != before:
-        raise SystemExit("FAIL: the mouse's lighting changed over the cable")
 
 
 RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed, lift_off,
-                  lighting_effect]
+                  lighting_effect, profile_switch, language_switch, factory_reset]
 CABLE_CASES = [no_lighting_over_the_cable]
 
 
@@ -215,7 +302,7 @@ def run(program_dir, framebuffer, mode, cases, chosen):
         return
     with program_on_screen(program_dir, 1033, mode=mode) as session:
         session.wait_until_synced()
-        window = Window(framebuffer)
+        window = Window(framebuffer, mode != "cable")
         for case in cases:
             print("case", case.__name__, flush=True)
             case(session, window)

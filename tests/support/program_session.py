@@ -88,8 +88,9 @@ SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|"
 class Session:
     """The window and its virtual mouse, as a person and the mouse see them."""
 
-    def __init__(self, home, env, mouse):
+    def __init__(self, home, env, mouse, mode):
         self.home = home
+        self.mode = mode
         self.env = env
         self.mouse = mouse
         self.mouse_dir = env["TALVANE_VIRTUAL_HID_DIR"]
@@ -139,9 +140,10 @@ class Session:
         return self.mark()
 
     def wait_until_synced(self):
-        """Waits for the window's first pass with the mouse, whose last step reads the mouse's
-        lighting."""
-        self.wait_for_log("get-feature 51 12", 0, 60)
+        """Waits for the window's first pass with the mouse, whose last step reads the firmware
+        versions: the receiver's and, behind a receiver, the mouse's (0x51 0x04 0xAA)."""
+        self.wait_for_log("set-feature 51 04 aa" if self.mode == "receiver" else
+                          "set-feature 51 04 00", 0, 60)
 
     def state(self):
         """The mouse's onboard memory as its state file holds it: key to value text."""
@@ -185,7 +187,7 @@ def program_on_screen(program_dir, lang, before_window=None, mode="receiver"):
             [os.path.join(program_dir, "talvane-virtual-mouse"), "--dir",
              env["TALVANE_VIRTUAL_HID_DIR"], "--mode", mode],
             env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        session = Session(home, env, mouse)
+        session = Session(home, env, mouse, mode)
         window = None
         ended = False
         try:
