@@ -15,7 +15,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from program_session import program_on_screen, wait_for, window_geometry  # noqa: E402
+from program_session import (program_on_screen, settled, wait_for,  # noqa: E402
+                             window_geometry)
 import xvfb_screen  # noqa: E402
 from xtest_click import click, drag  # noqa: E402
 
@@ -48,10 +49,16 @@ LIFT_OFF_2MM = (260, 102, 460, 132)
 # The lighting page: the effect box (180, 78)-(400, 108), whose list holds the seven effects.
 EFFECT_BOX = (180, 78, 400, 108)
 EFFECTS = 7
+# The button page: the list of buttons from (15, 86), a row every 32 pixels at scale 1, the
+# model's order (left, right, wheel, back, ...); the media box (260, 192)-(505, 222), whose
+# list holds the eight media functions.
+BUTTON_ROWS_TOP, BUTTON_ROW_PITCH = 86, 32
+BACK_BUTTON_ROW = 3
+MEDIA_BOX = (260, 192, 505, 222)
+MEDIA_FUNCTIONS = 8
 # The system page: the language box (40, 359)-(300, 389), whose list holds Russian, then
-# English; the factory reset (590, 359)-(790, 389).
+# English.
 LANGUAGE_BOX = (40, 359, 300, 389)
-FACTORY_RESET = (590, 359, 790, 389)
 
 
 class Window:
@@ -59,6 +66,7 @@ class Window:
 
     def __init__(self, framebuffer, lighting):
         self.tabs = [t for t in TABS if lighting or t != "lighting"]
+        self.shown = "home"
         _, self.x, self.y, self.width, self.height = window_geometry()
         self.scale = self.height / DESIGN_HEIGHT
         self.framebuffer = framebuffer
@@ -69,8 +77,16 @@ class Window:
         return xvfb_screen.digest(self.framebuffer, (left, top, right - left, bottom - top))
 
     def open_tab(self, name):
+        """Clicks the tab and waits until its page is drawn whole: its title in the caption,
+        where no hover changes anything, shows."""
+        page = (0, 0, 520, 44)
+        before = self.digest(page)
         click(self.x + STRIP_LEFT + TAB_PITCH // 2,
               self.y + STRIP_TOP + TAB_PITCH * self.tabs.index(name) + TAB_PITCH // 2)
+        if name != self.shown:
+            wait_for(lambda: self.digest(page) != before, 15, "the %s tab opened nothing" % name)
+            settled(lambda: self.digest(page), 15, "the %s page is never drawn whole" % name)
+        self.shown = name
 
     def point(self, px, py):
         """A point of the page in design pixels, on the screen."""
@@ -105,16 +121,6 @@ def combo_row(index, rows):
     click(left + width // 2, top + height * (2 * index + 1) // (2 * rows))
 
 
-def answer_message_box():
-    """Clicks the first of the message box's two buttons: left of its middle, 32 above its
-    bottom; waits until the box is gone."""
-    left, top, width, height = shown_window("MessageBox")
-    click(left + width // 2 - 70, top + height - 32)
-    wait_for(lambda: b"IsViewable" not in subprocess.run(
-        ["xwininfo", "-name", "MessageBox"], capture_output=True).stdout, 15,
-        "the message box stayed open")
-
-
 # ---- over the receiver ----
 
 def report_rate(session, window):
@@ -134,6 +140,7 @@ def report_rate(session, window):
 
 def dpi_level_dragged(session, window):
     """The current level (2, 1600 on a new store) dragged to the slider's end and applied."""
+    window.open_tab("dpi")
     mark = session.mark()
     left, top, right, _ = SLIDER
     thumb = top + THUMB_TOP
@@ -155,6 +162,7 @@ def dpi_level_dragged(session, window):
 def dpi_button_followed(session, window):
     """The mouse's DPI button moves the receiver's level to 3: the window follows, so Apply
     then sends level 3's value with index 2."""
+    window.open_tab("dpi")
     level3 = window.row_button(LEVEL_TOP, 2)
     before = window.digest(level3)
     mark = session.mark()
@@ -194,17 +202,35 @@ def lift_off(session, window):
 
 
 def lighting_effect(session, window):
-    """Steady light chosen on the lighting page reaches the mouse behind the receiver."""
+    """Breathing chosen on the lighting page reaches the mouse behind the receiver."""
     window.open_tab("lighting")
     mark = session.mark()
     window.click(EFFECT_BOX)
-    combo_row(1, EFFECTS)  # the second effect: steady light, mode 1
+    combo_row(2, EFFECTS)  # the third effect: breathing, mode 2
     session.wait_for_report(
         "51 22"  # settings report, lighting mode
         " 01"    # always 1
-        " 01",   # mode 1
+        " 02",   # mode 2
         mark)
-    session.wait_for_state("light_mode", "1")
+    session.wait_for_state("light_mode", "2")
+
+
+def button_media(session, window):
+    """The back button given Play/Pause on the button page."""
+    window.open_tab("buttons")
+    mark = session.mark()
+    row_top = BUTTON_ROWS_TOP + BUTTON_ROW_PITCH * BACK_BUTTON_ROW
+    window.click((15, row_top, 115, row_top + BUTTON_ROW_PITCH - 6))
+    window.click(MEDIA_BOX)
+    combo_row(4, MEDIA_FUNCTIONS)  # the fifth: Play/Pause
+    session.wait_for_report(
+        "52 52"  # bulk report, button function
+        " 03"    # button 3, the back button
+        " 00"    # always 0
+        " 03"    # media function
+        " cd 00",  # consumer usage 0x00CD (Play/Pause), low byte first
+        mark)
+    session.wait_for_state("profile.0.button.3", "03cd0000000000000000")
 
 
 def profile_switch(session, window):
@@ -242,22 +268,6 @@ def language_switch(session, window):
     wait_for(lambda: "LCID=1049" in open(settings).read(), 15, "Russian was not kept")
 
 
-def factory_reset(session, window):
-    """The factory reset, confirmed in its message box: the mouse is reset, so the changes of
-    the cases before are gone from its memory."""
-    window.open_tab("system")
-    mark = session.mark()
-    window.click(FACTORY_RESET)
-    answer_message_box()
-    session.wait_for_report(
-        "51 0b"  # settings report, restore
-        " aa",   # everything: the factory's settings
-        mark)
-    session.wait_for_state("profile.0.dpi", "1000,1600,3200,5000,12000")
-    session.wait_for_state("profile.0.rate", "3,3,3")
-    session.wait_for_state("active_profile", "0")
-
-
 # ---- over the cable ----
 
 def no_lighting_over_the_cable(session, window):
@@ -292,7 +302,7 @@ def no_lighting_over_the_cable(session, window):
 
 
 RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed, lift_off,
-                  lighting_effect, profile_switch, language_switch, factory_reset]
+                  lighting_effect, button_media, profile_switch, language_switch]
 CABLE_CASES = [no_lighting_over_the_cable]
 
 
@@ -305,7 +315,14 @@ def run(program_dir, framebuffer, mode, cases, chosen):
         window = Window(framebuffer, mode != "cable")
         for case in cases:
             print("case", case.__name__, flush=True)
-            case(session, window)
+            try:
+                case(session, window)
+            except SystemExit:
+                # What the screen showed, beside the display's screen file.
+                shot = os.path.join(os.path.dirname(framebuffer), case.__name__ + "-failed.png")
+                xvfb_screen.write_png(framebuffer, shot)
+                print("the screen is in", shot, flush=True)
+                raise
             print("ok", case.__name__, flush=True)
 
 

@@ -446,6 +446,7 @@ private:
     void Run(std::stop_token stop) {
         Display* d = XOpenDisplay(nullptr);
         bool clicked = false;
+        int attempts = 0;
         while (d && !stop.stop_requested() && !answered_) {
             const Window box = Find(d, DefaultRootWindow(d), "MessageBox");
             if (!box) {
@@ -458,8 +459,11 @@ private:
             int x = 0, y = 0;
             Window child = 0;
             XTranslateCoordinates(d, box, DefaultRootWindow(d), 0, 0, &x, &y, &child);
-            // The first of two buttons: left of the middle, 32 above the bottom.
-            XTestFakeMotionEvent(d, -1, x + a.width / 2 - 70, y + a.height - 32, CurrentTime);
+            // The first of two buttons: left of the middle, 32 above the bottom; a point a
+            // little apart each time, since the button takes a press only after a move onto it.
+            const int apart = attempts++ % 2 * 4;
+            XTestFakeMotionEvent(d, -1, x + a.width / 2 - 70 + apart, y + a.height - 32,
+                                 CurrentTime);
             XFlush(d);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             for (Bool down : {True, False}) {
