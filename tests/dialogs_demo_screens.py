@@ -52,14 +52,17 @@ def open_dialog(program_dir, screens, framebuffer, dialog, title, lang):
                                     stdout=subprocess.PIPE, stderr=errors, text=True)
         try:
             wait_for(lambda: shown(title) is not None, 30, "%s: no window %r" % (dialog, title))
+            # Drawn where it ends up (a window may be placed after it appears): more than a
+            # plain fill. The busy indicator never stands still; the others settle.
+            wait_for(lambda: colours(framebuffer, shown(title)[1]) >= 8, 30,
+                     "%s in %d shows a plain fill" % (dialog, lang))
+            if dialog != "wait":
+                settled(lambda: (shown(title), xvfb_screen.digest(framebuffer, shown(title)[1])),
+                        30, "%s: never drawn whole" % dialog)
             wid, rect = shown(title)
-            settled(lambda: xvfb_screen.digest(framebuffer, rect), 30,
-                    "%s: never drawn whole" % dialog)
             out = os.path.join(screens, "dialog-%s-%d.png" % (dialog, lang))
             xvfb_screen.write_png(framebuffer, out, rect)
             print("wrote", out, flush=True)
-            if colours(framebuffer, rect) < 8:
-                raise SystemExit("FAIL: %s in %d shows a plain fill" % (dialog, lang))
             close_window(wid)
             output = demo.communicate(timeout=60)[0]
         finally:
