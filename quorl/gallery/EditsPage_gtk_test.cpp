@@ -263,6 +263,7 @@ TEST_F(EditsPageXTest, CyrillicTypedIntoTheMultiLineField) {
     ClickAt(CPoint(kMulti.left + 40, kMulti.top + 20));
     ASSERT_FALSE(gallery.WaitFor("notify " + Id(kMultiId) + " 30").empty());
     Key(XK_Return);  // a new line in a multi-line field
+    ASSERT_FALSE(gallery.WaitFor("notify " + Id(kMultiId) + " 26").empty());
     // Each character changes the text once.
     TypeText(U"Съешь ещё",
              [&] { return !gallery.WaitFor("notify " + Id(kMultiId) + " 26").empty(); });
