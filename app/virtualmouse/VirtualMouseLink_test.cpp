@@ -312,7 +312,7 @@ TEST_F(VirtualMouseLink, EveryCommandReachesTheMouseAsBuiltInEachMode) {
         const std::string triplet1 = cable ? "01 ff ff" : "ff 01 ff";
         const std::string expected[] = {
             Line(iface,
-                 "51 40 "  // settings report, DPI settings
+                 "51 40 "          // settings report, DPI settings
                      + triplet2 +  // current level 2
                      " e8 03"      // level 0: 1000, low byte first
                      " 40 06"      // level 1: 1600
@@ -322,21 +322,21 @@ TEST_F(VirtualMouseLink, EveryCommandReachesTheMouseAsBuiltInEachMode) {
                      " 04",        // four levels in use
                  21),
             Line(iface,
-                 "51 41 "  // settings report, report rate
+                 "51 41 "          // settings report, report rate
                      + triplet1 +  // rate code 1
                      " 7d 00"      // 125, always there
                      " f4 01"      // 500
                      " e8 03",     // 1000
                  21),
             Line(iface,
-                 "51 42"   // settings report, sensor settings
-                 " 01"     // lift-off height 1
-                 " 02"     // sensor flag 8 has no bit 0x04: 2 is off
-                 " 01"     // bit 0x08 set: 1 is on
-                 " 02"     // no bit 0x10: off
-                 " 00"     // unused
-                 " 01"     // scroll flag 1
-                 " 01",    // e-sports flag 1
+                 "51 42"  // settings report, sensor settings
+                 " 01"    // lift-off height 1
+                 " 02"    // sensor flag 8 has no bit 0x04: 2 is off
+                 " 01"    // bit 0x08 set: 1 is on
+                 " 02"    // no bit 0x10: off
+                 " 00"    // unused
+                 " 01"    // scroll flag 1
+                 " 01",   // e-sports flag 1
                  21),
             Line(iface, "51 43 08", 21),        // debounce time 8 ms
             Line(iface, "51 47 02", 21),        // wake-up mode 2
@@ -358,13 +358,13 @@ TEST_F(VirtualMouseLink, EveryCommandReachesTheMouseAsBuiltInEachMode) {
                  64),
             Line(iface, "51 0c 02", 21),  // is the mouse behind the link there?
             Line(iface,
-                 "52 57 00"           // bulk report, write profile 1 (0-based)
-                 " 12 12 12"          // each connection: rate code 1 high, level 2 low
+                 "52 57 00"                        // bulk report, write profile 1 (0-based)
+                 " 12 12 12"                       // each connection: rate code 1 high, level 2 low
                  " e8 03 40 06 80 0c 88 13 e0 2e"  // the five levels
-                 " 00"                // unused
-                 " 09"                // lift-off 1 | sensor bit 0x08
-                 " 08"                // debounce 8
-                 " 00"                // unused
+                 " 00"                             // unused
+                 " 09"                             // lift-off 1 | sensor bit 0x08
+                 " 08"                             // debounce 8
+                 " 00"                             // unused
                  " f0 00 00 00 f0 00 00 00 f0 00 00 00 f0 00 00 00"  // no button stored:
                  " f0 00 00 00 f0 00 00 00 f0 00 00 00 f0 00 00 00"  // eleven empty entries
                  " f0 00 00 00 f0 00 00 00 f0 00 00 00",
