@@ -115,6 +115,14 @@ def shown_window(title):
                                           "Width", "Height"))
 
 
+def choose_profile(window, profile):
+    """Opens the pop-up above the profile button (bottom right of the frame, 200 x 26 from 20
+    in) and clicks the profile's row: rows of 36 pixels from 10 below the pop-up's top."""
+    click(window.x + window.width - 110, window.y + window.height - 25)
+    left, top, _, _ = shown_window("ProfileDlg")
+    click(left + 90, top + 10 + 36 * (profile - 1) + 18)
+
+
 def combo_row(index, rows):
     """Clicks a row of the open drop-down list (a window of its own named ComboWnd)."""
     left, top, width, height = shown_window("ComboWnd")
@@ -237,9 +245,7 @@ def profile_switch(session, window):
     """Profile 2 chosen in the pop-up above the profile button: the mouse gets the profile whole,
     with the defaults of a profile never changed."""
     mark = session.mark()
-    click(window.x + window.width - 110, window.y + window.height - 25)
-    left, top, _, _ = shown_window("ProfileDlg")
-    click(left + 90, top + 10 + 36 + 18)  # the second row of 36 pixels, 10 below the top
+    choose_profile(window, 2)
     session.wait_for_report(
         "52 57"     # bulk report, write profile
         " 01"       # profile 2 (0-based)
@@ -281,9 +287,7 @@ def no_lighting_over_the_cable(session, window):
         " 02"                    # lift-off 2: the performance page took the click
         " 01 02 01 00 01 01",   # the switches, scroll and e-sports as they were
         0)
-    click(window.x + window.width - 110, window.y + window.height - 25)
-    left, top, _, _ = shown_window("ProfileDlg")
-    click(left + 90, top + 10 + 36 + 18)
+    choose_profile(window, 2)
     session.wait_for_state("active_profile", "1")
     # Tasks reach the mouse in order: once a rate chosen after the switch is there, whatever the
     # switch sent is there too.
