@@ -10,7 +10,7 @@
   writes      `kill -9` at random moments of settings writes: the store stays whole, with five
               full profiles, and no temporary settings file is left once the next write ran.
 
-Every run prints its seed; `--seed N` replays it.
+Every run prints its seed; `--seed N` (or TALVANE_TEST_SEED=N) replays it.
   fault_runs.py --program-dir DIR [--seed N] [--events N] [--kills N] [RUN...]
 """
 
@@ -278,6 +278,8 @@ def main():
     parser.add_argument("--kills", type=int, default=40)
     parser.add_argument("runs", nargs="*", default=["chaos", "first-start", "writes"])
     args = parser.parse_args()
+    if args.seed is None and os.environ.get("TALVANE_TEST_SEED"):
+        args.seed = int(os.environ["TALVANE_TEST_SEED"])
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
     print("fault runs: seed %d (replay with --seed %d)" % (seed, seed), flush=True)
     cli = os.path.join(args.program_dir, "talvane-cli")

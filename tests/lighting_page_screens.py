@@ -12,12 +12,11 @@ SCALE 1 (default): English and Russian, an effect with colour (steady) and one w
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import xvfb_screen  # noqa: E402
-from program_session import (click, program_on_screen, size_window,  # noqa: E402
-                             window_geometry)
+from program_session import (click, program_on_screen, settled, size_window,  # noqa: E402
+                             wait_for, window_geometry)
 
 LIGHTING_TAB = 4
 TAB_PITCH = 56
@@ -34,16 +33,20 @@ def shoot(program_dir, screens, framebuffer, lang, mode, name, size=None, colour
         if cli.returncode != 0:
             raise SystemExit("FAIL: talvane-cli: " + cli.stdout + cli.stderr)
 
-    with program_on_screen(program_dir, lang, choose_effect):
-        time.sleep(4)  # the first frames and the mouse's first read
+    with program_on_screen(program_dir, lang, choose_effect) as session:
+        session.wait_until_synced()
         if size:
             size_window(window_geometry()[0], *size)
-            time.sleep(2)
         _, x, y, width, height = window_geometry()
+
+        def page():  # right of the tab strip, where the pointer does not go
+            return xvfb_screen.digest(framebuffer, (x + 100, y + 75, width - 100, height - 125))
+        before = settled(page, 30, "the window is never drawn whole")
         # The tab strip keeps its pixel size at any scale.
         click(x + STRIP_LEFT + TAB_PITCH // 2,
               y + STRIP_TOP + TAB_PITCH * LIGHTING_TAB + TAB_PITCH // 2)
-        time.sleep(1.5)
+        wait_for(lambda: page() != before, 15, "the lighting tab opened nothing")
+        settled(page, 30, "the lighting page is never drawn whole")
         out = os.path.join(screens, name)
         xvfb_screen.write_png(framebuffer, out, (x, y, width, height))
         print("wrote", out)

@@ -62,12 +62,18 @@ LAYERS = [
     ("app/files", ["app/files/*"], ["app/operations"]),
     # What a queued task carries: shared by the pages that make tasks and the worker.
     ("app/device (tasks)", ["app/device/DeviceTask.*"], ["quorl/core"]),
-    ("app/device", ["app/device/*"], ["app/store", "app/devicedesc", "app/operations"]),
+    # The virtual back end's socket protocol: all the virtual mouse shares with the program.
+    ("app/device (virtual protocol)",
+     ["app/device/VirtualHidProtocol.*", "app/device/HidBackend.h"], ["quorl/core"]),
+    ("app/device", ["app/device/*"],
+     ["app/store", "app/devicedesc", "app/operations", "app/device (virtual protocol)"]),
     ("app/console", ["app/console/*"], ["app/device", "app/lang"]),
     ("app/runtime", ["app/runtime/*"], ["app/console", "app/platform", "app/platform (back ends)"]),
     ("app/cli", ["app/cli/*"], ["app/files", "app/runtime", "app/device", "app/console", "app/platform",
                  "app/platform (back ends)"]),
-    ("app/virtualmouse", ["app/virtualmouse/*"], ["app/device"]),
+    # The virtual mouse judges what the program sends: none of the program's encoders.
+    ("app/virtualmouse (tests)", ["app/virtualmouse/*_test.cpp"], ["app/device", "app/virtualmouse"]),
+    ("app/virtualmouse", ["app/virtualmouse/*"], ["app/device (virtual protocol)"]),
     ("app/dialogs", ["app/dialogs/*"], ["app/cli", "app/virtualmouse", "quorl/device"]),
     ("app/mainwnd", ["app/mainwnd/*"],
      ["app/dialogs", "app/platform (tray)", "app/platform (pointer)"]),

@@ -482,22 +482,29 @@ private:
         }
         return found;
     }
+    // Clicks the box's first button until the box is gone: a click that came before the box
+    // was drawn, or missed, is made again, and the box counts as answered only once it closed.
     void Run(std::stop_token stop) {
         Display* d = XOpenDisplay(nullptr);
+        bool clicked = false;
+        int attempts = 0;
         while (d && !stop.stop_requested() && !answered_) {
             const Window box = Find(d, DefaultRootWindow(d), "MessageBox");
             if (!box) {
+                answered_ = clicked;
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 continue;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));  // drawn by then
             XWindowAttributes a{};
             XGetWindowAttributes(d, box, &a);
             int x = 0, y = 0;
             Window child = 0;
             XTranslateCoordinates(d, box, DefaultRootWindow(d), 0, 0, &x, &y, &child);
-            // The first of two buttons: left of the middle, 32 above the bottom.
-            XTestFakeMotionEvent(d, -1, x + a.width / 2 - 70, y + a.height - 32, CurrentTime);
+            // The first of two buttons: left of the middle, 32 above the bottom; a point a
+            // little apart each time, since the button takes a press only after a move onto it.
+            const int apart = attempts++ % 2 * 4;
+            XTestFakeMotionEvent(d, -1, x + a.width / 2 - 70 + apart, y + a.height - 32,
+                                 CurrentTime);
             XFlush(d);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             for (Bool down : {True, False}) {
@@ -505,7 +512,11 @@ private:
                 XFlush(d);
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
-            answered_ = true;
+            clicked = true;
+            // Give the box a moment to close before it is clicked again.
+            for (int i = 0; i < 20 && Find(d, DefaultRootWindow(d), "MessageBox"); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
         }
         if (d) {
             XCloseDisplay(d);
@@ -535,9 +546,7 @@ TEST_F(MainWindowGtkTest, TheFactoryResetReachesTheMouseAndRefillsTheWindow) {
     RunUntil([] { return false; }, 150);
     ClickAt(Tabs().GetItemInfo(6)->rect);
     ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == kSystemTab; }, 15000));
-    const DeviceReports::Report reset = DeviceReports::BuildFactoryReset();
-    char command[8];
-    std::snprintf(command, sizeof command, "%02x %02x", reset[0], reset[1]);
+    const char* command = "51 0b";  // settings report, restore
     ASSERT_TRUE(ReportsSent(home / "mouse", command).empty());
     {
         MessageBoxAnswer answer;
@@ -546,7 +555,7 @@ TEST_F(MainWindowGtkTest, TheFactoryResetReachesTheMouseAndRefillsTheWindow) {
     }
     ASSERT_TRUE(RunUntil([&] { return !ReportsSent(home / "mouse", command).empty(); }, 15000))
         << ReadFileText((home / "mouse/virtual-mouse.log").string());
-    EXPECT_EQ(ReportsSent(home / "mouse", command).front()[2], reset[2]);
+    EXPECT_EQ(ReportsSent(home / "mouse", command).front()[2], 0xAA);  // all: the factory's
     std::wstring value;
     store.GetConfigValue(1, L"leftbtn_lock", value);
     EXPECT_EQ(value, L"1");

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -544,8 +545,11 @@ int64_t NowUs() {
 }
 
 TEST_F(StoreTest, AFirstStartKilledAtAnyMomentLeavesAStoreThatOpensWithFiveFullProfiles) {
-    const unsigned seed = std::random_device{}();
-    std::cout << "seed " << seed << std::endl;
+    // TALVANE_TEST_SEED replays a run; otherwise each run tries moments of its own.
+    const char* given = std::getenv("TALVANE_TEST_SEED");
+    const unsigned seed = given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10))
+                                           : std::random_device{}();
+    std::cout << "seed " << seed << " (replay with TALVANE_TEST_SEED=" << seed << ")" << std::endl;
     std::mt19937 random(seed);
     auto removeStore = [&] {
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {

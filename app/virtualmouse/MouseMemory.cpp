@@ -7,8 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/buttonfunctions/ButtonFunctions.h"
-
 namespace {
 
 std::string Hex(const uint8_t* data, size_t size) {
@@ -66,19 +64,28 @@ MouseMemory::MouseMemory() {
 }
 
 std::array<uint8_t, 10> MouseMemory::DefaultButton(int button) {
-    // The buttons of the built-in default table leave the factory with those functions; the
-    // others hold nothing, which the mouse takes as its own default.
-    std::array<uint8_t, 10> bytes{};
-    for (const DefaultFunctionEntry& entry : kDefaultFunctions) {
-        if (entry.buttonIndex == button) {
-            ButtonAssignment function;
-            function.macro_type = entry.kind;
-            function.macro_value = entry.value;
-            const ButtonFunctionBytes encoded = EncodeButtonFunction(function);
-            std::copy(encoded.begin(), encoded.end(), bytes.begin());
-        }
+    // What the buttons leave the factory with, byte 0 the kind. The mouse keeps these bytes of
+    // its own: it must not learn them from the program it judges.
+    switch (button) {
+        case 0:
+            return {0x01, 0x01};  // mouse function, left button bit
+        case 1:
+            return {0x01, 0x04};  // mouse function, middle button bit
+        case 2:
+            return {0x01, 0x02};  // mouse function, right button bit
+        case 3:
+            return {0x01, 0x08};  // mouse function, back button bit
+        case 4:
+            return {0x01, 0x10};  // mouse function, forward button bit
+        case 7:
+            return {0x06, 0x01};  // group of five (the DPI levels), first entry
+        case 13:
+            return {0x01, 0x00, 0xFE};  // mouse function, vertical wheel -2
+        case 14:
+            return {0x01, 0x00, 0x02};  // mouse function, vertical wheel +2
+        default:
+            return {};  // nothing: the mouse's own default
     }
-    return bytes;
 }
 
 void MouseMemory::ResetButtons(int profile) {

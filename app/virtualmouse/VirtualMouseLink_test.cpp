@@ -23,7 +23,6 @@
 #include "app/device/ModeEntries_test.h"
 #include "app/device/VirtualHidBackend.h"
 #include "app/device/VirtualMouseProcess_test.h"
-#include "app/buttonfunctions/ButtonFunctions.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
 #include "tests/support/TempFolder.h"
@@ -115,12 +114,12 @@ TEST_F(VirtualMouseLink, ReceiverForwardsAndAcknowledgesWhileTheMouseIsAwake) {
     EXPECT_TRUE(info.online);
     DeviceButtonFunctions buttons;
     ASSERT_TRUE(commands.ReadButtonFunctions(buttons));
-    // The factory function of button 1 is the built-in default's.
-    ButtonAssignment factory;
-    factory.macro_type = DefaultButtonFunction(1).kind;
-    factory.macro_value = DefaultButtonFunction(1).value;
-    EXPECT_EQ(buttons.entries[1].kind, EncodeButtonFunction(factory)[0]);
-    EXPECT_EQ(buttons.entries[1].function[0], EncodeButtonFunction(factory)[1]);
+    // Button 1 leaves the factory as the middle button: kind 1 (mouse function), bit 0x04.
+    EXPECT_EQ(buttons.entries[1].kind, 1);
+    EXPECT_EQ(buttons.entries[1].function[0], 0x04);
+    // Button 7 steps through the DPI levels: kind 6 (group of five), entry 1.
+    EXPECT_EQ(buttons.entries[7].kind, 6);
+    EXPECT_EQ(buttons.entries[7].function[0], 0x01);
     EXPECT_EQ(commands.ReadFirmwareVersion(true, 1033), L"V1.08");
     EXPECT_EQ(commands.ReadFirmwareVersion(false, 1033), L"R2.01");
 
@@ -236,6 +235,12 @@ TEST_F(VirtualMouseLink, OnboardMemorySurvivesARestart) {
     ASSERT_TRUE(commands.ReadButtonFunctions(buttons));
     EXPECT_EQ(buttons.entries[6].kind, 2);
     EXPECT_EQ(buttons.entries[6].function[1], 4);
+    // The state file is the mouse's own account of its memory.
+    const std::string state = ReadFileText(dir + "/virtual-mouse.state");
+    EXPECT_NE(state.find("profile.0.dpi=450,1600,3200,5000,12000\n"), std::string::npos) << state;
+    // Key function, no modifier, usage 4 (A); the factory's left button on button 0.
+    EXPECT_NE(state.find("profile.0.button.6=02000400000000000000\n"), std::string::npos);
+    EXPECT_NE(state.find("profile.0.button.0=01010000000000000000\n"), std::string::npos);
 }
 
 TEST_F(VirtualMouseLink, DpiButtonAndBatteryAreReportedByTheMouse) {
@@ -262,18 +267,16 @@ TEST_F(VirtualMouseLink, DpiButtonAndBatteryAreReportedByTheMouse) {
     EXPECT_EQ(states[1].dpi_level, (states[0].dpi_level + 1) % 4);
 }
 
-std::string Hex(const DeviceReports::Report& r) {
-    std::string out;
-    char byte[4];
-    for (uint8_t b : r) {
-        std::snprintf(byte, sizeof byte, " %02x", b);
-        out += byte;
+// A report as the mouse's log shows it: the bytes given, then zeros up to its length.
+std::string Line(const std::string& iface, const std::string& bytes, size_t length) {
+    std::string line = "> " + iface + " set-feature " + bytes;
+    for (size_t n = (bytes.size() + 1) / 3; n < length; ++n) {
+        line += " 00";
     }
-    return out;
+    return line + "\n";
 }
 
 TEST_F(VirtualMouseLink, EveryCommandReachesTheMouseAsBuiltInEachMode) {
-    using namespace DeviceReports;
     db.SetConfigValue(1, L"dpi_index", L"2");
     db.SetConfigValue(1, L"report_rate", L"1");
     db.SetConfigValue(1, L"sensor_flag", L"8");
@@ -281,11 +284,11 @@ TEST_F(VirtualMouseLink, EveryCommandReachesTheMouseAsBuiltInEachMode) {
     for (const char* mode : {"cable", "receiver"}) {
         SCOPED_TRACE(mode);
         std::string iface = std::string(mode) + "-01";
-        int connection = std::string(mode) == "cable" ? 0 : 1;
+        const bool cable = std::string(mode) == "cable";
         VirtualMouseRun mouse(dir, {"--mode", mode});
         ASSERT_TRUE(WaitUntil([&] { return Interfaces() == 2; }));
         connector.ConnectDevices();
-        ASSERT_EQ(hid.GetConnectionMode(), connection);
+        ASSERT_EQ(hid.GetConnectionMode(), cable ? 0 : 1);
         DeviceCommands commands(hid, db);
         ASSERT_TRUE(commands.SendDpiSettings(1));
         ASSERT_TRUE(commands.SendReportRate(1));
@@ -304,28 +307,75 @@ TEST_F(VirtualMouseLink, EveryCommandReachesTheMouseAsBuiltInEachMode) {
             b[0] = static_cast<uint8_t>(a.macro_type);
         };
         ASSERT_TRUE(commands.WriteProfile(1, encode, {}));
-        const Report expected[] = {BuildDpiSettings(db, 1, connection),
-                                   BuildReportRate(db, 1, connection),
-                                   BuildSensorSettings(db, 1),
-                                   BuildDebounceTime(db, 1),
-                                   BuildWakeupMode(db, 1),
-                                   BuildLightingMode(2),
-                                   BuildLightingBrightness(2, 70),
-                                   BuildLightingSpeed(2, 4),
-                                   BuildLightingColour(2, 0x00336699),
-                                   BuildButtonFunction(3, {3, 0xCD}),
-                                   BuildButtonFunction(3, {}),
-                                   BuildRestoreDefaults(1),
-                                   BuildCheckWirelessLink(),
-                                   BuildWriteProfile(db, 1, encode)};
+        // Only the current connection's byte of a triplet carries the value, the others 0xFF.
+        const std::string triplet2 = cable ? "02 ff ff" : "ff 02 ff";
+        const std::string triplet1 = cable ? "01 ff ff" : "ff 01 ff";
+        const std::string expected[] = {
+            Line(iface,
+                 "51 40 "          // settings report, DPI settings
+                     + triplet2 +  // current level 2
+                     " e8 03"      // level 0: 1000, low byte first
+                     " 40 06"      // level 1: 1600
+                     " 80 0c"      // level 2: 3200
+                     " 88 13"      // level 3: 5000
+                     " e0 2e"      // level 4: 12000
+                     " 04",        // four levels in use
+                 21),
+            Line(iface,
+                 "51 41 "          // settings report, report rate
+                     + triplet1 +  // rate code 1
+                     " 7d 00"      // 125, always there
+                     " f4 01"      // 500
+                     " e8 03",     // 1000
+                 21),
+            Line(iface,
+                 "51 42"  // settings report, sensor settings
+                 " 01"    // lift-off height 1
+                 " 02"    // sensor flag 8 has no bit 0x04: 2 is off
+                 " 01"    // bit 0x08 set: 1 is on
+                 " 02"    // no bit 0x10: off
+                 " 00"    // unused
+                 " 01"    // scroll flag 1
+                 " 01",   // e-sports flag 1
+                 21),
+            Line(iface, "51 43 08", 21),        // debounce time 8 ms
+            Line(iface, "51 47 02", 21),        // wake-up mode 2
+            Line(iface, "51 22 01 02", 21),     // lighting: always 1, mode 2
+            Line(iface, "51 23 01 02 46", 21),  // mode 2's brightness 70
+            Line(iface, "51 27 01 02 04", 21),  // mode 2's speed 4
+            Line(iface,
+                 "51 28 01 02"  // mode 2's colour
+                 " 99 66 33",   // 0x336699, low byte first
+                 21),
+            Line(iface,
+                 "52 52 03 00"  // bulk report, button function of button 3
+                 " 03 cd",      // media function, usage 0x00CD (play/pause) low byte first
+                 65),
+            Line(iface, "52 52 03 00", 65),  // all function bytes 0: button 3's own default
+            Line(iface,
+                 "51 0b 01"  // restore defaults
+                 " 01",      // of the buttons only
+                 64),
+            Line(iface, "51 0c 02", 21),  // is the mouse behind the link there?
+            Line(iface,
+                 "52 57 00"                        // bulk report, write profile 1 (0-based)
+                 " 12 12 12"                       // each connection: rate code 1 high, level 2 low
+                 " e8 03 40 06 80 0c 88 13 e0 2e"  // the five levels
+                 " 00"                             // unused
+                 " 09"                             // lift-off 1 | sensor bit 0x08
+                 " 08"                             // debounce 8
+                 " 00"                             // unused
+                 " f0 00 00 00 f0 00 00 00 f0 00 00 00 f0 00 00 00"  // no button stored:
+                 " f0 00 00 00 f0 00 00 00 f0 00 00 00 f0 00 00 00"  // eleven empty entries
+                 " f0 00 00 00 f0 00 00 00 f0 00 00 00",
+                 65),
+        };
         std::string log = Log();
-        for (const Report& r : expected) {
-            EXPECT_NE(log.find("> " + iface + " set-feature" + Hex(r) + "\n"), std::string::npos)
-                << Hex(r);
+        for (const std::string& line : expected) {
+            EXPECT_NE(log.find(line), std::string::npos) << line << "in\n" << log;
         }
-        std::string triplet = connection == 0 ? " 51 40 02 ff ff" : " 51 40 ff 02 ff";
-        EXPECT_NE(log.find("> " + iface + " set-feature" + triplet), std::string::npos);
-        if (connection == 1) {
+        if (!cable) {
+            // The receiver acknowledges what it forwards.
             EXPECT_NE(log.find("< receiver-01 input 54 e4 01"), std::string::npos);
         }
         DeviceReports::LightingInfo light;

@@ -53,6 +53,7 @@ const char* const kHelp =
     "  sleep, wake                        the mouse behind the receiver sleeps or wakes\n"
     "  battery LEVEL [charging]           battery level 0-100, charging or not\n"
     "  factory-reset                      reset the onboard memory\n"
+    "  dump                               print the onboard memory as the state file holds it\n"
     "  quit\n";
 
 struct Presented {
@@ -363,6 +364,8 @@ private:
             }
         } else if (word == "factory-reset") {
             mouse_.FactoryReset();
+        } else if (word == "dump") {
+            std::cout << memory_.Serialise();
         } else if (word == "help") {
             std::cout << kHelp;
         } else {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "quorl/controls/ControlsTestSupport.h"
+#include "quorl/controls/TickTestSupport.h"
 #include "quorl/core/ControlRegistry.h"
 
 namespace Quorl {
@@ -84,20 +85,22 @@ TEST_F(DPISliderTest, DraggingTheThumbReportsEachNewValueAndReleaseReports2) {
 }
 
 TEST_F(DPISliderTest, WhileDraggedTheThumbFollowsTheCursorOnTimerTicksAtMostEvery60ms) {
+    using namespace std::chrono;
+    const auto pressed = Testing::TickClock::now();
     Press(50, 85);
     ASSERT_TRUE(slider->IsPolling());
     // The pointer goes where the control gets no move (a window tracks only its own).
     host->platform->InjectMouseMove(host->hwnd, POINT{303, 250});
     host->Drain();
-    slider->SetProgress(1);                  // as if the move had not reached the control
-    EXPECT_FALSE(slider->OnControlTimer());  // too soon after the press
-    std::this_thread::sleep_for(std::chrono::milliseconds(DPISlider::kPollMs + 10));
-    EXPECT_TRUE(slider->OnControlTimer());
+    slider->SetProgress(1);  // as if the move had not reached the control
+    const auto first = Testing::WaitForTick([&] { return slider->OnControlTimer() != 0; });
+    EXPECT_GT(first.returned - pressed, milliseconds(DPISlider::kPollMs));  // not before
     EXPECT_EQ(slider->GetProgress(), 120);
-    EXPECT_FALSE(slider->OnControlTimer());
+    const auto second = Testing::WaitForTick([&] { return slider->OnControlTimer() != 0; });
+    EXPECT_GT(second.returned - first.tried, milliseconds(DPISlider::kPollMs));
     Release(303, 250);
-    std::this_thread::sleep_for(std::chrono::milliseconds(DPISlider::kPollMs + 10));
-    EXPECT_FALSE(slider->OnControlTimer());
+    Testing::WaitPast(second.returned, DPISlider::kPollMs);
+    EXPECT_FALSE(slider->OnControlTimer());  // not dragged any more
 }
 
 TEST_F(DPISliderTest, TheWheelStepsOnceAndStopsAtTheEnds) {

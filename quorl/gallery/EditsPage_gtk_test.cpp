@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -171,8 +172,10 @@ protected:
         Pump(60);
     }
     // Characters the keyboard map lacks (Cyrillic on a US map) go through a spare key code,
-    // bound to the character's keysym for each press, as a layout switch would.
-    void TypeText(const std::u32string& text) {
+    // bound to the character's keysym for each press, as a layout switch would. The binding
+    // changes only once `arrived` saw the field take the character before: the field reads the
+    // key through the map as it is when it handles the press, not as it was when it was sent.
+    void TypeText(const std::u32string& text, const std::function<bool()>& arrived) {
         int low = 0, high = 0;
         XDisplayKeycodes(display, &low, &high);
         int perCode = 0;
@@ -199,7 +202,7 @@ protected:
             XTestFakeKeyEvent(display, spare, True, CurrentTime);
             XTestFakeKeyEvent(display, spare, False, CurrentTime);
             XFlush(display);
-            Pump(60);
+            ASSERT_TRUE(arrived()) << "character " << static_cast<unsigned>(ch) << " not taken";
         }
         KeySym none[2] = {NoSymbol, NoSymbol};
         XChangeKeyboardMapping(display, spare, 2, none, 1);
@@ -260,8 +263,10 @@ TEST_F(EditsPageXTest, CyrillicTypedIntoTheMultiLineField) {
     ClickAt(CPoint(kMulti.left + 40, kMulti.top + 20));
     ASSERT_FALSE(gallery.WaitFor("notify " + Id(kMultiId) + " 30").empty());
     Key(XK_Return);  // a new line in a multi-line field
-    TypeText(U"Съешь ещё");
     ASSERT_FALSE(gallery.WaitFor("notify " + Id(kMultiId) + " 26").empty());
+    // Each character changes the text once.
+    TypeText(U"Съешь ещё",
+             [&] { return !gallery.WaitFor("notify " + Id(kMultiId) + " 26").empty(); });
     Key(XK_Tab);
     const std::string text = gallery.WaitFor("text " + Id(kMultiId) + " ");
     ASSERT_FALSE(text.empty());

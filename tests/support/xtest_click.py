@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Left clicks at points of the X display in $DISPLAY through XTest, as a person makes them:
-the pointer moves there, rests, and the button goes down and up.
+"""Left clicks and drags at points of the X display in $DISPLAY through XTest, as a person
+makes them: the pointer moves there, rests, and the button goes down and up.
 
   xtest_click.py X,Y [X,Y ...]
 """
@@ -9,18 +9,37 @@ import sys
 import time
 
 
-def click(x, y):
+def _open():
     x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
     xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
-    display = ctypes.c_void_p(x11.XOpenDisplay(None))
-    xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
+    return x11, xtst, ctypes.c_void_p(x11.XOpenDisplay(None))
+
+
+def click(x, y):
+    drag([(x, y)])
+
+
+def drag(points):
+    """The button goes down at the first point, the pointer passes through the others in small
+    steps, and the button goes up at the last."""
+    x11, xtst, display = _open()
+    xtst.XTestFakeMotionEvent(display, -1, points[0][0], points[0][1], 0)
     x11.XFlush(display)
     time.sleep(0.2)
-    for down in (1, 0):
-        xtst.XTestFakeButtonEvent(display, 1, down, 0)
-        x11.XFlush(display)
-        time.sleep(0.1)
+    xtst.XTestFakeButtonEvent(display, 1, 1, 0)
+    x11.XFlush(display)
+    time.sleep(0.1)
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        steps = max(1, max(abs(x1 - x0), abs(y1 - y0)) // 10)
+        for i in range(1, steps + 1):
+            xtst.XTestFakeMotionEvent(display, -1, x0 + (x1 - x0) * i // steps,
+                                      y0 + (y1 - y0) * i // steps, 0)
+            x11.XFlush(display)
+            time.sleep(0.02)
+    xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+    x11.XFlush(display)
+    time.sleep(0.1)
     x11.XCloseDisplay(display)
 
 

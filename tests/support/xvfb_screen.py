@@ -4,6 +4,7 @@ writes it, or a part of it, as a PNG file.
 
   xvfb_screen.py FRAMEBUFFER OUT.png [LEFT TOP WIDTH HEIGHT]
 """
+import hashlib
 import struct
 import sys
 import zlib
@@ -35,6 +36,18 @@ def write_png(framebuffer, png, rect=None):
     with open(png, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(bytes(rows))) + chunk(b"IEND", b""))
+
+
+def digest(framebuffer, rect, row_step=1):
+    """A digest of what the screen shows in a rectangle (left, top, width, height), reading every
+    `row_step`-th row: it changes when what is drawn there changes."""
+    pixels, _, _, stride, step = read_screen(framebuffer)
+    left, top, width, height = rect
+    summary = hashlib.sha1()
+    for row in range(top, top + height, row_step):
+        start = row * stride + step * left
+        summary.update(pixels[start:start + step * width])
+    return summary.hexdigest()
 
 
 def pixel(framebuffer, x, y):

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "quorl/controls/ControlsTestSupport.h"
+#include "quorl/controls/TickTestSupport.h"
 #include "quorl/core/ControlRegistry.h"
 
 namespace Quorl {
@@ -227,22 +228,26 @@ TEST_F(SliderTest, TheTextShowsThePercentOnlyForAMaximumOf100) {
 }
 
 TEST_F(SliderTest, WhileDraggedTheAnimationTickFollowsTheCursor) {
+    using namespace std::chrono;
     ASSERT_TRUE(slider->SetImage(L"thumb.png", 4));
+    const auto pressed = Testing::TickClock::now();
     Press(55, 115);
     // Pointer messages stop arriving; only the cursor moves (a wheel event of no steps
     // carries the position without a move).
     host->platform->InjectWheel(host->hwnd, 0, POINT{130, 115});
     host->Drain();
     EXPECT_EQ(slider->GetProgress(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(MSlider::kDragFollowMs + 5));
-    EXPECT_TRUE(slider->OnControlTimer());
+    const auto first = Testing::WaitForTick([&] { return slider->OnControlTimer() != 0; });
+    EXPECT_GE(first.returned - pressed, milliseconds(MSlider::kDragFollowMs));  // not before
     EXPECT_EQ(slider->GetProgress(), 75);
     EXPECT_EQ(Positions(), std::vector<UINT>{75});
     // At most every 60 ms.
     host->platform->InjectWheel(host->hwnd, 0, POINT{140, 115});
-    EXPECT_FALSE(slider->OnControlTimer());
+    const auto second = Testing::WaitForTick([&] { return slider->OnControlTimer() != 0; });
+    EXPECT_GE(second.returned - first.tried, milliseconds(MSlider::kDragFollowMs));
+    EXPECT_EQ(slider->GetProgress(), 85);
     Release(140, 115);
-    std::this_thread::sleep_for(std::chrono::milliseconds(MSlider::kDragFollowMs + 5));
+    Testing::WaitPast(second.returned, MSlider::kDragFollowMs);
     EXPECT_FALSE(slider->OnControlTimer());  // not dragged any more
 }
 

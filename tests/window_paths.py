@@ -1,0 +1,342 @@
+#!/usr/bin/env python3
+"""A person's paths through the whole program, judged at the mouse: the program folder's
+talvane on a virtual display (run under xvfb-run) against talvane-virtual-mouse, its controls
+found by the pages' design geometry scaled to the window, clicked and dragged through XTest.
+Each case waits for the reports the mouse's log shows and compares the mouse's own state file;
+the expected bytes are written out here, never made by the program. The program must end with
+0 and print no sanitizer report.
+
+  window_paths.py PROGRAM_DIR FRAMEBUFFER [CASE...]
+
+FRAMEBUFFER is the Xvfb_screen0 file of the display (xvfb-run -s "-fbdir DIR").
+"""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from program_session import (program_on_screen, settled, wait_for,  # noqa: E402
+                             window_geometry)
+import xvfb_screen  # noqa: E402
+from xtest_click import click, drag  # noqa: E402
+
+# The frame's design: 1221 x 780, the tab strip's items 56 pixels apart at any scale, the
+# pages' origin at (100, 75).
+DESIGN_HEIGHT = 780
+TAB_PITCH = 56
+STRIP_LEFT, STRIP_TOP = 25, 75
+PAGE_LEFT, PAGE_TOP = 100, 75
+# The tabs from the top; over the cable the mouse shows no lights and the strip has no lighting
+# tab.
+TABS = ["home", "buttons", "dpi", "macro", "lighting", "performance", "system"]
+
+# The DPI page: level and rate buttons 180 x 36, 200 apart from x 40; levels at y 124, rates
+# at y 364; the slider (40, 190)-(430, 240); Apply (820, 200)-(960, 230).
+LEVEL_TOP, RATE_TOP, BUTTON_PITCH, BUTTON_SIZE = 124, 364, 200, (180, 36)
+SLIDER = (40, 190, 430, 240)
+THUMB_TOP = 36  # the thumb's middle below the slider's top
+
+
+def slider_x(dpi):
+    """Where the thumb of a DPI value is, from the slider's left: its track runs from 50 to 303
+    for 100 to 12000."""
+    return 50 + (303 - 50) * (dpi - 100) // (12000 - 100)
+
+
+APPLY = (820, 200, 960, 230)
+# The performance page: lift-off 2.0 mm (260, 102)-(460, 132).
+LIFT_OFF_2MM = (260, 102, 460, 132)
+# The lighting page: the effect box (180, 78)-(400, 108), whose list holds the seven effects.
+EFFECT_BOX = (180, 78, 400, 108)
+EFFECTS = 7
+# The button page: the list of buttons from (15, 86), a row every 32 pixels at scale 1, the
+# model's order (left, right, wheel, back, ...); the media box (260, 192)-(505, 222), whose
+# list holds the eight media functions.
+BUTTON_ROWS_TOP, BUTTON_ROW_PITCH = 86, 32
+BACK_BUTTON_ROW = 3
+MEDIA_BOX = (260, 192, 505, 222)
+MEDIA_FUNCTIONS = 8
+# The system page: the language box (40, 359)-(300, 389), whose list holds Russian, then
+# English.
+LANGUAGE_BOX = (40, 359, 300, 389)
+
+
+class Window:
+    """The main window as the screen shows it."""
+
+    def __init__(self, framebuffer, lighting):
+        self.tabs = [t for t in TABS if lighting or t != "lighting"]
+        self.shown = "home"
+        _, self.x, self.y, self.width, self.height = window_geometry()
+        self.scale = self.height / DESIGN_HEIGHT
+        self.framebuffer = framebuffer
+
+    def digest(self, rect):
+        """What the screen shows of a rectangle of the page."""
+        (left, top), (right, bottom) = self.point(*rect[:2]), self.point(*rect[2:])
+        return xvfb_screen.digest(self.framebuffer, (left, top, right - left, bottom - top))
+
+    def open_tab(self, name):
+        """Clicks the tab and waits until its page is drawn whole: its title in the caption,
+        where no hover changes anything, shows."""
+        page = (0, 0, 520, 44)
+        before = self.digest(page)
+        click(self.x + STRIP_LEFT + TAB_PITCH // 2,
+              self.y + STRIP_TOP + TAB_PITCH * self.tabs.index(name) + TAB_PITCH // 2)
+        if name != self.shown:
+            wait_for(lambda: self.digest(page) != before, 15, "the %s tab opened nothing" % name)
+            settled(lambda: self.digest(page), 15, "the %s page is never drawn whole" % name)
+        self.shown = name
+
+    def point(self, px, py):
+        """A point of the page in design pixels, on the screen."""
+        return (self.x + PAGE_LEFT + int(px * self.scale),
+                self.y + PAGE_TOP + int(py * self.scale))
+
+    def click(self, rect):
+        click(*self.point((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2))
+
+    def row_button(self, top, index):
+        left = 40 + BUTTON_PITCH * index
+        return (left, top, left + BUTTON_SIZE[0], top + BUTTON_SIZE[1])
+
+
+def shown_window(title):
+    """Waits for the viewable window of that title; returns its screen rectangle."""
+    def info():
+        out = subprocess.run(["xwininfo", "-name", title], capture_output=True, text=True).stdout
+        return out if "IsViewable" in out else ""
+    wait_for(lambda: info(), 15, "no window %r opened" % title)
+    values = {}
+    for line in info().splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                          "Width", "Height"))
+
+
+def choose_profile(window, profile):
+    """Opens the pop-up above the profile button (bottom right of the frame, 200 x 26 from 20
+    in) and clicks the profile's row: rows of 36 pixels from 10 below the pop-up's top."""
+    click(window.x + window.width - 110, window.y + window.height - 25)
+    left, top, _, _ = shown_window("ProfileDlg")
+    click(left + 90, top + 10 + 36 * (profile - 1) + 18)
+
+
+def combo_row(index, rows):
+    """Clicks a row of the open drop-down list (a window of its own named ComboWnd)."""
+    left, top, width, height = shown_window("ComboWnd")
+    click(left + width // 2, top + height * (2 * index + 1) // (2 * rows))
+
+
+# ---- over the receiver ----
+
+def report_rate(session, window):
+    """500 Hz on the DPI page: only the receiver's byte of the triplet carries the code."""
+    window.open_tab("dpi")
+    mark = session.mark()
+    window.click(window.row_button(RATE_TOP, 2))
+    session.wait_for_report(
+        "51 41"      # settings report, report rate
+        " ff 02 ff"  # cable untouched, receiver code 2 (500 Hz), Bluetooth untouched
+        " 7d 00"     # 125, always there
+        " f4 01"     # 500
+        " e8 03",    # 1000
+        mark)
+    session.wait_for_state("profile.0.rate", "3,2,3")  # the receiver's slot changed alone
+
+
+def dpi_level_dragged(session, window):
+    """The current level (2, 1600 on a new store) dragged to the slider's end and applied."""
+    window.open_tab("dpi")
+    mark = session.mark()
+    left, top, right, _ = SLIDER
+    thumb = top + THUMB_TOP
+    drag([window.point(left + slider_x(1600), thumb), window.point(right + 40, thumb)])
+    window.click(APPLY)
+    session.wait_for_report(
+        "51 40"      # settings report, DPI settings
+        " ff 01 ff"  # the receiver's current level: index 1, the level applied
+        " e8 03"     # level 1: 1000, low byte first
+        " e0 2e"     # level 2: 12000, the slider's end
+        " 80 0c"     # level 3: 3200
+        " 88 13"     # level 4: 5000
+        " e0 2e"     # level 5: 12000
+        " 04",       # four levels in use
+        mark)
+    session.wait_for_state("profile.0.dpi", "1000,12000,3200,5000,12000")
+
+
+def dpi_button_followed(session, window):
+    """The mouse's DPI button moves the receiver's level to 3: the window follows, so Apply
+    then sends level 3's value with index 2."""
+    window.open_tab("dpi")
+    level3 = window.row_button(LEVEL_TOP, 2)
+    before = window.digest(level3)
+    mark = session.mark()
+    session.say("dpi-button")
+    # The mouse's report: state, receiver slot 1, online, not charging, 85 %, level index 2.
+    session.wait_for_log("< receiver-01 input 54 e2 01 01 00 55 02", mark)
+    # Level 3 is drawn checked once the window took the report.
+    wait_for(lambda: window.digest(level3) != before, 15, "level 3 is not shown checked")
+    mark = session.mark()
+    window.click(APPLY)
+    session.wait_for_report(
+        "51 40"
+        " ff 02 ff"  # index 2: the level the mouse chose
+        " e8 03 e0 2e 80 0c 88 13 e0 2e"  # the levels as before
+        " 04",
+        mark)
+    session.wait_for_state("profile.0.level", "1,2,1")
+
+
+def lift_off(session, window):
+    """Lift-off 2.0 mm on the performance page."""
+    window.open_tab("performance")
+    mark = session.mark()
+    window.click(LIFT_OFF_2MM)
+    session.wait_for_report(
+        "51 42"  # settings report, sensor settings
+        " 02"    # lift-off height 2
+        " 01"    # first switch (bit 0x04 of the default 0x35) on
+        " 02"    # second (bit 0x08) off
+        " 01"    # third (bit 0x10) on
+        " 00"    # unused
+        " 01"    # scroll setting 1
+        " 01",   # e-sports off (1)
+        mark)
+    # Lift-off 2 with the switches 0x04 and 0x10: 0x16.
+    session.wait_for_state("profile.0.sensor", "22")
+
+
+def lighting_effect(session, window):
+    """Breathing chosen on the lighting page reaches the mouse behind the receiver."""
+    window.open_tab("lighting")
+    mark = session.mark()
+    window.click(EFFECT_BOX)
+    combo_row(2, EFFECTS)  # the third effect: breathing, mode 2
+    session.wait_for_report(
+        "51 22"  # settings report, lighting mode
+        " 01"    # always 1
+        " 02",   # mode 2
+        mark)
+    session.wait_for_state("light_mode", "2")
+
+
+def button_media(session, window):
+    """The back button given Play/Pause on the button page."""
+    window.open_tab("buttons")
+    mark = session.mark()
+    row_top = BUTTON_ROWS_TOP + BUTTON_ROW_PITCH * BACK_BUTTON_ROW
+    window.click((15, row_top, 115, row_top + BUTTON_ROW_PITCH - 6))
+    window.click(MEDIA_BOX)
+    combo_row(4, MEDIA_FUNCTIONS)  # the fifth: Play/Pause
+    session.wait_for_report(
+        "52 52"  # bulk report, button function
+        " 03"    # button 3, the back button
+        " 00"    # always 0
+        " 03"    # media function
+        " cd 00",  # consumer usage 0x00CD (Play/Pause), low byte first
+        mark)
+    session.wait_for_state("profile.0.button.3", "03cd0000000000000000")
+
+
+def profile_switch(session, window):
+    """Profile 2 chosen in the pop-up above the profile button: the mouse gets the profile whole,
+    with the defaults of a profile never changed."""
+    mark = session.mark()
+    choose_profile(window, 2)
+    session.wait_for_report(
+        "52 57"     # bulk report, write profile
+        " 01"       # profile 2 (0-based)
+        " 31 31 31"  # each connection: rate code 3 (1000 Hz) high, level index 1 low
+        " e8 03 40 06 80 0c 88 13 e0 2e"  # the default levels 1000 1600 3200 5000 12000
+        " 00"       # unused
+        " 15"       # lift-off 1 | the switches 0x04 and 0x10 of the default 0x35
+        " 08"       # debounce 8
+        " 00"       # unused
+        " f0 00 00 00 f0 00 00 00 f0 00 00 00 f0 00 00 00"  # no button stored for profile 2:
+        " f0 00 00 00 f0 00 00 00 f0 00 00 00 f0 00 00 00"  # eleven empty entries
+        " f0 00 00 00 f0 00 00 00 f0 00 00 00",
+        mark)
+    session.wait_for_state("active_profile", "1")
+
+
+def language_switch(session, window):
+    """Russian chosen on the system page: the window's texts change and the choice is kept."""
+    window.open_tab("system")
+    page = (0, 0, 1100, 600)
+    before = window.digest(page)
+    window.click(LANGUAGE_BOX)
+    combo_row(0, 2)
+    wait_for(lambda: window.digest(page) != before, 15, "the page did not change language")
+    settings = os.path.join(session.env["XDG_CONFIG_HOME"], "Talvane", "settings.ini")
+    wait_for(lambda: "LCID=1049" in open(settings).read(), 15, "Russian was not kept")
+
+
+# ---- over the cable ----
+
+def no_lighting_over_the_cable(session, window):
+    """Over the cable the mouse shows no lights: the fifth tab is the performance page, and no
+    lighting report reaches the mouse, not even with a profile switch, which sends the
+    profile's effect over the receiver."""
+    window.open_tab("performance")  # where the lighting tab is over the receiver
+    window.click(LIFT_OFF_2MM)
+    session.wait_for_report(
+        "51 42"
+        " 02"                    # lift-off 2: the performance page took the click
+        " 01 02 01 00 01 01",   # the switches, scroll and e-sports as they were
+        0)
+    choose_profile(window, 2)
+    session.wait_for_state("active_profile", "1")
+    # Tasks reach the mouse in order: once a rate chosen after the switch is there, whatever the
+    # switch sent is there too.
+    mark = session.mark()
+    window.open_tab("dpi")
+    window.click(window.row_button(RATE_TOP, 0))
+    session.wait_for_report(
+        "51 41"
+        " 00 ff ff"  # the cable's code 0 (125 Hz), the others untouched
+        " 7d 00 f4 01 e8 03",
+        mark)
+    lighting = [r for r in session.sent_since(0) if r.split()[:2] in (
+        ["51", "22"], ["51", "23"], ["51", "27"], ["51", "28"])]
+    if lighting:
+        raise SystemExit("FAIL: lighting sent over the cable: %s" % lighting)
+
+
+RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed, lift_off,
+                  lighting_effect, button_media, profile_switch, language_switch]
+CABLE_CASES = [no_lighting_over_the_cable]
+
+
+def run(program_dir, framebuffer, mode, cases, chosen):
+    cases = [c for c in cases if not chosen or c.__name__ in chosen]
+    if not cases:
+        return
+    with program_on_screen(program_dir, 1033, mode=mode) as session:
+        session.wait_until_synced()
+        window = Window(framebuffer, mode != "cable")
+        for case in cases:
+            print("case", case.__name__, flush=True)
+            try:
+                case(session, window)
+            except SystemExit:
+                # What the screen showed, beside the display's screen file.
+                shot = os.path.join(os.path.dirname(framebuffer), case.__name__ + "-failed.png")
+                xvfb_screen.write_png(framebuffer, shot)
+                print("the screen is in", shot, flush=True)
+                raise
+            print("ok", case.__name__, flush=True)
+
+
+def main():
+    program_dir, framebuffer = sys.argv[1:3]
+    chosen = set(sys.argv[3:])
+    run(program_dir, framebuffer, "receiver", RECEIVER_CASES, chosen)
+    run(program_dir, framebuffer, "cable", CABLE_CASES, chosen)
+    print("all paths passed")
+
+
+if __name__ == "__main__":
+    main()
