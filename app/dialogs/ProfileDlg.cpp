@@ -112,11 +112,12 @@ LRESULT ProfileDlg::OnMessage(UINT id, UINT code, UINT, LONG lParam) {
         if (profile < 1) {
             return 0;
         }
+        // Closed first: the file dialog that the choice opens has no pop-up behind it.
+        Close();
         if (m_nameChanged) {
             Post(kProfileSwitch, profile);
         }
         Post(id == kImportId ? kProfileImport : kProfileExport, profile);
-        Close();
         return 1;
     }
     return 0;
@@ -198,5 +199,8 @@ void ProfileDlg::Post(WPARAM choice, int profile) {
 
 void ProfileDlg::Close() {
     m_closing = true;
-    DoOK();
+    // Off the screen at once, and its close queued ahead of what is posted after this, so the
+    // modal loop ends before the main window acts on a choice.
+    ShowWindow(SW_HIDE);
+    PostMessageW(WM_CLOSE, IDOK, 0);
 }

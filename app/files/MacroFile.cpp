@@ -93,27 +93,31 @@ PageResult ExportMacroFile(DeviceDataDB& db, int macroId, const std::filesystem:
     return result;
 }
 
-PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path) {
+PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path,
+                           const LangTextLookup& text) {
     const std::wstring quoted = QuotedPath(path);
+    const FileWords words(text);
     if (!XmlFileExists(path)) {
-        return PageResult::Refused(quoted + L" does not exist");
+        return PageResult::Refused(words.Refusal(words.Missing(path)));
     }
     XmlDocument document;
     if (!document.LoadFile(path)) {
-        return PageResult::Refused(quoted + LoadProblem(document));
+        return PageResult::Refused(words.Refusal(words.NotLoaded(path, document)));
     }
     if (!document.FindElement(L"macro") || !document.EnterElement()) {
-        return PageResult::Refused(quoted + L" is not a macro file (no \"macro\" root)");
+        return PageResult::Refused(
+            words.Refusal(words.WrongRoot(path, L"macro", FileWordId::kNotMacro)));
     }
     if (!document.FindElement(L"macroinfo")) {
-        return PageResult::Refused(quoted + L" has no \"macroinfo\"");
+        return PageResult::Refused(words.Refusal(
+            words.Say(FileWordId::kNotMacro, quoted + L" has no \"macroinfo\"", {quoted})));
     }
-    AttributeReader read(document);
+    AttributeReader read(document, words);
     read.SetContext(L"macroinfo");
     MacroInfo info;
     info.name = read.Text(L"macro_name", kMaxNameLength);
     if (read.Ok() && info.name.empty()) {
-        read.Fail(L"macroinfo: \"macro_name\" is missing");
+        read.Fail(FileWordId::kMissing, L"macroinfo: \"macro_name\" is missing", {L"macro_name"});
     }
     info.play_type = read.Number(L"macro_type", 0, 2, 0);
     info.play_times = read.Number(L"play_times", 1, kMaxPlayTimes, 0);
@@ -142,7 +146,8 @@ PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path) 
         }
     }
     if (!read.Ok()) {
-        return PageResult::Refused(quoted + L": " + read.Problem());
+        return PageResult::Refused(
+            words.Refusal(text ? read.Problem() : quoted + L": " + read.Problem()));
     }
     // Items go in index order and are numbered from 0, so the order survives any gaps.
     std::stable_sort(items.begin(), items.end(), [](const MacroEvent& a, const MacroEvent& b) {
