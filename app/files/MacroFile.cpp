@@ -147,7 +147,7 @@ PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path,
     }
     if (!read.Ok()) {
         return PageResult::Refused(
-            words.Refusal(text ? read.Problem() : quoted + L": " + read.Problem()));
+            words.Refusal(quoted + L": " + read.Problem()));
     }
     // Items go in index order and are numbered from 0, so the order survives any gaps.
     std::stable_sort(items.begin(), items.end(), [](const MacroEvent& a, const MacroEvent& b) {

@@ -352,7 +352,7 @@ PageResult ImportProfileFile(DeviceDataDB& db, const std::filesystem::path& path
     }
     if (!read.Ok()) {
         return PageResult::Refused(
-            words.Refusal(options.text ? read.Problem() : quoted + L": " + read.Problem()));
+            words.Refusal(quoted + L": " + read.Problem()));
     }
 
     StoreTransaction transaction(db);

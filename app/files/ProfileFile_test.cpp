@@ -298,14 +298,11 @@ TEST_F(ProfileFileTest, ADpiValueTheMouseWouldNotGetIsRefusedByNameAndNothingIsS
     };
     const Case cases[] = {
         {"16000", L"DPI2: \"value\" must be 100-12000 (not 16000)",
-         L"Ничего не импортировано: DPI2: «value» равно 16000; программа принимает значения от "
-         L"100 до 12000."},
+         L"DPI2: «value» равно 16000; программа принимает значения от 100 до 12000."},
         {"123", L"DPI2: \"value\" must be 100-12000 in steps of 50 (not 123)",
-         L"Ничего не импортировано: DPI2: «value» равно 123; программа принимает значения от "
-         L"100 до 12000 с шагом 50."},
+         L"DPI2: «value» равно 123; программа принимает значения от 100 до 12000 с шагом 50."},
         {"50", L"DPI2: \"value\" must be 100-12000 (not 50)",
-         L"Ничего не импортировано: DPI2: «value» равно 50; программа принимает значения от 100 "
-         L"до 12000."},
+         L"DPI2: «value» равно 50; программа принимает значения от 100 до 12000."},
     };
     const std::string before = Snapshot();
     for (const Case& c : cases) {
@@ -321,7 +318,9 @@ TEST_F(ProfileFileTest, ADpiValueTheMouseWouldNotGetIsRefusedByNameAndNothingIsS
             << Quorl::WideToUtf8(english.message);
         EXPECT_TRUE(english.tasks.empty());
         const PageResult shown = Import("dpi.xml", 1, {.text = russian});
-        EXPECT_EQ(shown.message, c.inLanguage) << Quorl::WideToUtf8(shown.message);
+        const std::wstring quoted = L"\"" + Quorl::Utf8ToWide(Path("dpi.xml").string()) + L"\": ";
+        EXPECT_EQ(shown.message, std::wstring(L"Ничего не импортировано: ") + quoted + c.inLanguage)
+            << Quorl::WideToUtf8(shown.message);
     }
     EXPECT_EQ(Snapshot(), before);
 }

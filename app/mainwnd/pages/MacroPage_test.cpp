@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "app/buttonfunctions/ButtonFunctionTables.h"
+#include "app/lang/LangText.h"
+#include "app/lang/LanguageId.h"
+#include "app/lang/TextFormat.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/pages/MacroPageIds.h"
@@ -349,6 +352,37 @@ TEST_F(MacroPageTest, MacroFilesGoOutAndComeBackThroughTheFileDialog) {
         ::MacroList stored;
         EXPECT_EQ(ReadMacros(Store(), stored), 2);
     }
+}
+
+// What the person gets wrong is said in the window's language: a name too long, a file with a
+// value outside the rules.
+TEST_F(MacroPageTest, RenameAndImportRefusalsAreToldInTheWindowsLanguage) {
+    Click(kNew);
+    const int macro = page_.SelectedMacro();
+    const std::filesystem::path file = std::filesystem::path(folder_.Path()) / "bad.xml";
+    WriteFile(file,
+              "<macro><macroinfo macro_name=\"Bad\" macro_type=\"0\" play_times=\"1\" "
+              "delay_type=\"7\" delay_time=\"0\"/></macro>");
+    for (int language : {kLanguageEnglish, kLanguageRussian}) {
+        SCOPED_TRACE(language);
+        SetCurrentLanguageId(language);
+        Rename(0, std::wstring(40, L'x').c_str());
+        EXPECT_EQ(StoredName(macro), L"Custom 1");
+        EXPECT_EQ(TakeTold(),
+                  (std::vector<std::pair<int, std::wstring>>{
+                      {576, FormatText(GetLangText(L"LAN", 619), {L"39"})}}));
+
+        platform->SetNextFileChoice(Utf8ToWide(file.string()));
+        Click(kImport);
+        const std::wstring problem = FormatText(
+            GetLangText(L"LAN", 612), {L"macroinfo: ", L"delay_type", L"7", L"0", L"2"});
+        EXPECT_EQ(TakeTold(), (std::vector<std::pair<int, std::wstring>>{
+                                  {26, FormatText(GetLangText(L"LAN", 603),
+                                                  {L"\"" + Utf8ToWide(file.string()) + L"\": " +
+                                                   problem})}}));
+        EXPECT_EQ(Macros().GetItemCount(), 1);
+    }
+    SetCurrentLanguageId(kLanguageEnglish);
 }
 
 }  // namespace
