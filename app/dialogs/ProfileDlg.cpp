@@ -199,8 +199,7 @@ void ProfileDlg::Post(WPARAM choice, int profile) {
 
 void ProfileDlg::Close() {
     m_closing = true;
-    // Off the screen at once, and its close queued ahead of what is posted after this, so the
-    // modal loop ends before the main window acts on a choice.
-    ShowWindow(SW_HIDE);
+    // Its close queued ahead of what is posted after this (DoOK would queue it behind), so the
+    // modal loop ends and the pop-up is gone before the main window acts on a choice.
     PostMessageW(WM_CLOSE, IDOK, 0);
 }

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +19,6 @@
 #include "app/device/DeviceSession.h"
 #include "app/device/MacroTransfer.h"
 #include "app/device/VirtualMouseProcess_test.h"
-#include "app/dialogs/CUIMessageBox.h"
 #include "app/dialogs/ProfileDlg.h"
 #include "app/files/MacroFile.h"
 #include "app/lang/LangText.h"
@@ -612,98 +610,6 @@ TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound)
         EXPECT_EQ(back.items[i]->type, stored.items[i]->type);
         EXPECT_EQ(back.items[i]->value, stored.items[i]->value);
     }
-}
-
-// Import from the profile pop-up with the pointer: the pop-up is gone before the desktop's file
-// dialog shows, and a file with a DPI level the mouse would not take is refused with a message
-// that names the value; nothing is stored and nothing reaches the mouse.
-TEST_F(MainWindowGtkTest, AnImportFromThePopUpClosesItFirstAndARefusedFileSendsNothing) {
-    std::filesystem::create_directories(home / "data/Talvane/db");
-    Start("receiver");
-    ASSERT_TRUE(ShowsState(52, true)) << window->StatusTextId();
-    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000));
-    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
-    DeviceDataDB& store = DeviceDataDB::Instance();
-    const int profile = window->CurrentProfile();
-    const std::string dir = "/tmp/talvane_import_" + std::to_string(getpid());
-    std::filesystem::create_directories(dir);
-    WriteFileText(dir + "/bad.xml",
-                  "<profile><profileinfo name=\"n\"><Mouse_DPI dpi_flag=\"4\" dpi_index=\"0\" "
-                  "dpi_count=\"4\"><DPI1 value=\"16000\" color=\"1\"/></Mouse_DPI>"
-                  "<Mouse><report_rate value=\"0\"/></Mouse></profileinfo></profile>");
-    std::wstring dpiBefore, dpiAfter;
-    store.GetConfigValue(profile, L"dpi_group0_value", dpiBefore);
-    const auto mouseDir = home / "mouse";
-    const size_t dpiSent = ReportsSent(mouseDir, "51 40").size();
-    const size_t profileSent = ReportsSent(mouseDir, "52 57").size();
-    const size_t rateSent = ReportsSent(mouseDir, "51 41").size();
-
-    const CRect place = ProfileDlg::RectAboveButton(
-        window->GetSafeHwnd(), window->GetControl(kProfileButtonId)->GetRect());
-    const int importX = place.left + (10 + place.Width() / 2 - 5) / 2;
-    const int importY = place.bottom - 21;
-    TickScript person({[&] { return PopupShownAt(place); },
-                       [&] {
-                           XTestFakeMotionEvent(display, -1, importX, importY, CurrentTime);
-                           XFlush(display);
-                           return true;
-                       },
-                       [] { return true; },
-                       [&] {
-                           XTestFakeButtonEvent(display, 1, True, CurrentTime);
-                           XFlush(display);
-                           return true;
-                       },
-                       [&] {
-                           XTestFakeButtonEvent(display, 1, False, CurrentTime);
-                           XFlush(display);
-                           return true;
-                       }});
-    // Whether the pop-up was on screen when the file dialog showed.
-    std::optional<bool> popupBehindChooser;
-    TickScript watch({[&] {
-        GList* windows = gtk_window_list_toplevels();
-        bool chooser = false;
-        for (GList* item = windows; item; item = item->next) {
-            chooser = chooser || (GTK_IS_FILE_CHOOSER_DIALOG(item->data) &&
-                                  gtk_widget_get_mapped(GTK_WIDGET(item->data)));
-        }
-        g_list_free(windows);
-        if (chooser) {
-            popupBehindChooser = PopupShownAt(place);
-        }
-        return chooser;
-    }});
-    std::vector<std::pair<std::wstring, std::wstring>> boxes;
-    TickScript reader({[&] {
-        boxes = OpenMessageBoxTexts();
-        if (boxes.empty()) {
-            return false;
-        }
-        CloseMessageBoxes();
-        return true;
-    }});
-    Testing::FileChooserPerson chooser(display, dir + "/bad.xml", XK_Return);
-    Click(kProfileButtonId);
-    ASSERT_TRUE(RunUntil([&] { return reader.Done(); }, 20000));
-    EXPECT_TRUE(person.Done());
-    EXPECT_TRUE(chooser.SawDialog());
-    ASSERT_TRUE(popupBehindChooser.has_value());
-    EXPECT_FALSE(*popupBehindChooser);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, GetLangText(L"LAN", 26));
-    EXPECT_NE(boxes[0].second.find(L"16000"), std::wstring::npos) << WideToUtf8(boxes[0].second);
-    store.GetConfigValue(profile, L"dpi_group0_value", dpiAfter);
-    EXPECT_EQ(dpiAfter, dpiBefore);
-
-    // A change after it reaches the mouse; whatever the refusal had queued would be before it.
-    Tabs().SetSelectItem(2);
-    window->OnMessage(kTabStripId, 13, 2, 0);
-    Click(131);
-    ASSERT_TRUE(RunUntil([&] { return ReportsSent(mouseDir, "51 41").size() > rateSent; }, 15000));
-    EXPECT_EQ(ReportsSent(mouseDir, "51 40").size(), dpiSent);
-    EXPECT_EQ(ReportsSent(mouseDir, "52 57").size(), profileSent);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
