@@ -98,9 +98,9 @@ private:
         }
         if (open.rfind("text", 0) == 0) {
             // One of the program's messages: text <id> with the --arg values in its places.
-            return ShowMessageBox(title,
-                                  FormatText(GetLangText(L"LAN", std::atoi(open.c_str() + 4)), args),
-                                  GetSafeHwnd(), CUIMessageBox::kOneButton);
+            return ShowMessageBox(
+                title, FormatText(GetLangText(L"LAN", std::atoi(open.c_str() + 4)), args),
+                GetSafeHwnd(), CUIMessageBox::kOneButton);
         }
         if (open == "wait") {
             return m_wait.Show(GetSafeHwnd());

@@ -15,9 +15,7 @@ class MessageBoxWatcher : public Quorl::MDialog {
 public:
     using Texts = std::vector<std::pair<std::wstring, std::wstring>>;
 
-    MessageBoxWatcher() {
-        Create(nullptr, L"MessageBoxWatcher", 0, 0, Quorl::CRect(0, 0, 10, 10));
-    }
+    MessageBoxWatcher() { Create(nullptr, L"MessageBoxWatcher", 0, 0, Quorl::CRect(0, 0, 10, 10)); }
     ~MessageBoxWatcher() override { DestroyWindow(); }
 
     void Arm() {

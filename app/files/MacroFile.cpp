@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/buttonfunctions/KeyCodes.h"
+#include "app/files/XmlFileFields.h"
 #include "app/operations/MacroRecords.h"
 #include "app/operations/NameText.h"
-#include "app/files/XmlFileFields.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/store/StoreTransaction.h"
 #include "app/xml/XmlDocument.h"
@@ -146,8 +146,7 @@ PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path,
         }
     }
     if (!read.Ok()) {
-        return PageResult::Refused(
-            words.Refusal(quoted + L": " + read.Problem()));
+        return PageResult::Refused(words.Refusal(quoted + L": " + read.Problem()));
     }
     // Items go in index order and are numbered from 0, so the order survives any gaps.
     std::stable_sort(items.begin(), items.end(), [](const MacroEvent& a, const MacroEvent& b) {

@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/files/XmlFileFields.h"
 #include "app/operations/ConfigValues.h"
 #include "app/operations/LightingSettings.h"
 #include "app/operations/NameText.h"
 #include "app/operations/PerformanceSettings.h"
-#include "app/files/XmlFileFields.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/store/StoreTransaction.h"
 #include "app/xml/XmlDocument.h"
@@ -336,8 +336,8 @@ PageResult ImportProfileFile(DeviceDataDB& db, const std::filesystem::path& path
             words.Refusal(words.WrongRoot(path, L"profile", FileWordId::kNotProfile)));
     }
     if (!document.FindElement(L"profileinfo")) {
-        return PageResult::Refused(words.Refusal(words.Say(
-            FileWordId::kNotProfile, quoted + L" has no \"profileinfo\"", {quoted})));
+        return PageResult::Refused(words.Refusal(
+            words.Say(FileWordId::kNotProfile, quoted + L" has no \"profileinfo\"", {quoted})));
     }
     ProfileFileData data;
     AttributeReader read(document, words);
@@ -351,8 +351,7 @@ PageResult ImportProfileFile(DeviceDataDB& db, const std::filesystem::path& path
         ReadMouse(document, read, data);
     }
     if (!read.Ok()) {
-        return PageResult::Refused(
-            words.Refusal(quoted + L": " + read.Problem()));
+        return PageResult::Refused(words.Refusal(quoted + L": " + read.Problem()));
     }
 
     StoreTransaction transaction(db);

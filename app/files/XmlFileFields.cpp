@@ -48,7 +48,7 @@ std::wstring LoadProblem(const XmlDocument& document) {
 }
 
 std::wstring FileWords::Say(int id, std::wstring english,
-                           const std::vector<std::wstring>& args) const {
+                            const std::vector<std::wstring>& args) const {
     const std::wstring pattern = text_ ? text_(id) : std::wstring();
     return pattern.empty() ? english : FormatText(pattern, args);
 }
@@ -73,7 +73,8 @@ std::wstring FileWords::NotLoaded(const std::filesystem::path& path,
         case XmlLoadStatus::kReadFailed:
             return Say(FileWordId::kCannotRead, english, {quoted});
         case XmlLoadStatus::kTooLarge:
-            return Say(FileWordId::kTooLarge, english, {quoted, std::wstring(XmlDocument::kMaxFileSizeText)});
+            return Say(FileWordId::kTooLarge, english,
+                       {quoted, std::wstring(XmlDocument::kMaxFileSizeText)});
         case XmlLoadStatus::kIllFormed:
             break;
     }
@@ -84,8 +85,8 @@ std::wstring FileWords::WrongRoot(const std::filesystem::path& path, std::wstrin
                                   int textId) const {
     const std::wstring quoted = QuotedPath(path);
     return Say(textId,
-               quoted + L" is not a " + std::wstring(root) + L" file (no \"" +
-                   std::wstring(root) + L"\" root)",
+               quoted + L" is not a " + std::wstring(root) + L" file (no \"" + std::wstring(root) +
+                   L"\" root)",
                {quoted});
 }
 
@@ -106,15 +107,16 @@ int AttributeReader::Number(std::wstring_view name, int low, int high,
     }
     const std::optional<int> number = ParseDecimal(text);
     if (!number) {
-        Fail(FileWordId::kNotNumber, where + quotedName + L" is not a number", {std::wstring(name)});
+        Fail(FileWordId::kNotNumber, where + quotedName + L" is not a number",
+             {std::wstring(name)});
         return low;
     }
     if (*number < low || *number > high) {
         const std::wstring lowText = std::to_wstring(low), highText = std::to_wstring(high);
-        Fail(FileWordId::kOutOfRange,
-             where + quotedName + L" must be " + lowText + L"-" + highText + L" (not " + text +
-                 L")",
-             {std::wstring(name), text, lowText, highText});
+        Fail(
+            FileWordId::kOutOfRange,
+            where + quotedName + L" must be " + lowText + L"-" + highText + L" (not " + text + L")",
+            {std::wstring(name), text, lowText, highText});
         return low;
     }
     return *number;

@@ -263,7 +263,8 @@ TEST_F(MainWindowTest, ProfileFileNamesOfEveryKindWorkOrAreRefusedWithAMessage) 
     // In Russian the suggested name is Russian; "Профиль 1.xml" is written.
     SetCurrentLanguageId(kLanguageRussian);
     ASSERT_TRUE(store.SetConfigValue(1, L"report_rate", L"2"));
-    const std::string russian = folder + "/\xD0\x9F\xD1\x80\xD0\xBE\xD1\x84\xD0\xB8\xD0\xBB\xD1\x8C 1.xml";
+    const std::string russian =
+        folder + "/\xD0\x9F\xD1\x80\xD0\xBE\xD1\x84\xD0\xB8\xD0\xBB\xD1\x8C 1.xml";
     EXPECT_EQ(run(kProfileExport, russian), Texts{});
     // (The default name keeps the blank after its word, as the profile button shows it.)
     EXPECT_EQ(platform->GetFileDialogs().back().suggestedName, L"Профиль  1.xml");
@@ -271,7 +272,8 @@ TEST_F(MainWindowTest, ProfileFileNamesOfEveryKindWorkOrAreRefusedWithAMessage) 
 
     // In English, "профиль.xml" and a Latin-1 "café.xml" (not UTF-8) import.
     SetCurrentLanguageId(kLanguageEnglish);
-    const std::string cyrillic = folder + "/\xD0\xBF\xD1\x80\xD0\xBE\xD1\x84\xD0\xB8\xD0\xBB\xD1\x8C.xml";
+    const std::string cyrillic =
+        folder + "/\xD0\xBF\xD1\x80\xD0\xBE\xD1\x84\xD0\xB8\xD0\xBB\xD1\x8C.xml";
     const std::string latin1 = folder + "/caf\xE9.xml";
     std::filesystem::copy_file(russian, cyrillic);
     for (const std::string& name : {cyrillic, latin1}) {

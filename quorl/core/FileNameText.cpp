@@ -28,8 +28,7 @@ std::wstring FileNameToWide(std::string_view bytes) {
     std::wstring text;
     for (size_t pos = 0; pos < bytes.size();) {
         const size_t length = SequenceLength(static_cast<uint8_t>(bytes[pos]));
-        if (length != 0 && pos + length <= bytes.size() &&
-            IsValidUtf8(bytes.substr(pos, length))) {
+        if (length != 0 && pos + length <= bytes.size() && IsValidUtf8(bytes.substr(pos, length))) {
             text += Utf8ToWide(bytes.substr(pos, length));
             pos += length;
         } else {

@@ -395,8 +395,8 @@ private:
         GtkWidget* found = nullptr;
         for (GList* item = windows; item; item = item->next) {
             auto* widget = GTK_WIDGET(item->data);
-            const bool kind = question ? GTK_IS_MESSAGE_DIALOG(widget)
-                                       : GTK_IS_FILE_CHOOSER_DIALOG(widget);
+            const bool kind =
+                question ? GTK_IS_MESSAGE_DIALOG(widget) : GTK_IS_FILE_CHOOSER_DIALOG(widget);
             if (kind && gtk_widget_get_mapped(widget)) {
                 found = widget;
             }
@@ -407,8 +407,8 @@ private:
     // Escape on the window once it has the keyboard.
     bool Escape(GtkWidget* window) {
         if (!gtk_window_has_toplevel_focus(GTK_WINDOW(window))) {
-            XSetInputFocus(display_, GDK_WINDOW_XID(gtk_widget_get_window(window)),
-                           RevertToParent, CurrentTime);
+            XSetInputFocus(display_, GDK_WINDOW_XID(gtk_widget_get_window(window)), RevertToParent,
+                           CurrentTime);
             XFlush(display_);
             return false;
         }

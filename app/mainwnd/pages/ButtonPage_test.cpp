@@ -330,8 +330,8 @@ TEST_F(ButtonPageTest, TheFirePanelClampsItsFieldsAndStoresTheFireKey) {
         std::optional<int> usage;  // none: refused
     };
     // No key pressed (0), or one without a usage: refused, and said so (texts 618, 616).
-    for (const KeyCase& k : {KeyCase{65, 4}, KeyCase{17, 224}, KeyCase{166, std::nullopt},
-                             KeyCase{0, std::nullopt}}) {
+    for (const KeyCase& k :
+         {KeyCase{65, 4}, KeyCase{17, 224}, KeyCase{166, std::nullopt}, KeyCase{0, std::nullopt}}) {
         SCOPED_TRACE(k.vk);
         queued.clear();
         notices.clear();
@@ -352,8 +352,7 @@ TEST_F(ButtonPageTest, TheFirePanelClampsItsFieldsAndStoresTheFireKey) {
         if (!k.usage) {
             EXPECT_EQ(record->macro_value, before->macro_value) << "the last fire key stays";
             EXPECT_TRUE(queued.empty());
-            EXPECT_EQ(notices,
-                      (std::vector<std::pair<int, int>>{{161, k.vk == 0 ? 618 : 616}}));
+            EXPECT_EQ(notices, (std::vector<std::pair<int, int>>{{161, k.vk == 0 ? 618 : 616}}));
             continue;
         }
         EXPECT_EQ(record->macro_value / 1024, 2);

@@ -146,8 +146,8 @@ TEST_F(LightingPageTest, TheSaturationSliderIsNamedForWhatItDoes) {
         int language;
         const char* label;
     };
-    for (const Case& c : {Case{kLanguageEnglish, "Saturation"}, Case{kLanguageRussian,
-                                                                     "Насыщенность"}}) {
+    for (const Case& c :
+         {Case{kLanguageEnglish, "Saturation"}, Case{kLanguageRussian, "Насыщенность"}}) {
         SetCurrentLanguageId(c.language);
         page_.ApplyTexts();
         EXPECT_EQ(WideToUtf8(Get<MControlFont>(200).GetTitle().GetString()), c.label);

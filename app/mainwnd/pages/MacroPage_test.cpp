@@ -368,18 +368,17 @@ TEST_F(MacroPageTest, RenameAndImportRefusalsAreToldInTheWindowsLanguage) {
         SetCurrentLanguageId(language);
         Rename(0, std::wstring(40, L'x').c_str());
         EXPECT_EQ(StoredName(macro), L"Custom 1");
-        EXPECT_EQ(TakeTold(),
-                  (std::vector<std::pair<int, std::wstring>>{
-                      {576, FormatText(GetLangText(L"LAN", 619), {L"39"})}}));
+        EXPECT_EQ(TakeTold(), (std::vector<std::pair<int, std::wstring>>{
+                                  {576, FormatText(GetLangText(L"LAN", 619), {L"39"})}}));
 
         platform->SetNextFileChoice(Utf8ToWide(file.string()));
         Click(kImport);
-        const std::wstring problem = FormatText(
-            GetLangText(L"LAN", 612), {L"macroinfo: ", L"delay_type", L"7", L"0", L"2"});
-        EXPECT_EQ(TakeTold(), (std::vector<std::pair<int, std::wstring>>{
-                                  {26, FormatText(GetLangText(L"LAN", 603),
-                                                  {L"\"" + Utf8ToWide(file.string()) + L"\": " +
-                                                   problem})}}));
+        const std::wstring problem =
+            FormatText(GetLangText(L"LAN", 612), {L"macroinfo: ", L"delay_type", L"7", L"0", L"2"});
+        EXPECT_EQ(TakeTold(),
+                  (std::vector<std::pair<int, std::wstring>>{
+                      {26, FormatText(GetLangText(L"LAN", 603),
+                                      {L"\"" + Utf8ToWide(file.string()) + L"\": " + problem})}}));
         EXPECT_EQ(Macros().GetItemCount(), 1);
     }
     SetCurrentLanguageId(kLanguageEnglish);
