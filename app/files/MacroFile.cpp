@@ -47,7 +47,9 @@ std::pair<int, int> ItemValueRange(int type) {
 // key conversion maps (the mouse gets its usage).
 int ReadKeyValue(AttributeReader& read, int value) {
     if (read.Ok() && !IsStorableVirtualKey(value)) {
-        read.Fail(read.Where() + L"\"value\" must be a virtual-key code: 0-255, 301, 302 or 666");
+        read.Fail(FileWordId::kNotKeyCode,
+                  read.Where() + L"\"value\" must be a virtual-key code: 0-255, 301, 302 or 666",
+                  {std::to_wstring(value)});
     }
     return value;
 }
@@ -128,7 +130,10 @@ PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path,
     if (document.FindElement(L"macroitems") && document.EnterElement()) {
         while (read.Ok() && document.FindElement(L"item")) {
             if (items.size() == static_cast<size_t>(kMaxMacroItems)) {
-                read.Fail(L"a macro holds at most " + std::to_wstring(kMaxMacroItems) + L" items");
+                read.SetContext({});
+                read.Fail(FileWordId::kTooManySteps,
+                          L"a macro holds at most " + std::to_wstring(kMaxMacroItems) + L" items",
+                          {std::to_wstring(kMaxMacroItems)});
                 break;
             }
             read.SetContext(L"item " + std::to_wstring(items.size() + 1));

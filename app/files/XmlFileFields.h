@@ -52,7 +52,8 @@ private:
 namespace FileWordId {
 constexpr int kNothingImported = 603, kDoesNotExist = 604, kCannotRead = 605, kTooLarge = 606,
               kNotXml = 607, kNotProfile = 608, kNotMacro = 609, kMissing = 610, kNotNumber = 611,
-              kOutOfRange = 612, kOutOfSteps = 613, kTooLong = 614, kActiveLevel = 615;
+              kOutOfRange = 612, kOutOfSteps = 613, kTooLong = 614, kActiveLevel = 615,
+              kTooManySteps = 620, kNotKeyCode = 621;
 }  // namespace FileWordId
 
 // Reads attributes of the current element of a document, keeping the first problem found, so

@@ -381,6 +381,18 @@ TEST_F(MacroPageTest, RenameAndImportRefusalsAreToldInTheWindowsLanguage) {
                                       {L"\"" + Utf8ToWide(file.string()) + L"\": " + problem})}}));
         EXPECT_EQ(Macros().GetItemCount(), 1);
     }
+    // More steps than a macro holds, in Russian.
+    std::string many = "<macro><macroinfo macro_name=\"Many\" play_times=\"1\"/><macroitems>";
+    for (int i = 0; i <= 200; ++i) {
+        many += "<item index=\"" + std::to_string(i) + "\" type=\"1\" value=\"5\"/>";
+    }
+    WriteFile(file, many + "</macroitems></macro>");
+    platform->SetNextFileChoice(Utf8ToWide(file.string()));
+    Click(kImport);
+    const auto told = TakeTold();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].second.find(L"макрос может содержать не более 200 шагов"), std::wstring::npos)
+        << WideToUtf8(told[0].second);
     SetCurrentLanguageId(kLanguageEnglish);
 }
 
