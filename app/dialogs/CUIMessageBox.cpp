@@ -107,3 +107,11 @@ void CloseMessageBoxes() {
         box->DoCancel();
     }
 }
+
+std::vector<std::pair<std::wstring, std::wstring>> OpenMessageBoxTexts() {
+    std::vector<std::pair<std::wstring, std::wstring>> texts;
+    for (const CUIMessageBox* box : OpenBoxes()) {
+        texts.emplace_back(box->Title(), box->Message());
+    }
+    return texts;
+}

@@ -2,7 +2,8 @@
 // screenshots and the XTest test. Prints the dialog's screen rect and, when it closes, its
 // result; quits after --quit-after milliseconds when given. `--open profile` opens the
 // profile pop-up above a stand-in profile button, over a store of its own in a temporary
-// folder (or in --data <folder>), and prints what the pop-up posts to the main window.
+// folder (or in --data <folder>), and prints what the pop-up posts to the main window. `--open
+// text<id>` shows the message of that text with `--arg` values in its places, titled `--title`.
 #include <stdlib.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/dialogs/AboutDlg.h"
 #include "app/dialogs/CUIMessageBox.h"
@@ -18,6 +20,7 @@
 #include "app/dialogs/WaitDlg.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/lang/TextFormat.h"
 #include "app/lang/TextIds.h"
 #include "app/operations/ProfileSettings.h"
 #include "app/store/DeviceDataDB.h"
@@ -36,6 +39,8 @@ const CRect kProfileButton(20, 640, 200, 666);
 class Owner : public MDialog {
 public:
     std::string open;
+    int title = 576;
+    std::vector<std::wstring> args;
     DeviceDataDB* db = nullptr;
     void InitUI(CRect) override {
         if (open != "profile" || !db) {
@@ -91,6 +96,12 @@ private:
             // Prints where it will be: the box is centred on the work area.
             return ShowMessageBox(576, 577, GetSafeHwnd(), std::atoi(open.c_str() + 7));
         }
+        if (open.rfind("text", 0) == 0) {
+            // One of the program's messages: text <id> with the --arg values in its places.
+            return ShowMessageBox(
+                title, FormatText(GetLangText(L"LAN", std::atoi(open.c_str() + 4)), args),
+                GetSafeHwnd(), CUIMessageBox::kOneButton);
+        }
         if (open == "wait") {
             return m_wait.Show(GetSafeHwnd());
         }
@@ -124,6 +135,8 @@ int main(int argc, char** argv) {
     std::string open = "about";
     int language = kLanguageEnglish;
     int quitAfter = 0;
+    int title = 576;
+    std::vector<std::wstring> args;
     std::string data;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--open") == 0) {
@@ -134,12 +147,18 @@ int main(int argc, char** argv) {
             quitAfter = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--data") == 0) {
             data = argv[++i];
+        } else if (std::strcmp(argv[i], "--title") == 0) {
+            title = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--arg") == 0) {
+            args.push_back(Utf8ToWide(argv[++i]));
         }
     }
     SetCurrentLanguageId(language == kLanguageRussian ? kLanguageRussian : kLanguageEnglish);
     Manager::InitGdiplus();
     Owner owner;
     owner.open = open;
+    owner.title = title;
+    owner.args = args;
     DeviceDataDB db;
     std::string temporary;
     if (open == "profile") {

@@ -112,11 +112,12 @@ LRESULT ProfileDlg::OnMessage(UINT id, UINT code, UINT, LONG lParam) {
         if (profile < 1) {
             return 0;
         }
+        // Closed first: the file dialog that the choice opens has no pop-up behind it.
+        Close();
         if (m_nameChanged) {
             Post(kProfileSwitch, profile);
         }
         Post(id == kImportId ? kProfileImport : kProfileExport, profile);
-        Close();
         return 1;
     }
     return 0;
@@ -198,5 +199,7 @@ void ProfileDlg::Post(WPARAM choice, int profile) {
 
 void ProfileDlg::Close() {
     m_closing = true;
-    DoOK();
+    // Its close queued ahead of what is posted after this (DoOK would queue it behind), so the
+    // modal loop ends and the pop-up is gone before the main window acts on a choice.
+    PostMessageW(WM_CLOSE, IDOK, 0);
 }

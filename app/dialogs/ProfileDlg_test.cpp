@@ -29,9 +29,14 @@ namespace {
 class MainStandIn : public MDialog {
 public:
     std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> posted;
+    // The pop-up, and whether it was still on screen when each message arrived.
+    HWND popup = nullptr;
+    std::vector<bool> popupShown;
     LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
         if (msg == kMsgProfileChoice || msg == kMsgProfileRenameRefused) {
             posted.push_back({msg, {wParam, lParam}});
+            Platform& p = Platform::Current();
+            popupShown.push_back(popup && p.IsWindow(popup) && p.IsWindowVisible(popup));
             return 0;
         }
         return MDialog::OnWindowMessage(msg, wParam, lParam);
@@ -218,7 +223,9 @@ TEST_F(ProfileDlgTest, ImportAndExportPostTheSwitchFirstAfterARename) {
                           Case{ProfileDlg::kImportId, kProfileImport, false}}) {
         SCOPED_TRACE(testing::Message() << "button " << c.button << ", renamed " << c.renamed);
         main_.posted.clear();
+        main_.popupShown.clear();
         auto dialog = Make(1);
+        main_.popup = dialog->GetSafeHwnd();
         if (c.renamed) {
             Rename(*dialog, 2, L"Renamed " + std::to_wstring(c.button));
         } else {
@@ -231,6 +238,8 @@ TEST_F(ProfileDlgTest, ImportAndExportPostTheSwitchFirstAfterARename) {
         }
         expected.push_back(Choice(c.choice, 3));
         EXPECT_EQ(Finish(*dialog), expected);
+        // The file dialog that the choice opens has no pop-up behind it.
+        EXPECT_EQ(main_.popupShown, std::vector<bool>(expected.size(), false));
     }
 }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/buttonfunctions/KeyCodes.h"
+#include "app/files/XmlFileFields.h"
 #include "app/operations/MacroRecords.h"
 #include "app/operations/NameText.h"
-#include "app/files/XmlFileFields.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/store/StoreTransaction.h"
 #include "app/xml/XmlDocument.h"
@@ -47,7 +47,9 @@ std::pair<int, int> ItemValueRange(int type) {
 // key conversion maps (the mouse gets its usage).
 int ReadKeyValue(AttributeReader& read, int value) {
     if (read.Ok() && !IsStorableVirtualKey(value)) {
-        read.Fail(read.Where() + L"\"value\" must be a virtual-key code: 0-255, 301, 302 or 666");
+        read.Fail(FileWordId::kNotKeyCode,
+                  read.Where() + L"\"value\" must be a virtual-key code: 0-255, 301, 302 or 666",
+                  {std::to_wstring(value)});
     }
     return value;
 }
@@ -93,27 +95,31 @@ PageResult ExportMacroFile(DeviceDataDB& db, int macroId, const std::filesystem:
     return result;
 }
 
-PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path) {
+PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path,
+                           const LangTextLookup& text) {
     const std::wstring quoted = QuotedPath(path);
+    const FileWords words(text);
     if (!XmlFileExists(path)) {
-        return PageResult::Refused(quoted + L" does not exist");
+        return PageResult::Refused(words.Refusal(words.Missing(path)));
     }
     XmlDocument document;
     if (!document.LoadFile(path)) {
-        return PageResult::Refused(quoted + LoadProblem(document));
+        return PageResult::Refused(words.Refusal(words.NotLoaded(path, document)));
     }
     if (!document.FindElement(L"macro") || !document.EnterElement()) {
-        return PageResult::Refused(quoted + L" is not a macro file (no \"macro\" root)");
+        return PageResult::Refused(
+            words.Refusal(words.WrongRoot(path, L"macro", FileWordId::kNotMacro)));
     }
     if (!document.FindElement(L"macroinfo")) {
-        return PageResult::Refused(quoted + L" has no \"macroinfo\"");
+        return PageResult::Refused(words.Refusal(
+            words.Say(FileWordId::kNotMacro, quoted + L" has no \"macroinfo\"", {quoted})));
     }
-    AttributeReader read(document);
+    AttributeReader read(document, words);
     read.SetContext(L"macroinfo");
     MacroInfo info;
     info.name = read.Text(L"macro_name", kMaxNameLength);
     if (read.Ok() && info.name.empty()) {
-        read.Fail(L"macroinfo: \"macro_name\" is missing");
+        read.Fail(FileWordId::kMissing, L"macroinfo: \"macro_name\" is missing", {L"macro_name"});
     }
     info.play_type = read.Number(L"macro_type", 0, 2, 0);
     info.play_times = read.Number(L"play_times", 1, kMaxPlayTimes, 0);
@@ -124,7 +130,10 @@ PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path) 
     if (document.FindElement(L"macroitems") && document.EnterElement()) {
         while (read.Ok() && document.FindElement(L"item")) {
             if (items.size() == static_cast<size_t>(kMaxMacroItems)) {
-                read.Fail(L"a macro holds at most " + std::to_wstring(kMaxMacroItems) + L" items");
+                read.SetContext({});
+                read.Fail(FileWordId::kTooManySteps,
+                          L"a macro holds at most " + std::to_wstring(kMaxMacroItems) + L" items",
+                          {std::to_wstring(kMaxMacroItems)});
                 break;
             }
             read.SetContext(L"item " + std::to_wstring(items.size() + 1));
@@ -142,7 +151,7 @@ PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path) 
         }
     }
     if (!read.Ok()) {
-        return PageResult::Refused(quoted + L": " + read.Problem());
+        return PageResult::Refused(words.Refusal(quoted + L": " + read.Problem()));
     }
     // Items go in index order and are numbered from 0, so the order survives any gaps.
     std::stable_sort(items.begin(), items.end(), [](const MacroEvent& a, const MacroEvent& b) {

@@ -21,4 +21,6 @@ PageResult ExportMacroFile(DeviceDataDB& db, int macroId, const std::filesystem:
 // "macroinfo" or hold values out of range are refused and nothing is stored. Control characters
 // are dropped from the name and the item texts; a name longer than kMaxNameLength is refused.
 // Key items take any byte and the wider codes the key conversion maps (IsStorableVirtualKey).
-PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path);
+// With `text`, a refusal's message is in the language (the window's); English without.
+PageResult ImportMacroFile(DeviceDataDB& db, const std::filesystem::path& path,
+                           const LangTextLookup& text = {});

@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/files/XmlFileFields.h"
 #include "app/operations/ConfigValues.h"
 #include "app/operations/LightingSettings.h"
 #include "app/operations/NameText.h"
 #include "app/operations/PerformanceSettings.h"
-#include "app/files/XmlFileFields.h"
 #include "app/store/DeviceDataDB.h"
 #include "app/store/StoreTransaction.h"
 #include "app/xml/XmlDocument.h"
@@ -121,8 +121,12 @@ void ReadDpi(XmlDocument& document, AttributeReader& read, ProfileFileData& data
     data.dpiCount = read.Number(L"dpi_count", 1, kDpiLevels, std::nullopt);
     // As the DPI page: the active level is one of the levels in use.
     if (read.Ok() && data.dpiIndex >= data.dpiCount) {
-        read.Fail(L"Mouse_DPI: \"dpi_index\" must be 0-" + std::to_wstring(data.dpiCount - 1) +
-                  L" with " + std::to_wstring(data.dpiCount) + L" levels in use");
+        const std::wstring index = std::to_wstring(data.dpiIndex);
+        const std::wstring count = std::to_wstring(data.dpiCount);
+        read.Fail(FileWordId::kActiveLevel,
+                  L"Mouse_DPI: \"dpi_index\" must be 0-" + std::to_wstring(data.dpiCount - 1) +
+                      L" with " + count + L" levels in use (not " + index + L")",
+                  {index, count});
     }
     if (!document.EnterElement()) {
         return;
@@ -130,7 +134,8 @@ void ReadDpi(XmlDocument& document, AttributeReader& read, ProfileFileData& data
     for (int level = 0; level < kDpiLevels && read.Ok(); ++level) {
         if (document.FindElement(DpiElement(level))) {
             read.SetContext(DpiElement(level));
-            const int value = read.Number(L"value", 0, 65535, std::nullopt);
+            // What the DPI settings report carries, as the page stores it.
+            const int value = read.SteppedNumber(L"value", kMinDpi, kMaxDpi, kDpiStep);
             const int colour = read.Number(L"color", 0, kMaxColour, std::nullopt);
             data.dpi[level] = std::pair{value, colour};
         }
@@ -318,21 +323,24 @@ PageResult ImportProfileFile(DeviceDataDB& db, const std::filesystem::path& path
         return *refused;
     }
     const std::wstring quoted = QuotedPath(path);
+    const FileWords words(options.text);
     if (!XmlFileExists(path)) {
-        return PageResult::Refused(quoted + L" does not exist");
+        return PageResult::Refused(words.Refusal(words.Missing(path)));
     }
     XmlDocument document;
     if (!document.LoadFile(path)) {
-        return PageResult::Refused(quoted + LoadProblem(document));
+        return PageResult::Refused(words.Refusal(words.NotLoaded(path, document)));
     }
     if (!document.FindElement(L"profile") || !document.EnterElement()) {
-        return PageResult::Refused(quoted + L" is not a profile file (no \"profile\" root)");
+        return PageResult::Refused(
+            words.Refusal(words.WrongRoot(path, L"profile", FileWordId::kNotProfile)));
     }
     if (!document.FindElement(L"profileinfo")) {
-        return PageResult::Refused(quoted + L" has no \"profileinfo\"");
+        return PageResult::Refused(words.Refusal(
+            words.Say(FileWordId::kNotProfile, quoted + L" has no \"profileinfo\"", {quoted})));
     }
     ProfileFileData data;
-    AttributeReader read(document);
+    AttributeReader read(document, words);
     read.SetContext(L"profileinfo");
     // Only a name that is applied must fit.
     data.name = read.Text(L"name", options.applyName ? kMaxNameLength : SIZE_MAX);
@@ -343,7 +351,7 @@ PageResult ImportProfileFile(DeviceDataDB& db, const std::filesystem::path& path
         ReadMouse(document, read, data);
     }
     if (!read.Ok()) {
-        return PageResult::Refused(quoted + L": " + read.Problem());
+        return PageResult::Refused(words.Refusal(quoted + L": " + read.Problem()));
     }
 
     StoreTransaction transaction(db);

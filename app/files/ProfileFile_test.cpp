@@ -1,5 +1,9 @@
 #include "app/files/ProfileFile.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "app/operations/ButtonSettings.h"
 #include "app/operations/LightingSettings.h"
 #include "app/operations/OperationsStore_test.h"
@@ -220,7 +224,7 @@ TEST_F(ProfileFileTest, BadFilesAreRefusedAndStoreNothing) {
         {"index", profile("<Mouse_DPI dpi_flag=\"4\" dpi_count=\"4\"/>"),
          L"\"dpi_index\" is missing"},
         {"dpi", profile("<Mouse_DPI " + dpi + "><DPI3 value=\"70000\" color=\"1\"/></Mouse_DPI>"),
-         L"DPI3: \"value\" must be 0-65535"},
+         L"DPI3: \"value\" must be 100-12000 (not 70000)"},
         {"colour",
          profile("<Mouse_DPI " + dpi +
                  "><DPI1 value=\"800\" color=\"16777216\"/>"
@@ -270,6 +274,79 @@ TEST_F(ProfileFileTest, AStoreFailureHalfWayUndoesTheWholeImport) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.storeFailed);
     EXPECT_EQ(Snapshot(), before);  // the buttons deleted first are back
+}
+
+// The DPI levels the sending code takes are the page's: 100-12000 in steps of 50. A file with
+// another value is refused whole, naming the value, in the language the window shows.
+TEST_F(ProfileFileTest, ADpiValueTheMouseWouldNotGetIsRefusedByNameAndNothingIsStored) {
+    auto russian = [](int id) {
+        switch (id) {
+            case 603:
+                return std::wstring(L"Ничего не импортировано: %s");
+            case 612:
+                return std::wstring(L"%s«%s» равно %s; программа принимает значения от %s до %s.");
+            case 613:
+                return std::wstring(
+                    L"%s«%s» равно %s; программа принимает значения от %s до %s с шагом %s.");
+        }
+        return std::wstring();
+    };
+    struct Case {
+        const char* value;
+        const wchar_t* english;
+        const wchar_t* inLanguage;
+    };
+    const Case cases[] = {
+        {"16000", L"DPI2: \"value\" must be 100-12000 (not 16000)",
+         L"DPI2: «value» равно 16000; программа принимает значения от 100 до 12000."},
+        {"123", L"DPI2: \"value\" must be 100-12000 in steps of 50 (not 123)",
+         L"DPI2: «value» равно 123; программа принимает значения от 100 до 12000 с шагом 50."},
+        {"50", L"DPI2: \"value\" must be 100-12000 (not 50)",
+         L"DPI2: «value» равно 50; программа принимает значения от 100 до 12000."},
+    };
+    const std::string before = Snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteFileText(folder_ / "dpi.xml",
+                      std::string("<profile><profileinfo name=\"n\"><Mouse_DPI dpi_flag=\"4\" "
+                                  "dpi_index=\"1\" dpi_count=\"4\"><DPI1 value=\"800\" "
+                                  "color=\"1\"/><DPI2 value=\"") +
+                          c.value + "\" color=\"1\"/></Mouse_DPI></profileinfo></profile>");
+        const PageResult english = Import("dpi.xml", 1);
+        EXPECT_FALSE(english.ok);
+        EXPECT_NE(english.message.find(c.english), std::wstring::npos)
+            << Quorl::WideToUtf8(english.message);
+        EXPECT_TRUE(english.tasks.empty());
+        const PageResult shown = Import("dpi.xml", 1, {.text = russian});
+        const std::wstring quoted = L"\"" + Quorl::Utf8ToWide(Path("dpi.xml").string()) + L"\": ";
+        EXPECT_EQ(shown.message, std::wstring(L"Ничего не импортировано: ") + quoted + c.inLanguage)
+            << Quorl::WideToUtf8(shown.message);
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// A write that fails keeps the file that was there: the new one goes through a temporary file.
+TEST_F(ProfileFileTest, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
+    WriteFileText(folder_ / "kept.xml", "the old contents");
+    // Files may grow to 100 bytes only: the profile (over a kilobyte) fails part-way.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const PageResult result = ExportProfileFile(db_, 1, Path("kept.xml"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.storeFailed);
+    EXPECT_EQ(ReadFileText(folder_ / "kept.xml"), "the old contents");
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find("kept.xml.tmp"), std::string::npos);
+    }
+    // Without the limit the whole new file replaces the old one.
+    ASSERT_TRUE(ExportProfileFile(db_, 1, Path("kept.xml")).ok);
+    EXPECT_EQ(ReadFileText(folder_ / "kept.xml").rfind("<?xml", 0), 0u);
 }
 
 }  // namespace

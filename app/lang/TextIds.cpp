@@ -26,7 +26,8 @@ const TextIdRange kRanges[] = {
     {550, 559, "system page"},
     {570, 580, "system page messages and the common message-box title"},
     {581, 582, "profile file import and export failures"},
-    {600, 607, "tray menu and tip, desktop notifications and their switch"},
+    {600, 621, "refusals a person can cause: file names, imported values, keys, names"},
+    {640, 647, "tray menu and tip, desktop notifications and their switch"},
 };
 
 }  // namespace

@@ -42,14 +42,14 @@ constexpr int kCustomName = 351;  // default macro names: "<word> 1", "<word> 2"
 constexpr int kMessageTitle = 576;
 constexpr int kNameInUseMessage = 577;
 // The tray and the desktop notifications.
-constexpr int kTrayOpen = 600;
-constexpr int kTrayCharging = 601;
-constexpr int kBatteryLowTitle = 602;
-constexpr int kBatteryLowMessage = 603;  // {0}: the model, {1}: the level
-constexpr int kConnectedTitle = 604;
-constexpr int kDisconnectedTitle = 605;
-constexpr int kNotificationsSwitch = 606;
-constexpr int kNotificationsDescription = 607;
+constexpr int kTrayOpen = 640;
+constexpr int kTrayCharging = 641;
+constexpr int kBatteryLowTitle = 642;
+constexpr int kBatteryLowMessage = 643;  // {0}: the model, {1}: the level
+constexpr int kConnectedTitle = 644;
+constexpr int kDisconnectedTitle = 645;
+constexpr int kNotificationsSwitch = 646;
+constexpr int kNotificationsDescription = 647;
 }  // namespace TextId
 
 struct TextIdRange {

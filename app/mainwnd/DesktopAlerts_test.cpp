@@ -64,10 +64,10 @@ TEST(DesktopAlertsTest, ConnectionsAndLowBatteryAreToldOnceEach) {
 TEST(DesktopAlertsTest, TextsComeFromTheLanguageWithTheModelAndLevel) {
     const std::map<int, std::wstring> russian = {
         {52, L"Беспроводное"},
-        {602, L"Низкий заряд"},
-        {603, L"Заряд батареи {0}: {1} %. Подключите кабель, чтобы зарядить её."},
-        {604, L"Мышь подключена"},
-        {605, L"Мышь отключена"}};
+        {642, L"Низкий заряд"},
+        {643, L"Заряд батареи {0}: {1} %. Подключите кабель, чтобы зарядить её."},
+        {644, L"Мышь подключена"},
+        {645, L"Мышь отключена"}};
     const auto text = [&](int id) { return russian.at(id); };
     const TrayState state{L"Talvane Veyra", 52, 5, false};
     using Texts = std::pair<std::wstring, std::wstring>;

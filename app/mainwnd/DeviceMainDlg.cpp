@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cwctype>
+#include <exception>
 
 #include "app/device/DeviceConnector.h"
 #include "app/device/DeviceSession.h"
@@ -63,6 +64,7 @@ constexpr int kTrayExitText = 12;
 constexpr int kProfileWordText = 61;
 constexpr int kImportTitleText = 26, kExportTitleText = 27;
 constexpr int kImportRefusedText = 581, kExportFailedText = 582;
+constexpr int kNoticeTitleText = 576, kFileFailedText = 602;
 // The performance page's controls are numbered from here; below are the DPI page's.
 constexpr UINT kFirstPerformanceId = 200;
 // The system page's controls are numbered from here; below are the pointer settings'.
@@ -688,7 +690,19 @@ LRESULT DeviceMainDlg::OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
 LRESULT DeviceMainDlg::RoutePage(NotificationRoute route, UINT id, UINT code, UINT wParam,
                                  LONG lParam) {
     MainPageHandler* page = pages_[static_cast<int>(route)];
-    return page ? page->OnNotify(id, code, wParam, lParam) : 0;
+    return page ? Guarded([&] { return page->OnNotify(id, code, wParam, lParam); }) : 0;
+}
+
+LRESULT DeviceMainDlg::Guarded(const std::function<LRESULT()>& handler) {
+    // What the file layer may throw (a path it cannot take, a folder it cannot list) ends the
+    // handler, not the program.
+    try {
+        return handler();
+    } catch (const std::exception& e) {
+        TraceFailure(std::string("main window: a page handler failed: ") + e.what());
+        ShowMessageBox(kNoticeTitleText, kFileFailedText, GetSafeHwnd(), CUIMessageBox::kOneButton);
+        return 0;
+    }
 }
 
 void DeviceMainDlg::OnMaximise() {
@@ -789,8 +803,9 @@ void DeviceMainDlg::ImportProfile() {
     const ProfileFileOutcome outcome = ImportProfileThroughDialog(
         GetSafeHwnd(), DeviceDataDB::Instance(), currentProfile_, lightingShown_);
     if (outcome.kind == ProfileFileOutcome::kRefused) {
-        ShowMessageBox(kImportTitleText, kImportRefusedText, GetSafeHwnd(),
-                       CUIMessageBox::kOneButton);
+        ShowMessageBox(kImportTitleText,
+                       outcome.message.empty() ? Text(kImportRefusedText) : outcome.message,
+                       GetSafeHwnd(), CUIMessageBox::kOneButton);
     } else if (outcome.kind == ProfileFileOutcome::kDone) {
         FillSensorPages();
         QueueTasks(outcome.result.tasks);
@@ -801,8 +816,9 @@ void DeviceMainDlg::ExportProfile(int profile) {
     const ProfileFileOutcome outcome = ExportProfileThroughDialog(
         GetSafeHwnd(), DeviceDataDB::Instance(), profile, lightingShown_);
     if (outcome.kind == ProfileFileOutcome::kRefused) {
-        ShowMessageBox(kExportTitleText, kExportFailedText, GetSafeHwnd(),
-                       CUIMessageBox::kOneButton);
+        ShowMessageBox(kExportTitleText,
+                       outcome.message.empty() ? Text(kExportFailedText) : outcome.message,
+                       GetSafeHwnd(), CUIMessageBox::kOneButton);
     }
 }
 
@@ -859,19 +875,24 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case kMsgProfileChoice:
-            if (wParam == kProfileSwitch) {
-                SwitchProfile(static_cast<int>(lParam));
-            } else if (wParam == kProfileImport) {
-                ImportProfile();
-            } else if (wParam == kProfileExport) {
-                ExportProfile(static_cast<int>(lParam));
-            }
-            return 0;
+            return Guarded([&] {
+                if (wParam == kProfileSwitch) {
+                    SwitchProfile(static_cast<int>(lParam));
+                } else if (wParam == kProfileImport) {
+                    ImportProfile();
+                } else if (wParam == kProfileExport) {
+                    ExportProfile(static_cast<int>(lParam));
+                }
+                return LRESULT(0);
+            });
         case kMsgMacroMenu:
         case kMsgMacroInsertMenu:
         case kMsgMacroItemMenu:
             if (MainPageHandler* page = pages_[static_cast<int>(NotificationRoute::kMacroPage)]) {
-                page->OnNotify(msg, 0, static_cast<UINT>(wParam), static_cast<LONG>(lParam));
+                return Guarded([&] {
+                    return page->OnNotify(msg, 0, static_cast<UINT>(wParam),
+                                          static_cast<LONG>(lParam));
+                });
             }
             return 0;
         case kMsgProfileRenameRefused:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -195,6 +196,8 @@ private:
     void ReloadLanguage();
     Quorl::LRESULT RoutePage(NotificationRoute route, Quorl::UINT id, Quorl::UINT code,
                              Quorl::UINT wParam, Quorl::LONG lParam);
+    // Runs a page's handler; an exception from below it is traced and told in a message box.
+    Quorl::LRESULT Guarded(const std::function<Quorl::LRESULT()>& handler);
 
     DeviceRuntime& runtime_;
     UiCallQueue uiCalls_;

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/dialogs/MessageBoxWatcher_test.h"
+#include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/lang/TextFormat.h"
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/FrameLayout.h"
 #include "app/mainwnd/MainWindowIds.h"
@@ -15,7 +18,9 @@
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/tab/MTabCtrl.h"
+#include "quorl/core/FileNameText.h"
 #include "quorl/core/MControlFont.h"
+#include "quorl/core/Utf8.h"
 
 using namespace Quorl;
 using namespace MainWindow;
@@ -259,6 +264,108 @@ TEST_F(MainWindowTest, AProfileFileThatIsNotOneIsRefusedWithNothingStored) {
     platform->SetNextFileChoice(L"/proc/no-such-folder/p.xml");
     EXPECT_EQ(ExportProfileThroughDialog(window.GetSafeHwnd(), store, 1, true).kind,
               ProfileFileOutcome::kRefused);
+}
+
+// The file dialog's answer is a file name, bytes that need not be ASCII or even UTF-8: each
+// either works or is refused with a message in the window's language; the program never ends.
+TEST_F(MainWindowTest, ProfileFileNamesOfEveryKindWorkOrAreRefusedWithAMessage) {
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    const std::string folder = folder_.Path();
+    MessageBoxWatcher boxes;
+    auto run = [&](WPARAM choice, const std::string& bytes) {
+        platform->SetNextFileChoice(FileNameToWide(bytes));
+        boxes.Arm();
+        window.OnWindowMessage(kMsgProfileChoice, choice, 1);
+        return boxes.Seen();
+    };
+    auto rate = [&] {
+        std::wstring value;
+        store.GetConfigValue(1, L"report_rate", value);
+        return value;
+    };
+    using Texts = MessageBoxWatcher::Texts;
+
+    // In Russian the suggested name is Russian; "Профиль 1.xml" is written.
+    SetCurrentLanguageId(kLanguageRussian);
+    ASSERT_TRUE(store.SetConfigValue(1, L"report_rate", L"2"));
+    const std::string russian =
+        folder + "/\xD0\x9F\xD1\x80\xD0\xBE\xD1\x84\xD0\xB8\xD0\xBB\xD1\x8C 1.xml";
+    EXPECT_EQ(run(kProfileExport, russian), Texts{});
+    // (The default name keeps the blank after its word, as the profile button shows it.)
+    EXPECT_EQ(platform->GetFileDialogs().back().suggestedName, L"Профиль  1.xml");
+    EXPECT_TRUE(std::filesystem::exists(russian));
+
+    // In English, "профиль.xml" and a Latin-1 "café.xml" (not UTF-8) import.
+    SetCurrentLanguageId(kLanguageEnglish);
+    const std::string cyrillic =
+        folder + "/\xD0\xBF\xD1\x80\xD0\xBE\xD1\x84\xD0\xB8\xD0\xBB\xD1\x8C.xml";
+    const std::string latin1 = folder + "/caf\xE9.xml";
+    std::filesystem::copy_file(russian, cyrillic);
+    for (const std::string& name : {cyrillic, latin1}) {
+        SCOPED_TRACE(name);
+        if (name == latin1) {
+            EXPECT_EQ(run(kProfileExport, latin1), Texts{});  // written under exactly those bytes
+            ASSERT_TRUE(std::filesystem::exists(latin1));
+        }
+        ASSERT_TRUE(store.SetConfigValue(1, L"report_rate", L"0"));
+        EXPECT_EQ(run(kProfileImport, name), Texts{});
+        EXPECT_EQ(rate(), L"2");
+    }
+
+    // Names the file system refuses: a message, nothing written and nothing stored.
+    const std::string before = ReadFileText(russian);
+    ASSERT_TRUE(store.SetConfigValue(1, L"report_rate", L"1"));
+    const std::string overlong = folder + "/" + std::string(300, 'a') + ".xml";
+    for (int language : {kLanguageEnglish, kLanguageRussian}) {
+        SetCurrentLanguageId(language);
+        for (WPARAM choice : {kProfileExport, kProfileImport}) {
+            SCOPED_TRACE(testing::Message() << language << " " << choice);
+            const std::wstring title = GetLangText(L"LAN", choice == kProfileExport ? 27 : 26);
+            EXPECT_EQ(run(choice, overlong), (Texts{{title, GetLangText(L"LAN", 600)}}));
+        }
+        const Texts unwritable = run(kProfileExport, "/proc/no-such-folder/p.xml");
+        ASSERT_EQ(unwritable.size(), 1u);
+        EXPECT_EQ(unwritable[0].second,
+                  FormatText(GetLangText(L"LAN", 601), {L"\"/proc/no-such-folder/p.xml\""}));
+    }
+    SetCurrentLanguageId(kLanguageEnglish);
+    EXPECT_EQ(rate(), L"1");
+    EXPECT_EQ(ReadFileText(russian), before);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename().native().find("aaaa"), std::string::npos);
+    }
+}
+
+// An imported file with a DPI value the mouse would not take is refused whole, and the message
+// names the value in the window's language.
+TEST_F(MainWindowTest, AnImportWithADpiValueOutsideTheRulesIsRefusedNamingIt) {
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    const std::string file = folder_.Path() + "/dpi.xml";
+    WriteFileText(file,
+                  "<profile><profileinfo name=\"n\"><Mouse_DPI dpi_flag=\"4\" dpi_index=\"0\" "
+                  "dpi_count=\"4\"><DPI1 value=\"16000\" color=\"1\"/></Mouse_DPI>"
+                  "<Mouse><report_rate value=\"0\"/></Mouse></profileinfo></profile>");
+    MessageBoxWatcher boxes;
+    for (int language : {kLanguageEnglish, kLanguageRussian}) {
+        SetCurrentLanguageId(language);
+        platform->SetNextFileChoice(Utf8ToWide(file));
+        boxes.Arm();
+        window.OnWindowMessage(kMsgProfileChoice, kProfileImport, 1);
+        const MessageBoxWatcher::Texts seen = boxes.Seen();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].first, GetLangText(L"LAN", 26));
+        EXPECT_EQ(seen[0].second,
+                  FormatText(GetLangText(L"LAN", 603),
+                             {L"\"" + Utf8ToWide(file) + L"\": " +
+                              FormatText(GetLangText(L"LAN", 612),
+                                         {L"DPI1: ", L"value", L"16000", L"100", L"12000"})}));
+    }
+    SetCurrentLanguageId(kLanguageEnglish);
+    std::wstring value;
+    ASSERT_TRUE(store.GetConfigValue(1, L"dpi_group0_value", value));
+    EXPECT_EQ(value, L"1000");
+    ASSERT_TRUE(store.GetConfigValue(1, L"report_rate", value));
+    EXPECT_EQ(value, L"3");
 }
 
 // The button page's macro box follows the macro page: a new macro is offered at once, a deleted

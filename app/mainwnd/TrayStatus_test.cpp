@@ -10,7 +10,7 @@ std::wstring Texts(int id) {
     static const std::map<int, std::wstring> english = {
         {50, L"Not connected"}, {51, L"Wired"},     {52, L"Wireless"},
         {53, L"Mouse asleep"},  {54, L"Bluetooth"}, {55, L"Bluetooth (offline)"},
-        {601, L"charging"}};
+        {641, L"charging"}};
     return english.at(id);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "app/startup/IniFile.h"
 #include "app/xml/XmlEscape.h"
 #include "quorl/core/Utf8.h"
 
@@ -120,16 +121,10 @@ bool XmlDocument::LoadFile(const std::filesystem::path& path) {
 
 bool XmlDocument::SaveFile(const std::filesystem::path& path) {
     const std::string bytes = EncodeXmlText(text_, bom_, report_);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    // Through a temporary file renamed over the target: a failed write leaves the old file.
+    errno = 0;
+    if (!WriteFileAtomically(path.native(), bytes)) {
         report_.Add(L"file_error", {{L"msg", Quorl::Utf8ToWide(std::strerror(errno))}});
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        report_.Add(L"file_error", {{L"msg", Quorl::Utf8ToWide(std::strerror(writeErrno))}});
         return false;
     }
     report_.Add(L"write", {{L"length", std::to_wstring(bytes.size())}});

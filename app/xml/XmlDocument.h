@@ -50,7 +50,7 @@ public:
     bool WriteAttribute(std::wstring_view name, std::wstring_view value);
 
     // Writes the text: with the byte-order mark the file had when loaded, else in the encoding
-    // the text declares, else UTF-8.
+    // the text declares, else UTF-8; through a temporary file, so a failure keeps the old one.
     bool SaveFile(const std::filesystem::path& path);
 
     const std::wstring& DocumentText() const { return text_; }

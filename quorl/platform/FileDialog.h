@@ -4,8 +4,8 @@
 
 namespace Quorl {
 
-// A modal open or save dialog for one kind of file. The toolkit appends nothing: callers
-// that need an extension add it to the chosen path themselves.
+// A modal open or save dialog for one kind of file. A save dialog with the pattern "*.ext"
+// adds ".ext" to a name without it (asking before that replaces a file); paths: FileNameText.h.
 struct FileDialogDesc {
     bool save = false;
     std::wstring title;

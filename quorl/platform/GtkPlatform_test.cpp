@@ -374,6 +374,111 @@ TEST_F(GtkPlatformTest, FileChooserReturnsTheTypedPathOrNothingWhenCancelled) {
     rmdir(folder.c_str());
 }
 
+// Answers the question a save dialog asks before replacing a file with Escape (its default is
+// not to replace), then cancels the chooser that comes back, as a person who changed their mind.
+class ReplaceQuestionPerson {
+public:
+    explicit ReplaceQuestionPerson(Display* display) : display_(display) {
+        source_ = g_timeout_add(100, &ReplaceQuestionPerson::Step, this);
+    }
+    ~ReplaceQuestionPerson() {
+        if (source_) {
+            g_source_remove(source_);
+        }
+    }
+    const std::string& Question() const { return question_; }
+    bool CancelledTheChooser() const { return cancelledChooser_; }
+
+private:
+    static GtkWidget* Find(bool question) {
+        GList* windows = gtk_window_list_toplevels();
+        GtkWidget* found = nullptr;
+        for (GList* item = windows; item; item = item->next) {
+            auto* widget = GTK_WIDGET(item->data);
+            const bool kind =
+                question ? GTK_IS_MESSAGE_DIALOG(widget) : GTK_IS_FILE_CHOOSER_DIALOG(widget);
+            if (kind && gtk_widget_get_mapped(widget)) {
+                found = widget;
+            }
+        }
+        g_list_free(windows);
+        return found;
+    }
+    // Escape on the window once it has the keyboard.
+    bool Escape(GtkWidget* window) {
+        if (!gtk_window_has_toplevel_focus(GTK_WINDOW(window))) {
+            XSetInputFocus(display_, GDK_WINDOW_XID(gtk_widget_get_window(window)), RevertToParent,
+                           CurrentTime);
+            XFlush(display_);
+            return false;
+        }
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Escape), True, CurrentTime);
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Escape), False, CurrentTime);
+        XFlush(display_);
+        return true;
+    }
+    static gboolean Step(gpointer data) {
+        auto* self = static_cast<ReplaceQuestionPerson*>(data);
+        if (self->question_.empty()) {
+            if (GtkWidget* question = self->Find(true)) {
+                gchar* text = nullptr;
+                g_object_get(question, "text", &text, nullptr);
+                const std::string asked = text ? text : "?";
+                g_free(text);
+                if (self->Escape(question)) {
+                    self->question_ = asked;
+                }
+            }
+            return G_SOURCE_CONTINUE;
+        }
+        GtkWidget* chooser = self->Find(false);
+        if (chooser && !self->Find(true) && self->Escape(chooser)) {
+            self->cancelledChooser_ = true;
+            self->source_ = 0;
+            return G_SOURCE_REMOVE;
+        }
+        return G_SOURCE_CONTINUE;
+    }
+
+    Display* display_;
+    guint source_ = 0;
+    std::string question_;
+    bool cancelledChooser_ = false;
+};
+
+// A name typed without the extension gets it in the dialog, so the desktop's question about
+// replacing a file is asked about the file that would be written.
+TEST_F(GtkPlatformTest, ASaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
+    Focus();
+    const std::string folder = "/tmp/quorl_replace_" + std::to_string(getpid());
+    ASSERT_EQ(g_mkdir_with_parents(folder.c_str(), 0700), 0);
+    FileDialogDesc save;
+    save.save = true;
+    save.title = L"Export";
+    save.filterName = L"Profile (*.xml)";
+    save.pattern = L"*.xml";
+    {
+        // A new name: the extension is added, nothing is asked.
+        Testing::FileChooserPerson person(display, folder + "/fresh", XK_Return);
+        EXPECT_EQ(platform->ChooseFile(hwnd, save), Utf8ToWide(folder + "/fresh.xml"));
+    }
+    g_file_set_contents((folder + "/kept.xml").c_str(), "old", -1, nullptr);
+    {
+        Testing::FileChooserPerson person(display, folder + "/kept", XK_Return);
+        ReplaceQuestionPerson answer(display);
+        EXPECT_EQ(platform->ChooseFile(hwnd, save), L"");
+        EXPECT_NE(answer.Question().find("kept.xml"), std::string::npos) << answer.Question();
+        EXPECT_TRUE(answer.CancelledTheChooser());
+    }
+    gchar* contents = nullptr;
+    ASSERT_TRUE(g_file_get_contents((folder + "/kept.xml").c_str(), &contents, nullptr, nullptr));
+    EXPECT_STREQ(contents, "old");
+    g_free(contents);
+    unlink((folder + "/kept.xml").c_str());
+    unlink((folder + "/fresh.xml").c_str());
+    rmdir(folder.c_str());
+}
+
 TEST_F(GtkPlatformTest, TheCaretBlinksAtHalfTheDesktopsCycleOrNotAtAll) {
     GtkSettings* settings = gtk_settings_get_default();
     gboolean blink = TRUE;

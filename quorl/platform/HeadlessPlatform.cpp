@@ -268,6 +268,19 @@ std::wstring HeadlessPlatform::ChooseFile(HWND, const FileDialogDesc& desc) {
     }
     std::wstring path = std::move(fileChoices_.front());
     fileChoices_.pop_front();
+    // As the desktop's dialog: a save pattern "*.ext" adds ".ext" to a name without it.
+    if (desc.save && !path.empty() && desc.pattern.size() > 2 && desc.pattern.starts_with(L"*.")) {
+        const std::wstring extension = desc.pattern.substr(1);
+        std::wstring end = path.size() >= extension.size()
+                               ? path.substr(path.size() - extension.size())
+                               : std::wstring();
+        for (wchar_t& c : end) {
+            c = (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+        }
+        if (end != extension) {
+            path += extension;
+        }
+    }
     return path;
 }
 

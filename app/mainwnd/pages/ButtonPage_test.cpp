@@ -224,6 +224,7 @@ TEST_F(ButtonPageTest, TheKeyPanelStoresTheCapturedKeyWithTheToggledModifiers) {
         std::vector<std::pair<int, bool>> keys;
         std::optional<ButtonFunctionBytes> bytes;  // none: refused
         std::wstring text;
+        int notice = 0;  // the refusal's message text
     };
     const Case cases[] = {
         // Held Ctrl is not the key: the toggle gives it.
@@ -245,14 +246,17 @@ TEST_F(ButtonPageTest, TheKeyPanelStoresTheCapturedKeyWithTheToggledModifiers) {
          {{65, true}, {66, true}},
          ButtonFunctionBytes{2, 0, 5, 0, 0, 0, 0},
          L"B"},
-        {"shift only, no toggle", {}, {{16, true}, {16, false}}, std::nullopt, L""},
-        {"a key without a usage", {}, {{166, true}, {166, false}}, std::nullopt, L""},
+        // Refused, and said so in the panel's title (160) with the reason.
+        {"shift only, no toggle", {}, {{16, true}, {16, false}}, std::nullopt, L"", 617},
+        {"a key without a usage", {}, {{166, true}, {166, false}}, std::nullopt, L"", 616},
+        {"a key without a usage with Ctrl", {kCtrl}, {{166, true}}, std::nullopt, L"", 616},
     };
     Pick(kRightItem);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Notify(kResetButton, kClicked);  // from the button's default each time
         queued.clear();
+        notices.clear();
         Notify(kOpenKeyPanel, kClicked);
         EXPECT_TRUE(Control<MControl>(kKeyPanel).IsVisible());
         EXPECT_FALSE(Control<MComboBox2>(kMouseCombo).GetCheck()) << "one function checked";
@@ -272,6 +276,7 @@ TEST_F(ButtonPageTest, TheKeyPanelStoresTheCapturedKeyWithTheToggledModifiers) {
             EXPECT_FALSE(record) << "nothing stored";
             EXPECT_TRUE(queued.empty()) << "nothing queued";
             EXPECT_TRUE(Control<MControl>(kKeyPanel).IsVisible()) << "the panel stays";
+            EXPECT_EQ(notices, (std::vector<std::pair<int, int>>{{160, c.notice}}));
             continue;
         }
         ASSERT_TRUE(record);
@@ -324,16 +329,21 @@ TEST_F(ButtonPageTest, TheFirePanelClampsItsFieldsAndStoresTheFireKey) {
         int vk;
         std::optional<int> usage;  // none: refused
     };
-    for (const KeyCase& k : {KeyCase{65, 4}, KeyCase{17, 224}, KeyCase{166, std::nullopt}}) {
+    // No key pressed (0), or one without a usage: refused, and said so (texts 618, 616).
+    for (const KeyCase& k :
+         {KeyCase{65, 4}, KeyCase{17, 224}, KeyCase{166, std::nullopt}, KeyCase{0, std::nullopt}}) {
         SCOPED_TRACE(k.vk);
         queued.clear();
+        notices.clear();
         Control<MComboBox>(kFireSource).SetCurSel(1);
         Notify(kFireSource, kClicked, 1);
         EXPECT_TRUE(Control<MControl>(kFireKeyField).IsVisible());
         EXPECT_FALSE(Control<MControl>(kFireButton).IsVisible());
         EXPECT_TRUE(Control<MEdit>(kFireKeyField).GetTitle().IsEmpty());
         Notify(kFireKeyField, kEditBegin);
-        Press(k.vk);
+        if (k.vk != 0) {
+            Press(k.vk);
+        }
         Notify(kFireKeyField, kEditEnd);
         const auto before = Stored(kRightButton);
         Notify(kApplyFire, kClicked);
@@ -342,6 +352,7 @@ TEST_F(ButtonPageTest, TheFirePanelClampsItsFieldsAndStoresTheFireKey) {
         if (!k.usage) {
             EXPECT_EQ(record->macro_value, before->macro_value) << "the last fire key stays";
             EXPECT_TRUE(queued.empty());
+            EXPECT_EQ(notices, (std::vector<std::pair<int, int>>{{161, k.vk == 0 ? 618 : 616}}));
             continue;
         }
         EXPECT_EQ(record->macro_value / 1024, 2);

@@ -64,6 +64,9 @@ constexpr UINT kPanelTitles[] = {kKeyPanelTitle, kFirePanelTitle};
 constexpr UINT kPanelLabels[] = {kFireCodeLabel, kCountLabel, kIntervalLabel, kIntervalUnit};
 
 constexpr int kFirstModifierKey = 160, kLastModifierKey = 165;  // left and right Shift to Alt
+// What a panel's Apply refuses, said in the panel's own title (texts 160, 161).
+constexpr int kKeyPanelText = 160, kFirePanelText = 161;
+constexpr int kKeyWithoutNameText = 616, kNoKeyText = 617, kNoFireKeyText = 618;
 const wchar_t* const kInitialCount = L"1";
 const wchar_t* const kInitialInterval = L"10";
 
@@ -311,7 +314,17 @@ void ButtonPage::ApplyKey() {
             modifiers |= kModifiers[i].bit;
         }
     }
-    Assign(KeyFunction(VirtualKeyToUsage(capturedKey_), modifiers), true);
+    const int usage = VirtualKeyToUsage(capturedKey_);
+    // A key the mouse has no code for would be dropped from the combination without a word.
+    if (capturedKey_ != 0 && usage == 0) {
+        notice_(kKeyPanelText, kKeyWithoutNameText);
+        return;
+    }
+    if (usage == 0 && modifiers == 0) {
+        notice_(kKeyPanelText, kNoKeyText);
+        return;
+    }
+    Assign(KeyFunction(usage, modifiers), true);
 }
 
 void ButtonPage::ApplyFire() {
@@ -323,6 +336,10 @@ void ButtonPage::ApplyFire() {
     const int count = ClampedNumber(count_->GetTitleEx(), kFireMinCount, kFireMaxCount);
     const int interval = ClampedNumber(interval_->GetTitleEx(), kFireMinInterval, kFireMaxInterval);
     if (fireSource_->GetCurData() == kFireSourceKey) {
+        if (capturedKey_ == 0 || VirtualKeyToUsage(capturedKey_) == 0) {
+            notice_(kFirePanelText, capturedKey_ == 0 ? kNoFireKeyText : kKeyWithoutNameText);
+            return;
+        }
         Assign(FireVirtualKeyFunction(capturedKey_, interval, count), true);
     } else {
         Assign(FireMouseFunction(static_cast<int32_t>(fireButton_->GetCurData()), interval, count),

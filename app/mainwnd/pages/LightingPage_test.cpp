@@ -139,6 +139,22 @@ TEST_F(LightingPageTest, EachControlStoresItsValueAndQueuesItsPartOfTheEffect) {
     }
 }
 
+// The slider beside label 200 takes the colour towards grey (the test above): the label says
+// saturation, in both languages.
+TEST_F(LightingPageTest, TheSaturationSliderIsNamedForWhatItDoes) {
+    struct Case {
+        int language;
+        const char* label;
+    };
+    for (const Case& c :
+         {Case{kLanguageEnglish, "Saturation"}, Case{kLanguageRussian, "Насыщенность"}}) {
+        SetCurrentLanguageId(c.language);
+        page_.ApplyTexts();
+        EXPECT_EQ(WideToUtf8(Get<MControlFont>(200).GetTitle().GetString()), c.label);
+    }
+    SetCurrentLanguageId(kLanguageEnglish);
+}
+
 TEST_F(LightingPageTest, AColourIsShownInThePreviewTheFieldsAndItsPreset) {
     ChooseMode(1);
     page_.OnNotify(kFirstPreset + 2, 2, 0, 0);  // (0, 12, 255)

@@ -6,6 +6,7 @@
 
 #include "app/lang/LangText.h"
 #include "app/lang/MacroNames.h"
+#include "app/lang/TextFormat.h"
 #include "app/mainwnd/FrameLayout.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/pages/CaptureField.h"
@@ -14,6 +15,7 @@
 #include "app/operations/ButtonSettings.h"
 #include "app/operations/MacroEdits.h"
 #include "app/operations/MacroRecords.h"
+#include "app/operations/NameText.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/button/CIconButton.h"
 #include "quorl/controls/button/CRadioButton.h"
@@ -37,6 +39,7 @@ constexpr ARGB kLabelColour = 0xFFB8D3EF;
 constexpr COLORREF kFrameColour = RGB(33, 45, 59);
 constexpr int kCopyWordText = 31;
 constexpr int kCustomWordText = 351;
+constexpr int kNameTooLongText = 619;
 constexpr int kDefaultFixedDelay = 10;
 
 constexpr PageParts::Title kTitles[] = {
@@ -516,6 +519,8 @@ void MacroPage::OnRenamed(int row) {
     // A name that another macro has is worth a word.
     if (!result.storeFailed && services_.store.MacroNameExists(typed, macroId)) {
         Tell(576, 577);
+    } else if (WithoutControlCharacters(typed).size() > kMaxNameLength) {
+        window_.tell(576, FormatText(Text(kNameTooLongText), {std::to_wstring(kMaxNameLength)}));
     } else if (!typed.empty()) {
         window_.tell(576, result.message);
     }

@@ -6,7 +6,7 @@
 #include "app/lang/MacroNames.h"
 #include "app/mainwnd/pages/MacroPage.h"
 #include "app/store/DeviceDataDB.h"
-#include "quorl/core/Utf8.h"
+#include "quorl/core/FileNameText.h"
 #include "quorl/device/MacroList.h"
 #include "quorl/platform/Platform.h"
 
@@ -30,7 +30,7 @@ std::optional<std::filesystem::path> ChooseMacroFile(HWND owner, bool save,
     if (chosen.empty()) {
         return std::nullopt;
     }
-    return std::filesystem::path(WideToUtf8(chosen));
+    return std::filesystem::path(WideToFileName(chosen));  // the bytes the system gave
 }
 
 }  // namespace
@@ -58,7 +58,8 @@ void MacroPage::Import() {
         return;
     }
     // The file is checked whole, then stored in one transaction: nothing of a bad one stays.
-    const PageResult result = ImportMacroFile(services_.store, *path);
+    const PageResult result =
+        ImportMacroFile(services_.store, *path, [](int id) { return GetLangText(L"LAN", id); });
     if (!services_.Queue(result, "macro page")) {
         window_.tell(kImportText, result.message);
         return;

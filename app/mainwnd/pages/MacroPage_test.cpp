@@ -15,6 +15,8 @@
 
 #include "app/buttonfunctions/ButtonFunctionTables.h"
 #include "app/lang/LangText.h"
+#include "app/lang/LanguageId.h"
+#include "app/lang/TextFormat.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/pages/MacroPageIds.h"
@@ -357,6 +359,48 @@ TEST_F(MacroPageTest, MacroFilesGoOutAndComeBackThroughTheFileDialog) {
         ::MacroList stored;
         EXPECT_EQ(ReadMacros(Store(), stored), 2);
     }
+}
+
+// What the person gets wrong is said in the window's language: a name too long, a file with a
+// value outside the rules.
+TEST_F(MacroPageTest, RenameAndImportRefusalsAreToldInTheWindowsLanguage) {
+    Click(kNew);
+    const int macro = page_.SelectedMacro();
+    const std::filesystem::path file = std::filesystem::path(folder_.Path()) / "bad.xml";
+    WriteFile(file,
+              "<macro><macroinfo macro_name=\"Bad\" macro_type=\"0\" play_times=\"1\" "
+              "delay_type=\"7\" delay_time=\"0\"/></macro>");
+    for (int language : {kLanguageEnglish, kLanguageRussian}) {
+        SCOPED_TRACE(language);
+        SetCurrentLanguageId(language);
+        Rename(0, std::wstring(40, L'x').c_str());
+        EXPECT_EQ(StoredName(macro), L"Custom 1");
+        EXPECT_EQ(TakeTold(), (std::vector<std::pair<int, std::wstring>>{
+                                  {576, FormatText(GetLangText(L"LAN", 619), {L"39"})}}));
+
+        platform->SetNextFileChoice(Utf8ToWide(file.string()));
+        Click(kImport);
+        const std::wstring problem =
+            FormatText(GetLangText(L"LAN", 612), {L"macroinfo: ", L"delay_type", L"7", L"0", L"2"});
+        EXPECT_EQ(TakeTold(),
+                  (std::vector<std::pair<int, std::wstring>>{
+                      {26, FormatText(GetLangText(L"LAN", 603),
+                                      {L"\"" + Utf8ToWide(file.string()) + L"\": " + problem})}}));
+        EXPECT_EQ(Macros().GetItemCount(), 1);
+    }
+    // More steps than a macro holds, in Russian.
+    std::string many = "<macro><macroinfo macro_name=\"Many\" play_times=\"1\"/><macroitems>";
+    for (int i = 0; i <= 200; ++i) {
+        many += "<item index=\"" + std::to_string(i) + "\" type=\"1\" value=\"5\"/>";
+    }
+    WriteFile(file, many + "</macroitems></macro>");
+    platform->SetNextFileChoice(Utf8ToWide(file.string()));
+    Click(kImport);
+    const auto told = TakeTold();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].second.find(L"макрос может содержать не более 200 шагов"), std::wstring::npos)
+        << WideToUtf8(told[0].second);
+    SetCurrentLanguageId(kLanguageEnglish);
 }
 
 }  // namespace
