@@ -607,6 +607,44 @@ TEST_F(TalvaneCliTest, FactoryResetAsksAndResetsMouseAndStore) {
     EXPECT_EQ(Config(1, L"dpi_group0_value"), L"1000");
 }
 
+// A client left at the factory reset's question holds up no other client's command.
+TEST_F(TalvaneCliTest, AQuestionLeftUnansweredHoldsUpNoOtherClient) {
+    if (!ThroughWindow()) {
+        GTEST_SKIP() << "needs a running window";
+    }
+    StartMouse("cable");
+    const std::string socket = cli.RuntimeDir() + "/Talvane.sock";
+    auto request = [&](std::vector<std::string> args) {
+        return MakeInstanceMessage()
+            .Set("request", "cli")
+            .Set("args", args)
+            .Set("folder", folder.Path())
+            .Set("config", folder / "config")
+            .Set("data", folder / "data")
+            .Set("mouse", hid);
+    };
+    RawClient asked(socket);
+    ASSERT_TRUE(asked.Send(request({"factory-reset"}).Line()));
+    const std::optional<std::string> question = asked.ReadLine();
+    ASSERT_TRUE(question.has_value());
+    EXPECT_NE(question->find("\"ask\""), std::string::npos) << *question;
+    // Another terminal meanwhile: its command is done, within the guard of ReadToEnd.
+    {
+        RawClient other(socket);
+        ASSERT_TRUE(other.Send(request({"dpi", "set", "1", "800"}).Line()));
+        const std::optional<std::string> answer = other.ReadToEnd();
+        ASSERT_TRUE(answer.has_value()) << "held up behind the question";
+        EXPECT_NE(answer->find("\"exit\":0"), std::string::npos) << *answer;
+    }
+    EXPECT_EQ(Config(1, L"dpi_group0_value"), L"800");
+    // The question answered late still takes its turn.
+    ASSERT_TRUE(asked.Send(MakeInstanceMessage().Set("answer", "n").Line()));
+    const std::optional<std::string> end = asked.ReadToEnd();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_NE(end->find("nothing was reset"), std::string::npos) << *end;
+    EXPECT_EQ(Config(1, L"dpi_group0_value"), L"800");
+}
+
 TEST_F(TalvaneCliTest, WatchPrintsWhatTheMouseReportsAndStoresIt) {
     StartMouse("receiver");
     ASSERT_EQ(cli.Run({"dpi", "active", "1"}).exitCode, 0);

@@ -107,3 +107,11 @@ void CloseMessageBoxes() {
         box->DoCancel();
     }
 }
+
+std::vector<std::wstring> OpenMessageBoxTexts() {
+    std::vector<std::wstring> texts;
+    for (const CUIMessageBox* box : OpenBoxes()) {
+        texts.push_back(box->Message());
+    }
+    return texts;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "quorl/window/MDialog.h"
 
@@ -17,6 +18,7 @@ public:
 
     void SetTexts(std::wstring title, std::wstring message);
     void SetButtonSet(int buttonSet) { m_buttonSet = buttonSet; }
+    const std::wstring& Message() const { return m_message; }
 
     void InitUI(Quorl::CRect rect) override;
     Quorl::LRESULT OnMessage(Quorl::UINT id, Quorl::UINT code, Quorl::UINT wParam,
@@ -38,3 +40,5 @@ Quorl::UINT ShowMessageBox(int titleId, const std::wstring& message, Quorl::HWND
 // Cancels every open message box (result 2): what the main window does when it closes.
 // UI thread only.
 void CloseMessageBoxes();
+// The messages of the boxes open now, the oldest first. UI thread only.
+std::vector<std::wstring> OpenMessageBoxTexts();

@@ -1,5 +1,6 @@
 #include "app/mainwnd/DeviceMainDlg.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cwctype>
 
@@ -16,6 +17,7 @@
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/ProfileFileDialogs.h"
+#include "app/mainwnd/StoreProblemText.h"
 #include "app/mainwnd/pages/ButtonPage.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/LightingPage.h"
@@ -195,6 +197,7 @@ BOOL DeviceMainDlg::OnInitDialog() {
     if (deviceType_ != 0) {
         WriteDeviceType(deviceType_);
     }
+    noModels_ = devices_.devices.empty();
     FillModelList();
     LoadDeviceDescription();
     StartDevice();
@@ -532,8 +535,8 @@ void DeviceMainDlg::UISize(CRect rect) {
     PlaceHomePicture();
     if (runtime_.IsConnectedUp() && runtime_.ConnectionMode() == kConnectionBluetooth) {
         ShowWindowMessage(kTextBluetoothMessage);
-    } else if (!messageText_.empty()) {
-        SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
+    } else {
+        ShowMessageLine();
     }
     buttonPage_->Layout(rect, scale_);
     dpiPage_->Layout(rect, scale_);
@@ -558,7 +561,21 @@ void DeviceMainDlg::SetMaximiseImage() {
 void DeviceMainDlg::ShowWindowMessage(int textId) {
     messageTextId_ = textId;
     messageText_ = Text(textId);
-    SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
+    ShowMessageLine();
+}
+
+void DeviceMainDlg::ShowMessageLine() {
+    std::wstring problem;
+    if (noModels_) {
+        problem = TextWithPath(StoreTexts::kNoModels, WideToUtf8(DeviceListPath(GetModuleFolder())));
+    }
+    const std::wstring store = StoreProblemText(DeviceDataDB::Instance());
+    if (!store.empty()) {
+        problem += (problem.empty() ? L"" : L"\n\n") + store;
+    }
+    problemText_ = problem;
+    const std::wstring& shown = problem.empty() ? messageText_ : problem;
+    SetMessage(CString(shown.c_str()), layout_.message, Scaled(scale_, 14));
 }
 
 // ---- the models and their descriptions ----
@@ -580,6 +597,7 @@ void DeviceMainDlg::FillModelList() {
 void DeviceMainDlg::LoadDeviceDescription() {
     const std::wstring model = devices_.ModelName(deviceType_);
     OpenModelDatabase(model);
+    ShowMessageLine();
     DeviceDataDB& store = DeviceDataDB::Instance();
     currentProfile_ = EnsureProfiles(store, Text(kProfileWordText));
     if (currentProfile_ < 1) {
@@ -654,7 +672,59 @@ LRESULT DeviceMainDlg::OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
 LRESULT DeviceMainDlg::RoutePage(NotificationRoute route, UINT id, UINT code, UINT wParam,
                                  LONG lParam) {
     MainPageHandler* page = pages_[static_cast<int>(route)];
-    return page ? page->OnNotify(id, code, wParam, lParam) : 0;
+    if (!page) {
+        return 0;
+    }
+    if (answeringStoreFailure_) {
+        return page->OnNotify(id, code, wParam, lParam);
+    }
+    if (!KeepStoreForChange()) {
+        return 0;
+    }
+    const uint64_t failuresBefore = SQLiteDB::FailureCountOnThisThread();
+    const LRESULT result = page->OnNotify(id, code, wParam, lParam);
+    if (SQLiteDB::FailureCountOnThisThread() != failuresBefore) {
+        AnswerStoreFailure();
+    }
+    return result;
+}
+
+bool DeviceMainDlg::KeepStoreForChange() {
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    const bool wasOpen = store.IsOpened();
+    if (store.KeepAtPath() != DeviceDataDB::AtPath::kReopened) {
+        return true;  // the same file, or none: a change then fails and is answered
+    }
+    RefillPages();
+    ShowMessageLine();
+    if (!wasOpen) {
+        return true;  // picked up again once its cause has gone
+    }
+    answeringStoreFailure_ = true;
+    ShowMessageBox(576, TextWithPath(StoreTexts::kStoreCreatedAgain, store.Path()),
+                   GetSafeHwnd(), CUIMessageBox::kOneButton);
+    answeringStoreFailure_ = false;
+    return false;
+}
+
+void DeviceMainDlg::AnswerStoreFailure() {
+    answeringStoreFailure_ = true;
+    ShowMessageLine();
+    ShowMessageBox(576, Text(StoreTexts::kNotStored), GetSafeHwnd(), CUIMessageBox::kOneButton);
+    RefillPages();
+    answeringStoreFailure_ = false;
+}
+
+void DeviceMainDlg::RefillPages() {
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    if (store.IsOpened()) {
+        currentProfile_ = std::max(1, EnsureProfiles(store, Text(kProfileWordText)));
+    }
+    ShowProfileName();
+    buttonPage_->Fill();
+    FillSensorPages();
+    lightingPage_->Fill();
+    macroPage_->Fill();
 }
 
 void DeviceMainDlg::OnMaximise() {
@@ -733,6 +803,9 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     const PageResult result = ::SwitchProfile(DeviceDataDB::Instance(), profile);
     if (!result.ok) {
         TraceFailure("main window: profile " + std::to_string(profile) + " not switched to");
+        if (result.storeFailed) {
+            AnswerStoreFailure();
+        }
         return;
     }
     currentProfile_ = profile;
@@ -836,9 +909,8 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case kMsgMacroMenu:
         case kMsgMacroInsertMenu:
         case kMsgMacroItemMenu:
-            if (MainPageHandler* page = pages_[static_cast<int>(NotificationRoute::kMacroPage)]) {
-                page->OnNotify(msg, 0, static_cast<UINT>(wParam), static_cast<LONG>(lParam));
-            }
+            RoutePage(NotificationRoute::kMacroPage, msg, 0, static_cast<UINT>(wParam),
+                      static_cast<LONG>(lParam));
             return 0;
         case kMsgProfileRenameRefused:
             ShowMessageBox(576, 577, GetSafeHwnd(), CUIMessageBox::kOneButton);
@@ -853,6 +925,12 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL DeviceMainDlg::OnNcActivate(BOOL active) {
+    // A store that could not be opened is tried again: its cause may have gone meanwhile.
+    if (active && !DeviceDataDB::Instance().IsOpened() &&
+        DeviceDataDB::Instance().KeepAtPath() == DeviceDataDB::AtPath::kReopened) {
+        RefillPages();
+        ShowMessageLine();
+    }
     // The desktop's pointer settings may have changed while the window was in the background.
     if (active && currentTab_ == kPerformanceTab) {
         pointerPanel_->Load();
@@ -904,6 +982,8 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     ShowStatusText(statusTextId_);
     if (messageTextId_ != 0) {
         ShowWindowMessage(messageTextId_);
+    } else {
+        ShowMessageLine();
     }
     ShowProfileName();
     buttonPage_->ApplyTexts();
@@ -939,7 +1019,7 @@ void DeviceMainDlg::ClearMessageLine() {
     uiCalls_.Post([this] {
         messageText_.clear();
         messageTextId_ = 0;
-        SetMessage(CString(L""), layout_.message, Scaled(scale_, 14));
+        ShowMessageLine();
     });
 }
 
@@ -964,7 +1044,7 @@ void DeviceMainDlg::ShowUnopenedMouse() {
     }
     messageText_ = text;
     messageTextId_ = 0;
-    SetMessage(CString(text.c_str()), layout_.message, Scaled(scale_, 14));
+    ShowMessageLine();
 }
 
 void DeviceMainDlg::SelectPageTab(int tab) {

@@ -11,6 +11,7 @@
 namespace {
 std::atomic<uint64_t> failures{0};
 std::atomic<int> lastFailure{SQLITE_OK};
+thread_local uint64_t failuresOnThisThread = 0;
 
 int KeepFirstColumn(void* context, int columns, char** values, char**) {
     if (columns > 0 && values[0] != nullptr) {
@@ -82,6 +83,10 @@ uint64_t SQLiteDB::FailureCount() {
     return failures.load();
 }
 
+uint64_t SQLiteDB::FailureCountOnThisThread() {
+    return failuresOnThisThread;
+}
+
 int SQLiteDB::LastFailureCode() {
     return lastFailure.load();
 }
@@ -93,6 +98,7 @@ bool SQLiteDB::LastFailureWasBusy() {
 void SQLiteDB::NoteFailure(int code) {
     lastFailure = code;
     ++failures;
+    ++failuresOnThisThread;
 }
 
 void SQLiteDB::Trace(const char* what, const char* sql) const {
