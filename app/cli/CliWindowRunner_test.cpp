@@ -145,8 +145,8 @@ TEST_F(CliWindowRunnerTest, AChangeIsDoneOnlyIntoTheFileAtTheStoresPath) {
         DeviceDataDB reopened;
         std::wstring name;
         ASSERT_TRUE(std::filesystem::exists(db));
-        ASSERT_TRUE(reopened.OpenDeviceDatabase(Quorl::Utf8ToWide(folder / "data/Talvane/"),
-                                                L"Veyra"));
+        ASSERT_TRUE(
+            reopened.OpenDeviceDatabase(Quorl::Utf8ToWide(folder / "data/Talvane/"), L"Veyra"));
         EXPECT_TRUE(reopened.GetProfileName(3, name));
         EXPECT_EQ(name, L"After");
     }

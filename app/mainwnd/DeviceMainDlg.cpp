@@ -476,18 +476,18 @@ void DeviceMainDlg::CreateSystemPages(const PageServices& services) {
 }
 
 void DeviceMainDlg::CreateMacroPage(const PageServices& services) {
-    MacroPageWindow window{
-        [this] { return GetSafeHwnd(); },
-        [this](int title, const std::wstring& message) {
-            ShowMessageBox(title, message, GetSafeHwnd(), CUIMessageBox::kOneButton);
-        },
-        [] {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                .count();
-        },
-        // The button page's macro names and the buttons bound to them.
-        [this] { buttonPage_->RefreshMacros(); }};
+    MacroPageWindow window{[this] { return GetSafeHwnd(); },
+                           [this](int title, const std::wstring& message) {
+                               ShowMessageBox(title, message, GetSafeHwnd(),
+                                              CUIMessageBox::kOneButton);
+                           },
+                           [] {
+                               return std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                   .count();
+                           },
+                           // The button page's macro names and the buttons bound to them.
+                           [this] { buttonPage_->RefreshMacros(); }};
     macroPage_ = std::make_unique<MacroPage>(services, std::move(window));
     macroPage_->Build(*GetControl(kMacroPageId));
     SetPageHandler(NotificationRoute::kMacroPage, macroPage_.get());
@@ -567,7 +567,8 @@ void DeviceMainDlg::ShowWindowMessage(int textId) {
 void DeviceMainDlg::ShowMessageLine() {
     std::wstring problem;
     if (noModels_) {
-        problem = TextWithPath(StoreTexts::kNoModels, WideToUtf8(DeviceListPath(GetModuleFolder())));
+        problem =
+            TextWithPath(StoreTexts::kNoModels, WideToUtf8(DeviceListPath(GetModuleFolder())));
     }
     const std::wstring store = StoreProblemText(DeviceDataDB::Instance());
     if (!store.empty()) {
@@ -683,7 +684,9 @@ LRESULT DeviceMainDlg::RoutePage(NotificationRoute route, UINT id, UINT code, UI
     }
     const uint64_t failuresBefore = SQLiteDB::FailureCountOnThisThread();
     const LRESULT result = page->OnNotify(id, code, wParam, lParam);
-    if (SQLiteDB::FailureCountOnThisThread() != failuresBefore) {
+    // Without a store the operations refuse before SQLite is asked, so a click says it too.
+    if (SQLiteDB::FailureCountOnThisThread() != failuresBefore ||
+        (code == NOTIFY_CLICKED && !DeviceDataDB::Instance().IsOpened())) {
         AnswerStoreFailure();
     }
     return result;
@@ -701,8 +704,8 @@ bool DeviceMainDlg::KeepStoreForChange() {
         return true;  // picked up again once its cause has gone
     }
     answeringStoreFailure_ = true;
-    ShowMessageBox(576, TextWithPath(StoreTexts::kStoreCreatedAgain, store.Path()),
-                   GetSafeHwnd(), CUIMessageBox::kOneButton);
+    ShowMessageBox(576, TextWithPath(StoreTexts::kStoreCreatedAgain, store.Path()), GetSafeHwnd(),
+                   CUIMessageBox::kOneButton);
     answeringStoreFailure_ = false;
     return false;
 }

@@ -74,8 +74,8 @@ protected:
         SetCurrentLanguageId(kLanguageEnglish);
         const char* source = std::getenv("TALVANE_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
-        ASSERT_TRUE(LoadDeviceList(Quorl::Utf8ToWide(std::string(source) + "/data/config.xml"),
-                                   devices));
+        ASSERT_TRUE(
+            LoadDeviceList(Quorl::Utf8ToWide(std::string(source) + "/data/config.xml"), devices));
     }
     void TearDown() override {
         Stop();
@@ -160,8 +160,8 @@ TEST_F(StoreFailureTest, AWindowWithoutItsStoreSaysWhyAndTakesItBackOnceThatIsPu
         fs::create_directories(DbFolder());
         {
             DeviceDataDB whole;
-            ASSERT_TRUE(whole.OpenDeviceDatabase(Quorl::Utf8ToWide(folder.Path() + "/Talvane/"),
-                                                 L"Veyra"));
+            ASSERT_TRUE(
+                whole.OpenDeviceDatabase(Quorl::Utf8ToWide(folder.Path() + "/Talvane/"), L"Veyra"));
         }
         fs::resize_file(Db(), fs::file_size(Db()) / 2);
     };

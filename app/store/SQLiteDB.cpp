@@ -129,6 +129,7 @@ bool SQLiteDB::IsReadOnly() const {
 int SQLiteDB::Prepare(SQLiteStatement& statement, const char* utf8Sql, int length) {
     statement.Finalize();
     if (handle_ == nullptr || utf8Sql == nullptr) {
+        ++failuresOnThisThread;
         return SQLITE_MISUSE;
     }
     if (length < 0) {
@@ -143,6 +144,7 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* utf8Sql, int lengt
 
 int SQLiteDB::Execute(const char* utf8Sql, RowCallback callback, void* context) {
     if (handle_ == nullptr || utf8Sql == nullptr) {
+        ++failuresOnThisThread;
         return SQLITE_MISUSE;
     }
     const int code = sqlite3_exec(handle_, utf8Sql, callback, context, nullptr);

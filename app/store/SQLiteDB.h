@@ -50,7 +50,8 @@ public:
     // Failures of every connection in the process, so a caller can tell whether an operation
     // that spans several layers failed in the store; and the SQLite code of the last one.
     static uint64_t FailureCount();
-    // Those of the calling thread only: the window's own, whatever the worker meets meanwhile.
+    // Those of the calling thread only (the window's own, whatever the worker meets meanwhile),
+    // statements that found no connection included.
     static uint64_t FailureCountOnThisThread();
     static int LastFailureCode();
     static bool LastFailureWasBusy();
