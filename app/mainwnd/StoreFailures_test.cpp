@@ -60,6 +60,10 @@ public:
         }
     }
     void Free() { fs::remove(folder_ / "filler"); }
+    bool SetReadOnly(bool readOnly) {
+        return mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | (readOnly ? MS_RDONLY : 0),
+                     "size=2m") == 0;
+    }
 
 private:
     fs::path folder_;
@@ -179,6 +183,18 @@ TEST_F(StoreFailureTest, AWindowWithoutItsStoreSaysWhyAndTakesItBackOnceThatIsPu
          },
          [&] { fs::remove(Db()); }, 623, false},
         {"the database cut to half its length", halfStore, [&] { fs::remove(Db()); }, 624, false},
+        {"the database on a disk mounted read-only",
+         [&] {
+             disk = std::make_unique<SmallDisk>(DbFolder());
+             if (disk->Mounted()) {
+                 DeviceDataDB whole;
+                 ASSERT_TRUE(whole.OpenDeviceDatabase(
+                     Quorl::Utf8ToWide(folder.Path() + "/Talvane/"), L"Veyra"));
+                 whole.CloseDeviceDatabase();
+                 ASSERT_TRUE(disk->SetReadOnly(true));
+             }
+         },
+         [&] { ASSERT_TRUE(disk->SetReadOnly(false)); }, 622, true},
         {"the disk full at start",
          [&] {
              disk = std::make_unique<SmallDisk>(DbFolder());
