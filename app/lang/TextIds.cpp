@@ -26,7 +26,7 @@ const TextIdRange kRanges[] = {
     {550, 559, "system page"},
     {570, 580, "system page messages and the common message-box title"},
     {581, 582, "profile file import and export failures"},
-    {620, 631, "store and config.xml failures: the window's message and message boxes"},
+    {660, 671, "store and config.xml failures: the window's message and message boxes"},
 };
 
 }  // namespace

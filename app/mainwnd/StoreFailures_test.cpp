@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 using Quorl::UINT;
 
 constexpr UINT kFirstRateId = 128;  // 125, 250, 500 and 1000 Hz
-constexpr int kWithoutStore = 620, kNotStored = 629, kCreatedAgain = 630, kNoModels = 631;
+constexpr int kWithoutStore = 660, kNotStored = 669, kCreatedAgain = 670, kNoModels = 671;
 
 std::wstring Text(int id) {
     return GetLangText(L"LAN", id);
@@ -175,14 +175,14 @@ TEST_F(StoreFailureTest, AWindowWithoutItsStoreSaysWhyAndTakesItBackOnceThatIsPu
              fs::create_directories(DbFolder().parent_path());
              writeFile(DbFolder(), "not a folder");
          },
-         [&] { fs::remove(DbFolder()); }, 621, false},
+         [&] { fs::remove(DbFolder()); }, 661, false},
         {"junk in the database",
          [&] {
              fs::create_directories(DbFolder());
              writeFile(Db(), std::string(8192, '\x5a'));
          },
-         [&] { fs::remove(Db()); }, 623, false},
-        {"the database cut to half its length", halfStore, [&] { fs::remove(Db()); }, 624, false},
+         [&] { fs::remove(Db()); }, 663, false},
+        {"the database cut to half its length", halfStore, [&] { fs::remove(Db()); }, 664, false},
         {"the database on a disk mounted read-only",
          [&] {
              disk = std::make_unique<SmallDisk>(DbFolder());
@@ -194,7 +194,7 @@ TEST_F(StoreFailureTest, AWindowWithoutItsStoreSaysWhyAndTakesItBackOnceThatIsPu
                  ASSERT_TRUE(disk->SetReadOnly(true));
              }
          },
-         [&] { ASSERT_TRUE(disk->SetReadOnly(false)); }, 622, true},
+         [&] { ASSERT_TRUE(disk->SetReadOnly(false)); }, 662, true},
         {"the disk full at start",
          [&] {
              disk = std::make_unique<SmallDisk>(DbFolder());
@@ -202,7 +202,7 @@ TEST_F(StoreFailureTest, AWindowWithoutItsStoreSaysWhyAndTakesItBackOnceThatIsPu
                  disk->Fill();
              }
          },
-         [&] { disk->Free(); }, 627, true},
+         [&] { disk->Free(); }, 667, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

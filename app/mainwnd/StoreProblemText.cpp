@@ -10,23 +10,23 @@ int CauseText(DeviceDataDB::Problem problem) {
     switch (problem) {
         case P::kNone:
         case P::kCannotOpen:
-            return 621;
+            return 661;
         case P::kReadOnly:
-            return 622;
+            return 662;
         case P::kNotDatabase:
-            return 623;
+            return 663;
         case P::kDamaged:
-            return 624;
+            return 664;
         case P::kForeignTables:
-            return 625;
+            return 665;
         case P::kBusy:
-            return 626;
+            return 666;
         case P::kDiskFull:
-            return 627;
+            return 667;
         case P::kIncomplete:
-            return 628;
+            return 668;
     }
-    return 621;
+    return 661;
 }
 
 }  // namespace

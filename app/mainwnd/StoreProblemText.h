@@ -8,10 +8,10 @@
 // What the window says when its store or its list of models fails, in the interface language:
 // the text ids of those messages and the messages with the file named.
 namespace StoreTexts {
-inline constexpr int kWithoutStore = 620;
-inline constexpr int kNotStored = 629;
-inline constexpr int kStoreCreatedAgain = 630;
-inline constexpr int kNoModels = 631;
+inline constexpr int kWithoutStore = 660;
+inline constexpr int kNotStored = 669;
+inline constexpr int kStoreCreatedAgain = 670;
+inline constexpr int kNoModels = 671;
 }  // namespace StoreTexts
 
 // Empty when the store is open; else that the window runs without it, its file and the cause.
