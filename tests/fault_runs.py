@@ -9,6 +9,10 @@
               profiles.
   writes      `kill -9` at random moments of settings writes: the store stays whole, with five
               full profiles, and no temporary settings file is left once the next write ran.
+  storm       the window running (it needs a display) with several talvane-cli clients
+              changing the active level, the rate and the levels beside it for a bounded time,
+              while the mouse's DPI button, battery and plug/unplug go on; at the next
+              connection after that the store's active profile, level and rate are the mouse's.
 
 Every run prints its seed; `--seed N` (or TALVANE_TEST_SEED=N) replays it.
   fault_runs.py --program-dir DIR [--seed N] [--events N] [--kills N] [RUN...]
@@ -16,6 +20,7 @@ Every run prints its seed; `--seed N` (or TALVANE_TEST_SEED=N) replays it.
 
 import argparse
 import json
+import threading
 import os
 import random
 import signal
@@ -270,12 +275,116 @@ def write_kills(program_dir, cli, root, rng, kills, keys):
     return "%d writes killed" % kills
 
 
+def storm_command(rng):
+    return rng.choice([
+        lambda: ["dpi", "active", str(rng.randint(1, 4))],
+        lambda: ["rate", "set", rng.choice(["125", "250", "500", "1000"])],
+        lambda: ["dpi", "set", str(rng.randint(1, 4)), str(rng.randrange(100, 12001, 50))],
+        lambda: ["debounce", "set", str(rng.randint(0, 20))],
+    ])()
+
+
+def store_and_mouse(home, mouse):
+    """The store's active profile, its level and rate code, and the mouse's behind the
+    receiver (slot 1)."""
+    db = sqlite3.connect("file:%s?mode=ro" % home.database(), uri=True, timeout=10)
+    try:
+        profile = db.execute("SELECT profile FROM t_profile_data WHERE status = 1").fetchone()[0]
+        values = dict(db.execute("SELECT key, value FROM t_configdata WHERE profile = ? AND key "
+                                 "IN ('dpi_index', 'report_rate')", (profile,)).fetchall())
+    finally:
+        db.close()
+    state = mouse.state()
+    on_mouse = int(state["active_profile"])
+    return ((profile, int(values["dpi_index"]), int(values["report_rate"])),
+            (on_mouse + 1, int(state["profile.%d.level" % on_mouse].split(",")[1]),
+             int(state["profile.%d.rate" % on_mouse].split(",")[1])))
+
+
+def storm(program_dir, cli, root, rng, seconds, clients):
+    if not os.environ.get("DISPLAY"):
+        return "skipped: the window needs a display (run under xvfb-run)"
+    home = Home(os.path.join(root, "storm"))
+    mouse = VirtualMouse(program_dir, home, "receiver")
+    home.env["TALVANE_VIRTUAL_HID_DIR"] = mouse.folder
+    window = subprocess.Popen([os.path.join(program_dir, "talvane"), "-hide"], env=home.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    socket = os.path.join(home.root, "runtime", "Talvane.sock")
+    commands = [0]
+    failures = []
+    try:
+        deadline = time.monotonic() + 60
+        while not os.path.exists(socket):
+            if time.monotonic() > deadline or window.poll() is not None:
+                raise Failure("the window did not come up")
+            time.sleep(0.1)
+        run_cli(cli, home, ["info"])  # once the window has read the mouse
+        end = time.monotonic() + seconds
+
+        def client(seed):
+            own = random.Random(seed)
+            try:
+                while time.monotonic() < end:
+                    run_cli(cli, home, storm_command(own))
+                    commands[0] += 1
+            except Failure as failure:
+                failures.append(failure)
+
+        threads = [threading.Thread(target=client, args=(rng.random(),))
+                   for _ in range(clients)]
+        for t in threads:
+            t.start()
+        while time.monotonic() < end:
+            mouse.say(rng.choice(["dpi-button", "dpi-button", "battery %d" % rng.randint(0, 100),
+                                  "unplug receiver", "plug receiver", "sleep", "wake"]))
+            time.sleep(rng.random() * 0.2)
+        for t in threads:
+            t.join()
+        if failures:
+            raise failures[0]
+        # Quiet, and then the next connection.
+        for line in ("plug receiver", "wake", "unplug receiver", "plug receiver", "wake"):
+            mouse.say(line)
+            time.sleep(0.5)
+        agreed = None
+        deadline = time.monotonic() + COMMAND_TIMEOUT
+        while time.monotonic() < deadline:
+            stored, held = store_and_mouse(home, mouse)
+            if stored == held:
+                agreed = stored
+                break
+            time.sleep(0.2)
+        if agreed is None:
+            raise Failure("after the storm the store holds profile, level, rate %s and the mouse "
+                          "%s" % (stored, held))
+    finally:
+        subprocess.run([os.path.join(program_dir, "talvane"), "--quit"], env=home.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            window.wait(timeout=COMMAND_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            window.kill()
+    mouse.quit()
+    check_store(home.database(), keys_of(home))
+    return "%d s, %d clients, %d commands" % (seconds, clients, commands[0])
+
+
+def keys_of(home):
+    db = sqlite3.connect("file:%s?mode=ro" % home.database(), uri=True)
+    try:
+        return {row[0] for row in db.execute("SELECT key FROM t_configdata WHERE profile = 1")}
+    finally:
+        db.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program-dir", required=True)
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--events", type=int, default=150)
     parser.add_argument("--kills", type=int, default=40)
+    parser.add_argument("--storm-seconds", type=int, default=20)
+    parser.add_argument("--clients", type=int, default=6)
     parser.add_argument("runs", nargs="*", default=["chaos", "first-start", "writes"])
     args = parser.parse_args()
     if args.seed is None and os.environ.get("TALVANE_TEST_SEED"):
@@ -296,6 +405,9 @@ def main():
                     said = first_start_kills(cli, root, rng, args.kills, keys)
                 elif name == "writes":
                     said = write_kills(args.program_dir, cli, root, rng, args.kills, keys)
+                elif name == "storm":
+                    said = storm(args.program_dir, cli, root, rng, args.storm_seconds,
+                                 args.clients)
                 else:
                     raise Failure("no run named %s" % name)
                 print("%-12s ok: %s in %.1f s" % (name, said, time.monotonic() - started),

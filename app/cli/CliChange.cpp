@@ -5,6 +5,7 @@
 #include "app/device/DeviceSession.h"
 #include "app/device/HidDeviceManager.h"
 #include "app/operations/PageResult.h"
+#include "app/store/DeviceDataDB.h"
 #include "app/store/SQLiteDB.h"
 #include "quorl/core/Utf8.h"
 
@@ -13,11 +14,37 @@ namespace {
 const char kNoSettingsOverBluetooth[] =
     "over Bluetooth LE the mouse takes no settings; connect the cable or the receiver";
 
+// A change goes into the file at the store's path, never into one that has lost its name
+// (its folder removed while the store was open), which would be gone after the next start.
+int KeepStoreAtPath(CliSession& s) {
+    DeviceDataDB& store = s.Store();
+    const bool wasOpen = store.IsOpened();
+    switch (store.KeepAtPath()) {
+        case DeviceDataDB::AtPath::kSame:
+            return kExitDone;
+        case DeviceDataDB::AtPath::kReopened:
+            if (wasOpen) {
+                s.Out().Error("the store " + store.Path() +
+                              " had gone; it was created again with the default settings");
+            }
+            return kExitDone;
+        case DeviceDataDB::AtPath::kLost:
+            break;
+    }
+    const std::string problem = store.OpenProblem();
+    s.Out().Error("the store " + store.Path() + " is gone and cannot be made again" +
+                  (problem.empty() ? "" : ": it " + problem) + "; nothing was changed");
+    return kExitFailed;
+}
+
 }  // namespace
 
 int CliPrepareChange(CliSession& s, CliChangeKind kind) {
     if (int refused = s.RefuseWhileWindowRuns(); refused != kExitDone) {
         return refused;
+    }
+    if (int kept = KeepStoreAtPath(s); kept != kExitDone) {
+        return kept;
     }
     const int profile = s.Profile();
     if (profile <= 0) {
@@ -52,6 +79,12 @@ int CliFinishChange(CliSession& s, const PageResult& result, const std::string& 
         const bool busy = result.storeFailed && SQLiteDB::LastFailureWasBusy();
         s.Out().Error(busy ? CliSession::StoreWriteFailure() : Quorl::WideToUtf8(result.message));
         return result.storeFailed ? kExitFailed : kExitUsage;
+    }
+    // The store may have lost its file while the change was made.
+    if (s.Store().KeepAtPath() != DeviceDataDB::AtPath::kSame) {
+        s.Out().Error("the store " + s.Store().Path() +
+                      " went while the change was made, so it was not kept; try again");
+        return kExitFailed;
     }
     const int profile = s.Profile();
     bool sent = false;

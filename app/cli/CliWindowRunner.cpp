@@ -24,13 +24,24 @@ namespace {
 constexpr int kAnswerMs = 10 * 60 * 1000;
 // A client that does not take its answer in this time is given up.
 constexpr int kFlushMs = 5000;
+// A watch takes no turn: it only shows what the worker reports.
+constexpr uint64_t kNoTurn = UINT64_MAX;
 
 // The window as one command sees it, with its client's end.
 class RequestHost : public CliHost {
 public:
+    // While the client is asked, the command's turn goes to the others.
+    struct Turn {
+        std::function<void()> giveUp, take;
+    };
+
     RequestHost(CliWindow& window, InstanceConnection& client, std::string folder,
-                const std::atomic<bool>& stopping)
-        : window_(window), client_(client), folder_(std::move(folder)), stopping_(stopping) {}
+                const std::atomic<bool>& stopping, Turn turn)
+        : window_(window),
+          client_(client),
+          folder_(std::move(folder)),
+          stopping_(stopping),
+          turn_(std::move(turn)) {}
 
     DeviceRuntime& Runtime() override { return window_.Runtime(); }
     const DeviceList& Devices() override { return window_.Devices(); }
@@ -46,7 +57,9 @@ public:
     const std::string& ClientFolder() override { return folder_; }
     std::optional<std::string> Ask(const std::string& question) override {
         client_.Queue(MakeInstanceMessage().Set("ask", question));
+        turn_.giveUp();
         const std::optional<std::string> line = client_.ReadLine(kAnswerMs);
+        turn_.take();
         const std::optional<InstanceMessage> answer =
             line ? InstanceMessage::Parse(*line) : std::nullopt;
         const std::string* text = answer ? answer->Text("answer") : nullptr;
@@ -70,6 +83,7 @@ private:
     InstanceConnection& client_;
     std::string folder_;
     const std::atomic<bool>& stopping_;
+    Turn turn_;
 };
 
 bool IsWatch(const InstanceMessage& request) {
@@ -95,8 +109,11 @@ int64_t StoreChanges() {
 
 }  // namespace
 
-CliWindowRunner::CliWindowRunner(CliWindow& window)
-    : window_(window), commands_([this] { RunCommands(); }) {}
+CliWindowRunner::CliWindowRunner(CliWindow& window) : window_(window) {
+    for (size_t i = 0; i < kCommandThreads; ++i) {
+        commandThreads_.emplace_back([this] { RunCommands(); });
+    }
+}
 
 CliWindowRunner::~CliWindowRunner() {
     Stop();
@@ -122,13 +139,13 @@ void CliWindowRunner::Take(InstanceMessage request, std::unique_ptr<InstanceConn
     }
     if (!watch) {
         waiting_.push_back({std::move(request), std::move(client)});
-        wake_.notify_one();
+        wake_.notify_all();
         return;
     }
     ++watches_;
     watchThreads_.emplace_back(
         [this, job = std::make_shared<Job>(Job{std::move(request), std::move(client)})] {
-            Serve(*job);
+            Serve(*job, kNoTurn);
             std::lock_guard ended(lock_);
             --watches_;
             endedWatches_.push_back(std::this_thread::get_id());
@@ -152,7 +169,7 @@ void CliWindowRunner::Stop() {
     std::deque<Job> unserved;
     {
         std::lock_guard guard(lock_);
-        if (stopping_ && !commands_.joinable()) {
+        if (stopping_ && commandThreads_.empty()) {
             return;
         }
         stopping_ = true;
@@ -166,9 +183,10 @@ void CliWindowRunner::Stop() {
         job.client->Queue(InstanceErrorAnswer("Talvane is closing; nothing was done"));
         job.client->Flush(0);
     }
-    if (commands_.joinable()) {
-        commands_.join();
+    for (std::thread& thread : commandThreads_) {
+        thread.join();
     }
+    commandThreads_.clear();
     std::unique_lock guard(lock_);
     wake_.wait(guard, [this] { return watches_ == 0; });
     JoinEndedWatches();
@@ -177,6 +195,7 @@ void CliWindowRunner::Stop() {
 void CliWindowRunner::RunCommands() {
     for (;;) {
         Job job;
+        uint64_t ticket = 0;
         {
             std::unique_lock guard(lock_);
             wake_.wait(guard, [this] { return stopping_ || !waiting_.empty(); });
@@ -185,9 +204,25 @@ void CliWindowRunner::RunCommands() {
             }
             job = std::move(waiting_.front());
             waiting_.pop_front();
+            ticket = nextTicket_++;
+            wantTurn_.insert(ticket);
         }
-        Serve(job);
+        Serve(job, ticket);
     }
+}
+
+void CliWindowRunner::TakeTurn(uint64_t ticket) {
+    std::unique_lock guard(lock_);
+    wantTurn_.insert(ticket);
+    turnFree_.wait(guard, [&] { return !turnTaken_ && *wantTurn_.begin() == ticket; });
+    wantTurn_.erase(ticket);
+    turnTaken_ = true;
+}
+
+void CliWindowRunner::GiveUpTurn() {
+    std::lock_guard guard(lock_);
+    turnTaken_ = false;
+    turnFree_.notify_all();
 }
 
 void CliWindowRunner::Forget(InstanceConnection* client) {
@@ -219,8 +254,20 @@ bool CliWindowRunner::WaitForWindowStart() {
     return false;
 }
 
-void CliWindowRunner::Serve(Job& job) {
+void CliWindowRunner::Serve(Job& job, uint64_t ticket) {
     InstanceConnection& client = *job.client;
+    // A command's place in the order goes with it, however it ends.
+    struct TurnQueued {
+        CliWindowRunner& runner;
+        uint64_t ticket;
+        ~TurnQueued() {
+            if (ticket != kNoTurn) {
+                std::lock_guard guard(runner.lock_);
+                runner.wantTurn_.erase(ticket);
+                runner.turnFree_.notify_all();
+            }
+        }
+    } queued{*this, ticket};
     if (!WaitForWindowStart()) {
         client.Queue(InstanceErrorAnswer("Talvane is closing; nothing was done"));
         client.Flush(0);
@@ -260,7 +307,21 @@ void CliWindowRunner::Serve(Job& job) {
     std::optional<int> code = CliBeforeCommand(parsed, error, options, sink);
     if (!code) {
         CliOutput out(options.json, sink);
-        RequestHost host(window_, client, request->folder, stopping_);
+        const bool takesTurns = ticket != kNoTurn;
+        RequestHost host(window_, client, request->folder, stopping_,
+                         {[this, takesTurns] {
+                              if (takesTurns) {
+                                  GiveUpTurn();
+                              }
+                          },
+                          [this, ticket, takesTurns] {
+                              if (takesTurns) {
+                                  TakeTurn(ticket);
+                              }
+                          }});
+        if (takesTurns) {
+            TakeTurn(ticket);
+        }
         const int64_t before = StoreChanges();
         {
             CliSession session(options, out, &host);
@@ -268,6 +329,9 @@ void CliWindowRunner::Serve(Job& job) {
         }
         if (StoreChanges() != before) {
             window_.RefreshPagesFromStore();
+        }
+        if (takesTurns) {
+            GiveUpTurn();
         }
     }
     client.Queue(MakeInstanceMessage().Set("exit", *code));

@@ -33,9 +33,11 @@ public:
 };
 
 // Runs, in the window's process, the talvane-cli commands that clients hand over the instance
-// socket: one at a time on a thread of its own (as two runs alone would take turns at the
+// socket: one at a time, in the order they came (as two runs alone would take turns at the
 // store and the mouse), the same command code against the window's store, task queue and
-// worker, with what it prints sent back. A watch runs on a thread of its own until its client
+// worker, with what it prints sent back. A command that asks its client a question gives up
+// its turn until the answer comes, so a question left open holds up nobody; the commands run
+// on a few threads for that. A watch runs on a thread of its own until its client
 // ends it. The UI thread never waits for any of it: a command that changed the store asks the
 // window to refresh its pages afterwards. Too many waiting commands or watches are refused with
 // a message, as is a command for other folders or another mouse than the window's.
@@ -43,6 +45,8 @@ class CliWindowRunner {
 public:
     static constexpr size_t kMaxWaiting = 64;
     static constexpr size_t kMaxWatches = 8;
+    // Commands that may wait for their client's answer at once, and one more.
+    static constexpr size_t kCommandThreads = 8;
 
     explicit CliWindowRunner(CliWindow& window);
     ~CliWindowRunner();
@@ -62,7 +66,10 @@ private:
     };
 
     void RunCommands();
-    void Serve(Job& job);
+    void Serve(Job& job, uint64_t ticket);
+    // The store and the mouse are one command's at a time, in the order the commands came.
+    void TakeTurn(uint64_t ticket);
+    void GiveUpTurn();
     // Until the window has started its device side; false when it closes first.
     bool WaitForWindowStart();
     void Forget(InstanceConnection* client);
@@ -74,11 +81,15 @@ private:
     std::mutex lock_;
     std::condition_variable wake_;
     std::deque<Job> waiting_;
+    uint64_t nextTicket_ = 0;
+    std::set<uint64_t> wantTurn_;
+    bool turnTaken_ = false;
+    std::condition_variable turnFree_;
     // Connections being served, so that Stop can end their waits.
     std::set<InstanceConnection*> serving_;
     size_t watches_ = 0;
     std::vector<std::thread> watchThreads_;
     // Watch threads that have ended, to be joined.
     std::vector<std::thread::id> endedWatches_;
-    std::thread commands_;
+    std::vector<std::thread> commandThreads_;
 };

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 
 #include "app/cli/CliRequest.h"
 #include "app/console/SessionViewFanOut.h"
@@ -123,6 +124,38 @@ TEST_F(CliWindowRunnerTest, WhatCannotBeDoneIsAnsweredAsARunAloneWouldSayIt) {
     ASSERT_EQ(other.size(), 1u);
     EXPECT_NE(other[0].find("nothing was done"), std::string::npos) << other[0];
     EXPECT_EQ(window.refreshes, 0);
+}
+
+TEST_F(CliWindowRunnerTest, AChangeIsDoneOnlyIntoTheFileAtTheStoresPath) {
+    auto all = [](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& l : lines) {
+            text += l + "\n";
+        }
+        return text;
+    };
+    const std::filesystem::path db = folder / "data/Talvane/db/Veyra_data.db";
+    // The data folder removed while the window runs: the store is made again, as at start,
+    // which is said, and the change goes into it.
+    std::filesystem::remove_all(folder / "data/Talvane");
+    std::vector<std::string> lines = Answer({"profile", "rename", "3", "After"});
+    EXPECT_NE(all(lines).find("had gone; it was created again"), std::string::npos) << all(lines);
+    EXPECT_EQ(lines.back(), R"({"version":1,"exit":0})");
+    {
+        DeviceDataDB reopened;
+        std::wstring name;
+        ASSERT_TRUE(std::filesystem::exists(db));
+        ASSERT_TRUE(
+            reopened.OpenDeviceDatabase(Quorl::Utf8ToWide(folder / "data/Talvane/"), L"Veyra"));
+        EXPECT_TRUE(reopened.GetProfileName(3, name));
+        EXPECT_EQ(name, L"After");
+    }
+    // Where no store can be made (a file in the data folder's place), the change is refused.
+    std::filesystem::remove_all(folder / "data/Talvane");
+    std::ofstream(folder / "data/Talvane") << "in the way";
+    lines = Answer({"profile", "rename", "3", "Again"});
+    EXPECT_NE(all(lines).find("cannot be made again"), std::string::npos) << all(lines);
+    EXPECT_EQ(lines.back(), R"({"version":1,"exit":1})");
 }
 
 }  // namespace

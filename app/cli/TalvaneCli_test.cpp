@@ -75,6 +75,16 @@ protected:
     }
     std::string Log() { return ReadFileText(hid + "/virtual-mouse.log"); }
     std::string Db() { return ReadFileText(cli.DataDir() + "db/Veyra_data.db"); }
+    // A "cli" request for these arguments from this test's folders and mouse.
+    InstanceMessage ClientRequest(std::vector<std::string> args) {
+        return MakeInstanceMessage()
+            .Set("request", "cli")
+            .Set("args", args)
+            .Set("folder", folder.Path())
+            .Set("config", folder / "config")
+            .Set("data", folder / "data")
+            .Set("mouse", hid);
+    }
     // The reports set on the mouse since the log had `from` bytes, as hex text.
     std::vector<std::string> SetFeatures(size_t from) {
         std::vector<std::string> out;
@@ -607,6 +617,35 @@ TEST_F(TalvaneCliTest, FactoryResetAsksAndResetsMouseAndStore) {
     EXPECT_EQ(Config(1, L"dpi_group0_value"), L"1000");
 }
 
+// A client left at the factory reset's question holds up no other client's command.
+TEST_F(TalvaneCliTest, AQuestionLeftUnansweredHoldsUpNoOtherClient) {
+    if (!ThroughWindow()) {
+        GTEST_SKIP() << "needs a running window";
+    }
+    StartMouse("cable");
+    const std::string socket = cli.RuntimeDir() + "/Talvane.sock";
+    RawClient asked(socket);
+    ASSERT_TRUE(asked.Send(ClientRequest({"factory-reset"}).Line()));
+    const std::optional<std::string> question = asked.ReadLine();
+    ASSERT_TRUE(question.has_value());
+    EXPECT_NE(question->find("\"ask\""), std::string::npos) << *question;
+    // Another terminal meanwhile: its command is done, within the guard of ReadToEnd.
+    {
+        RawClient other(socket);
+        ASSERT_TRUE(other.Send(ClientRequest({"dpi", "set", "1", "800"}).Line()));
+        const std::optional<std::string> answer = other.ReadToEnd();
+        ASSERT_TRUE(answer.has_value()) << "held up behind the question";
+        EXPECT_NE(answer->find("\"exit\":0"), std::string::npos) << *answer;
+    }
+    EXPECT_EQ(Config(1, L"dpi_group0_value"), L"800");
+    // The question answered late still takes its turn.
+    ASSERT_TRUE(asked.Send(MakeInstanceMessage().Set("answer", "n").Line()));
+    const std::optional<std::string> end = asked.ReadToEnd();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_NE(end->find("nothing was reset"), std::string::npos) << *end;
+    EXPECT_EQ(Config(1, L"dpi_group0_value"), L"800");
+}
+
 TEST_F(TalvaneCliTest, WatchPrintsWhatTheMouseReportsAndStoresIt) {
     StartMouse("receiver");
     ASSERT_EQ(cli.Run({"dpi", "active", "1"}).exitCode, 0);
@@ -653,15 +692,6 @@ TEST_F(TalvaneCliTest, TheWindowSurvivesBadRequestsAndDoesNothingForThem) {
     const std::string socket = cli.RuntimeDir() + "/Talvane.sock";
     const std::string db = Db();
     const size_t before = Log().size();
-    auto request = [&](std::vector<std::string> args) {
-        return MakeInstanceMessage()
-            .Set("request", "cli")
-            .Set("args", args)
-            .Set("folder", folder.Path())
-            .Set("config", folder / "config")
-            .Set("data", folder / "data")
-            .Set("mouse", hid);
-    };
     struct Case {
         const char* what;
         std::string sent;
@@ -672,7 +702,7 @@ TEST_F(TalvaneCliTest, TheWindowSurvivesBadRequestsAndDoesNothingForThem) {
         {"JSON that breaks off", "{\"version\":1,\"request\":\"cli\",\"args\":[\"dpi\"\n",
          "not understood"},
         {"a nested object", "{\"version\":1,\"request\":{\"x\":1}}\n", "nested"},
-        {"another version", request({"dpi", "set", "1", "800"}).Set("version", 2).Line(),
+        {"another version", ClientRequest({"dpi", "set", "1", "800"}).Set("version", 2).Line(),
          "version 2"},
         {"no version", "{\"request\":\"cli\",\"args\":[\"dpi\",\"set\",\"1\",\"800\"]}\n",
          "no protocol version"},
@@ -682,9 +712,9 @@ TEST_F(TalvaneCliTest, TheWindowSurvivesBadRequestsAndDoesNothingForThem) {
          MakeInstanceMessage().Set("request", "cli").Set("args", "dpi set 1 800").Line(),
          "lacks its arguments"},
         {"another data folder",
-         request({"dpi", "set", "1", "800"}).Set("data", folder / "elsewhere").Line(),
+         ClientRequest({"dpi", "set", "1", "800"}).Set("data", folder / "elsewhere").Line(),
          "nothing was done"},
-        {"another mouse", request({"dpi", "set", "1", "800"}).Set("mouse", "").Line(),
+        {"another mouse", ClientRequest({"dpi", "set", "1", "800"}).Set("mouse", "").Line(),
          "system's devices"},
         {"ten megabytes", "{" + std::string(10 * 1024 * 1024, ' ') + "}\n", "longer than"},
     };
@@ -708,7 +738,7 @@ TEST_F(TalvaneCliTest, TheWindowSurvivesBadRequestsAndDoesNothingForThem) {
     for (const char* command : {"button", "watch"}) {
         RawClient gone(socket);
         ASSERT_TRUE(gone.Connected());
-        gone.Send(request({"--json", command}).Line());
+        gone.Send(ClientRequest({"--json", command}).Line());
         if (std::string(command) == "watch") {
             ASSERT_TRUE(gone.ReadLine().has_value());
         }
@@ -727,10 +757,10 @@ TEST_F(TalvaneCliTest, TheWindowSurvivesBadRequestsAndDoesNothingForThem) {
                         client.Send("nonsense\n");
                         break;
                     case 2:
-                        client.Send(request({"dpi"}).Line());
+                        client.Send(ClientRequest({"dpi"}).Line());
                         break;
                     case 3:
-                        client.Send(request({"dpi"}).Set("version", 7).Line());
+                        client.Send(ClientRequest({"dpi"}).Set("version", 7).Line());
                         break;
                     default:
                         client.Send("{\"version\":1,");

@@ -1,5 +1,6 @@
 #include "app/mainwnd/DeviceMainDlg.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cwctype>
 #include <exception>
@@ -19,6 +20,7 @@
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/ProfileFileDialogs.h"
 #include "app/mainwnd/TrayStatus.h"
+#include "app/mainwnd/StoreProblemText.h"
 #include "app/mainwnd/pages/ButtonPage.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/LightingPage.h"
@@ -198,6 +200,7 @@ BOOL DeviceMainDlg::OnInitDialog() {
     if (deviceType_ != 0) {
         WriteDeviceType(deviceType_);
     }
+    noModels_ = devices_.devices.empty();
     FillModelList();
     LoadDeviceDescription();
     StartDevice();
@@ -568,8 +571,8 @@ void DeviceMainDlg::UISize(CRect rect) {
     PlaceHomePicture();
     if (runtime_.IsConnectedUp() && runtime_.ConnectionMode() == kConnectionBluetooth) {
         ShowWindowMessage(kTextBluetoothMessage);
-    } else if (!messageText_.empty()) {
-        SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
+    } else {
+        ShowMessageLine();
     }
     buttonPage_->Layout(rect, scale_);
     dpiPage_->Layout(rect, scale_);
@@ -594,7 +597,22 @@ void DeviceMainDlg::SetMaximiseImage() {
 void DeviceMainDlg::ShowWindowMessage(int textId) {
     messageTextId_ = textId;
     messageText_ = Text(textId);
-    SetMessage(CString(messageText_.c_str()), layout_.message, Scaled(scale_, 14));
+    ShowMessageLine();
+}
+
+void DeviceMainDlg::ShowMessageLine() {
+    std::wstring problem;
+    if (noModels_) {
+        problem =
+            TextWithPath(StoreTexts::kNoModels, WideToUtf8(DeviceListPath(GetModuleFolder())));
+    }
+    const std::wstring store = StoreProblemText(DeviceDataDB::Instance());
+    if (!store.empty()) {
+        problem += (problem.empty() ? L"" : L"\n\n") + store;
+    }
+    problemText_ = problem;
+    const std::wstring& shown = problem.empty() ? messageText_ : problem;
+    SetMessage(CString(shown.c_str()), layout_.message, Scaled(scale_, 14));
 }
 
 // ---- the models and their descriptions ----
@@ -616,6 +634,7 @@ void DeviceMainDlg::FillModelList() {
 void DeviceMainDlg::LoadDeviceDescription() {
     const std::wstring model = devices_.ModelName(deviceType_);
     OpenModelDatabase(model);
+    ShowMessageLine();
     DeviceDataDB& store = DeviceDataDB::Instance();
     currentProfile_ = EnsureProfiles(store, Text(kProfileWordText));
     if (currentProfile_ < 1) {
@@ -690,7 +709,26 @@ LRESULT DeviceMainDlg::OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
 LRESULT DeviceMainDlg::RoutePage(NotificationRoute route, UINT id, UINT code, UINT wParam,
                                  LONG lParam) {
     MainPageHandler* page = pages_[static_cast<int>(route)];
-    return page ? Guarded([&] { return page->OnNotify(id, code, wParam, lParam); }) : 0;
+    if (!page) {
+        return 0;
+    }
+    const auto notify = [&] {
+        return Guarded([&] { return page->OnNotify(id, code, wParam, lParam); });
+    };
+    if (answeringStoreFailure_) {
+        return notify();
+    }
+    if (!KeepStoreForChange()) {
+        return 0;
+    }
+    const uint64_t failuresBefore = SQLiteDB::FailureCountOnThisThread();
+    const LRESULT result = notify();
+    // Without a store the operations refuse before SQLite is asked, so a click says it too.
+    if (SQLiteDB::FailureCountOnThisThread() != failuresBefore ||
+        (code == NOTIFY_CLICKED && !DeviceDataDB::Instance().IsOpened())) {
+        AnswerStoreFailure();
+    }
+    return result;
 }
 
 LRESULT DeviceMainDlg::Guarded(const std::function<LRESULT()>& handler) {
@@ -703,6 +741,44 @@ LRESULT DeviceMainDlg::Guarded(const std::function<LRESULT()>& handler) {
         ShowMessageBox(kNoticeTitleText, kFileFailedText, GetSafeHwnd(), CUIMessageBox::kOneButton);
         return 0;
     }
+}
+
+bool DeviceMainDlg::KeepStoreForChange() {
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    const bool wasOpen = store.IsOpened();
+    if (store.KeepAtPath() != DeviceDataDB::AtPath::kReopened) {
+        return true;  // the same file, or none: a change then fails and is answered
+    }
+    RefillPages();
+    ShowMessageLine();
+    if (!wasOpen) {
+        return true;  // picked up again once its cause has gone
+    }
+    answeringStoreFailure_ = true;
+    ShowMessageBox(576, TextWithPath(StoreTexts::kStoreCreatedAgain, store.Path()), GetSafeHwnd(),
+                   CUIMessageBox::kOneButton);
+    answeringStoreFailure_ = false;
+    return false;
+}
+
+void DeviceMainDlg::AnswerStoreFailure() {
+    answeringStoreFailure_ = true;
+    ShowMessageLine();
+    ShowMessageBox(576, Text(StoreTexts::kNotStored), GetSafeHwnd(), CUIMessageBox::kOneButton);
+    RefillPages();
+    answeringStoreFailure_ = false;
+}
+
+void DeviceMainDlg::RefillPages() {
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    if (store.IsOpened()) {
+        currentProfile_ = std::max(1, EnsureProfiles(store, Text(kProfileWordText)));
+    }
+    ShowProfileName();
+    buttonPage_->Fill();
+    FillSensorPages();
+    lightingPage_->Fill();
+    macroPage_->Fill();
 }
 
 void DeviceMainDlg::OnMaximise() {
@@ -787,6 +863,9 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     const PageResult result = ::SwitchProfile(DeviceDataDB::Instance(), profile);
     if (!result.ok) {
         TraceFailure("main window: profile " + std::to_string(profile) + " not switched to");
+        if (result.storeFailed) {
+            AnswerStoreFailure();
+        }
         return;
     }
     currentProfile_ = profile;
@@ -888,12 +967,8 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case kMsgMacroMenu:
         case kMsgMacroInsertMenu:
         case kMsgMacroItemMenu:
-            if (MainPageHandler* page = pages_[static_cast<int>(NotificationRoute::kMacroPage)]) {
-                return Guarded([&] {
-                    return page->OnNotify(msg, 0, static_cast<UINT>(wParam),
-                                          static_cast<LONG>(lParam));
-                });
-            }
+            RoutePage(NotificationRoute::kMacroPage, msg, 0, static_cast<UINT>(wParam),
+                      static_cast<LONG>(lParam));
             return 0;
         case kMsgProfileRenameRefused:
             ShowMessageBox(576, 577, GetSafeHwnd(), CUIMessageBox::kOneButton);
@@ -917,6 +992,12 @@ void DeviceMainDlg::EndKeyCapture() {
 }
 
 BOOL DeviceMainDlg::OnNcActivate(BOOL active) {
+    // A store that could not be opened is tried again: its cause may have gone meanwhile.
+    if (active && !DeviceDataDB::Instance().IsOpened() &&
+        DeviceDataDB::Instance().KeepAtPath() == DeviceDataDB::AtPath::kReopened) {
+        RefillPages();
+        ShowMessageLine();
+    }
     // The desktop's pointer settings may have changed while the window was in the background.
     if (active && currentTab_ == kPerformanceTab) {
         pointerPanel_->Load();
@@ -958,6 +1039,8 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     ShowStatusText(statusTextId_);
     if (messageTextId_ != 0) {
         ShowWindowMessage(messageTextId_);
+    } else {
+        ShowMessageLine();
     }
     ShowProfileName();
     buttonPage_->ApplyTexts();
@@ -1001,7 +1084,7 @@ void DeviceMainDlg::ClearMessageLine() {
     uiCalls_.Post([this] {
         messageText_.clear();
         messageTextId_ = 0;
-        SetMessage(CString(L""), layout_.message, Scaled(scale_, 14));
+        ShowMessageLine();
     });
 }
 
@@ -1026,7 +1109,7 @@ void DeviceMainDlg::ShowUnopenedMouse() {
     }
     messageText_ = text;
     messageTextId_ = 0;
-    SetMessage(CString(text.c_str()), layout_.message, Scaled(scale_, 14));
+    ShowMessageLine();
 }
 
 void DeviceMainDlg::SelectPageTab(int tab) {

@@ -112,6 +112,9 @@ public:
     int StatusTextId() const { return statusTextId_; }
     bool QuitRequested() const { return quitRequested_; }
     const std::wstring& MessageText() const { return messageText_; }
+    // What the message rectangle says of a store or a list of models that failed; it stays
+    // over the other messages until put right.
+    const std::wstring& ProblemText() const { return problemText_; }
     Quorl::CRect MessageRect() const { return layout_.message; }
     const DeviceList& Devices() const { return devices_; }
     const DeviceDescription& Description() const { return description_; }
@@ -183,6 +186,15 @@ private:
     void TellDesktop();
     void RemoveTrayIcon();
     void ShowWindowMessage(int textId);
+    // The message rectangle: a failed store or list of models, else the message of the moment.
+    void ShowMessageLine();
+    // Before a page's change: the store still the file at its path, or opened again (a file
+    // that had gone is said in a message box, and the change is dropped). False to drop it.
+    bool KeepStoreForChange();
+    // After a page's notification whose store work failed: said, and the pages show the store.
+    void AnswerStoreFailure();
+    // The profile button and every page from the store, as after a change of the store.
+    void RefillPages();
     // The model's description into the pictures; the store reopened for the model.
     void LoadDeviceDescription();
     void FillModelList();
@@ -216,6 +228,12 @@ private:
     int currentProfile_ = 1;
     std::wstring messageText_;
     int messageTextId_ = 0;
+    std::wstring problemText_;
+    // config.xml listed no model.
+    bool noModels_ = false;
+    // A store failure is being answered: the notifications of its message box and of the
+    // pages' refill go through unchecked.
+    bool answeringStoreFailure_ = false;
     bool quitRequested_ = false;
     bool workerStarted_ = false;
     // The mouse is reached through the receiver, so it has lighting (profile files carry it).

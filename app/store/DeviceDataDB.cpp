@@ -7,6 +7,7 @@
 
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/startup/Paths.h"
 #include "app/startup/Trace.h"
 #include "app/store/StatementArgs.h"
 #include "quorl/core/Utf8.h"
@@ -121,6 +122,31 @@ constexpr int kProfileWordText = 61;
 
 enum class FileState { Missing, Empty, Present };
 
+const char* ProblemPhrase(DeviceDataDB::Problem problem) {
+    using P = DeviceDataDB::Problem;
+    switch (problem) {
+        case P::kNone:
+            return "";
+        case P::kCannotOpen:
+            return "cannot be opened or created";
+        case P::kReadOnly:
+            return "cannot be written (read-only)";
+        case P::kNotDatabase:
+            return "is not an SQLite database";
+        case P::kDamaged:
+            return "is damaged";
+        case P::kForeignTables:
+            return "holds tables that are not the store's";
+        case P::kBusy:
+            return "is busy: another program is writing to it";
+        case P::kDiskFull:
+            return "could not be completed: the disk is full";
+        case P::kIncomplete:
+            return "could not be completed";
+    }
+    return "";
+}
+
 FileState StateOf(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
@@ -158,13 +184,17 @@ bool DeviceDataDB::OpenDeviceDatabase(std::wstring_view dataFolder, std::wstring
     relative.append(deviceName).append(L"_data.db");
     path_ = WideToUtf8(std::wstring(dataFolder) + relative);
     if (!IsOpen()) {
-        // Without a language file the profiles still get a name.
-        std::wstring word = GetLangText(L"LAN", kProfileWordText);
-        opened_ = OpenAndComplete(word.empty() ? L"Profile" : word);
+        opened_ = OpenAndCompleteAtPath();
     } else {
         opened_ = true;  // the connection in use stays
     }
     return opened_;
+}
+
+bool DeviceDataDB::OpenAndCompleteAtPath() {
+    // Without a language file the profiles still get a name.
+    std::wstring word = GetLangText(L"LAN", kProfileWordText);
+    return OpenAndComplete(word.empty() ? L"Profile" : word);
 }
 
 bool DeviceDataDB::OpenAndComplete(std::wstring_view profileWord) {
@@ -172,31 +202,67 @@ bool DeviceDataDB::OpenAndComplete(std::wstring_view profileWord) {
     // and giving it the schema loses nothing.
     const bool present = StateOf(path_) == FileState::Present;
     if (!Open(path_.c_str(), present ? kOpenExisting : kOpenCreate)) {
-        openProblem_ = "cannot be opened or created";
+        openProblem_ = Problem::kCannotOpen;
         return false;
     }
     // Nothing is written before the file is known to be ours and writable.
-    const char* refusal = nullptr;
+    Problem refusal = Problem::kNone;
     const uint64_t failuresBefore = FailureCount();
     auto failedWith = [&](int code) {
-        return FailureCount() != failuresBefore && LastFailureCode() == code;
+        return FailureCount() != failuresBefore && (LastFailureCode() & 0xFF) == code;
     };
     if (IsReadOnly()) {
-        refusal = "cannot be written (read-only)";
+        refusal = Problem::kReadOnly;
     } else if (!HoldsOnlyOurTables()) {
-        refusal = failedWith(SQLITE_NOTADB) ? "is not an SQLite database"
-                                            : "holds tables that are not the store's";
+        refusal = failedWith(SQLITE_NOTADB)    ? Problem::kNotDatabase
+                  : failedWith(SQLITE_CORRUPT) ? Problem::kDamaged
+                                               : Problem::kForeignTables;
     } else if (!UseWriteAheadLog() || !CompleteDefaults(profileWord)) {
-        refusal = failedWith(SQLITE_BUSY) ? "is busy: another program is writing to it"
-                                          : "could not be completed";
+        refusal = failedWith(SQLITE_BUSY)      ? Problem::kBusy
+                  : failedWith(SQLITE_FULL)    ? Problem::kDiskFull
+                  : failedWith(SQLITE_CORRUPT) ? Problem::kDamaged
+                                               : Problem::kIncomplete;
     }
-    openProblem_ = refusal != nullptr ? refusal : "";
-    if (refusal != nullptr) {
-        TraceFailure("store: " + path_ + " " + refusal);
+    openProblem_ = refusal;
+    if (refusal != Problem::kNone) {
+        TraceFailure("store: " + path_ + " " + ProblemPhrase(refusal));
         Close();
         return false;
     }
+    struct stat info;
+    if (stat(path_.c_str(), &info) == 0) {
+        fileDevice_ = info.st_dev;
+        fileInode_ = info.st_ino;
+    }
     return true;
+}
+
+bool DeviceDataDB::IsFileAtPath() const {
+    struct stat info;
+    return stat(path_.c_str(), &info) == 0 && info.st_dev == fileDevice_ &&
+           info.st_ino == fileInode_;
+}
+
+DeviceDataDB::AtPath DeviceDataDB::KeepAtPath() {
+    std::lock_guard guard(lock_);
+    if (path_.empty()) {
+        return AtPath::kLost;
+    }
+    if (opened_ && IsOpen() && IsFileAtPath()) {
+        return AtPath::kSame;
+    }
+    // What went into a file that no longer has a name is lost either way; the connection to
+    // it goes before the path is opened again.
+    if (IsOpen()) {
+        TraceFailure("store: " + path_ + " is no longer the file that was opened");
+        Close();
+    }
+    const size_t slash = path_.rfind('/');
+    if (slash != std::string::npos) {
+        CreateFolderPath(Quorl::Utf8ToWide(path_.substr(0, slash + 1)));
+    }
+    opened_ = OpenAndCompleteAtPath();
+    return opened_ ? AtPath::kReopened : AtPath::kLost;
 }
 
 bool DeviceDataDB::HoldsOnlyOurTables() {
@@ -342,6 +408,11 @@ bool DeviceDataDB::IsOpened() const {
 }
 
 std::string DeviceDataDB::OpenProblem() const {
+    std::lock_guard guard(lock_);
+    return ProblemPhrase(openProblem_);
+}
+
+DeviceDataDB::Problem DeviceDataDB::OpenProblemKind() const {
     std::lock_guard guard(lock_);
     return openProblem_;
 }

@@ -14,6 +14,22 @@
 // worker never interleave; failures are silent and give false, 0 or an empty result.
 class DeviceDataDB : public SQLiteDB {
 public:
+    // Why the store is not open, for a window that names the cause in its own language.
+    enum class Problem {
+        kNone,
+        kCannotOpen,
+        kReadOnly,
+        kNotDatabase,
+        kDamaged,
+        kForeignTables,
+        kBusy,
+        kDiskFull,
+        kIncomplete
+    };
+    // What KeepAtPath found: the open file still at the path, the store opened again from the
+    // path (the file had gone, or the store was not open), or no store at all.
+    enum class AtPath { kSame, kReopened, kLost };
+
     DeviceDataDB() = default;
     ~DeviceDataDB() override;
 
@@ -33,6 +49,11 @@ public:
     std::string Path() const;
     // Why the last open failed, as a phrase that follows the path; empty after a good one.
     std::string OpenProblem() const;
+    Problem OpenProblemKind() const;
+    // Before a change is reported done: whether the open connection is still the file at
+    // Path(). A file that has gone (its folder removed or replaced), or a store that is not open,
+    // is opened again as at start, folder and file created when missing.
+    AtPath KeepAtPath();
 
     // The schema, profiles 1 to 5 named "<word> <n>", their missing default rows and an
     // active profile, in one transaction.
@@ -89,6 +110,8 @@ public:
 
 private:
     bool OpenAndComplete(std::wstring_view profileWord);
+    bool OpenAndCompleteAtPath();
+    bool IsFileAtPath() const;
     bool HoldsOnlyOurTables();
     bool IsComplete();
     bool InsertDefaultConfig(int profile);
@@ -99,8 +122,10 @@ private:
 
     mutable std::recursive_mutex lock_;
     std::string path_;
-    std::string openProblem_;
+    Problem openProblem_ = Problem::kNone;
     bool opened_ = false;
+    // The file the connection opened, so that one removed or replaced under it is noticed.
+    uint64_t fileDevice_ = 0, fileInode_ = 0;
 };
 
 // The profile word of a default name ("Profile 3") in the given interface language.

@@ -11,6 +11,7 @@
 namespace {
 std::atomic<uint64_t> failures{0};
 std::atomic<int> lastFailure{SQLITE_OK};
+thread_local uint64_t failuresOnThisThread = 0;
 
 int KeepFirstColumn(void* context, int columns, char** values, char**) {
     if (columns > 0 && values[0] != nullptr) {
@@ -82,6 +83,10 @@ uint64_t SQLiteDB::FailureCount() {
     return failures.load();
 }
 
+uint64_t SQLiteDB::FailureCountOnThisThread() {
+    return failuresOnThisThread;
+}
+
 int SQLiteDB::LastFailureCode() {
     return lastFailure.load();
 }
@@ -93,6 +98,7 @@ bool SQLiteDB::LastFailureWasBusy() {
 void SQLiteDB::NoteFailure(int code) {
     lastFailure = code;
     ++failures;
+    ++failuresOnThisThread;
 }
 
 void SQLiteDB::Trace(const char* what, const char* sql) const {
@@ -123,6 +129,7 @@ bool SQLiteDB::IsReadOnly() const {
 int SQLiteDB::Prepare(SQLiteStatement& statement, const char* utf8Sql, int length) {
     statement.Finalize();
     if (handle_ == nullptr || utf8Sql == nullptr) {
+        ++failuresOnThisThread;
         return SQLITE_MISUSE;
     }
     if (length < 0) {
@@ -137,6 +144,7 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* utf8Sql, int lengt
 
 int SQLiteDB::Execute(const char* utf8Sql, RowCallback callback, void* context) {
     if (handle_ == nullptr || utf8Sql == nullptr) {
+        ++failuresOnThisThread;
         return SQLITE_MISUSE;
     }
     const int code = sqlite3_exec(handle_, utf8Sql, callback, context, nullptr);

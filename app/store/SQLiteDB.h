@@ -50,6 +50,9 @@ public:
     // Failures of every connection in the process, so a caller can tell whether an operation
     // that spans several layers failed in the store; and the SQLite code of the last one.
     static uint64_t FailureCount();
+    // Those of the calling thread only (the window's own, whatever the worker meets meanwhile),
+    // statements that found no connection included.
+    static uint64_t FailureCountOnThisThread();
     static int LastFailureCode();
     static bool LastFailureWasBusy();
     static void NoteFailure(int code);
