@@ -170,6 +170,42 @@ TEST(AnimationTimerThreadTest, NothingAnimatedWakesNothingUntilAControlIsAdded) 
     host.manager.KillMTimer();
 }
 
+// Takes every queued message; the number of animation ticks among them.
+int TakeQueuedTicks(HostWindow& host) {
+    MSG msg;
+    int ticks = 0;
+    while (host.platform->PeekMessage(msg, true)) {
+        ticks += msg.message == WM_QUORL_ANIMATIONTICK;
+    }
+    return ticks;
+}
+
+TEST(AnimationTimerThreadTest, AHiddenWindowRestsUntilItIsShownAgain) {
+    HostWindow host(CRect(0, 0, 100, 100));
+    auto* probe = host.Add(1, CRect(0, 0, 20, 20));
+    probe->SetRunTimer(TRUE);
+    host.Drain();
+    ASSERT_NE(host.manager.SetMTimer(1), 0u);
+    host.manager.AddMTimer(probe);
+    ASSERT_TRUE(WaitForPendingTick(host));
+
+    host.platform->ShowWindow(host.hwnd, SW_HIDE);
+    PeriodCounter periods;
+    ASSERT_NE(periods.SetTimer(1, CString(), FALSE), 0u);
+    ASSERT_TRUE(periods.WaitFor(30));
+    EXPECT_TRUE(host.manager.IsResting());
+    TakeQueuedTicks(host);  // what was posted before the timer saw the window hidden
+    ASSERT_TRUE(periods.WaitFor(60));
+    EXPECT_EQ(TakeQueuedTicks(host), 0);
+
+    // Shown again: its first paint wakes the timer.
+    host.platform->ShowWindow(host.hwnd, SW_SHOW);
+    host.Drain();
+    EXPECT_FALSE(host.manager.IsResting());
+    EXPECT_TRUE(WaitForPendingTick(host));
+    host.manager.KillMTimer();
+}
+
 TEST(AnimationTimerThreadTest, TimersAreFoundByIdAndKilledOneByOne) {
     HostWindow host;
     const UINT a = host.manager.SetMTimer(50);

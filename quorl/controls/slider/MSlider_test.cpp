@@ -228,7 +228,10 @@ TEST_F(SliderTest, TheTextShowsThePercentOnlyForAMaximumOf100) {
 
 TEST_F(SliderTest, WhileDraggedTheAnimationTickFollowsTheCursor) {
     ASSERT_TRUE(slider->SetImage(L"thumb.png", 4));
+    // A slider at rest asks for no ticks, so an untouched window's timer sleeps.
+    EXPECT_FALSE(host->manager.IsAnimated(slider));
     Press(55, 115);
+    EXPECT_TRUE(host->manager.IsAnimated(slider));
     // Pointer messages stop arriving; only the cursor moves (a wheel event of no steps
     // carries the position without a move).
     host->platform->InjectWheel(host->hwnd, 0, POINT{130, 115});
@@ -242,6 +245,7 @@ TEST_F(SliderTest, WhileDraggedTheAnimationTickFollowsTheCursor) {
     host->platform->InjectWheel(host->hwnd, 0, POINT{140, 115});
     EXPECT_FALSE(slider->OnControlTimer());
     Release(140, 115);
+    EXPECT_FALSE(host->manager.IsAnimated(slider));
     std::this_thread::sleep_for(std::chrono::milliseconds(MSlider::kDragFollowMs + 5));
     EXPECT_FALSE(slider->OnControlTimer());  // not dragged any more
 }
