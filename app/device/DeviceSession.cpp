@@ -84,10 +84,14 @@ void DeviceSession::TakeLightingTabFromConnector() {
 }
 
 void DeviceSession::ThreadPass() {
-    RunPass();
+    Pass(true);
 }
 
 void DeviceSession::RunPass() {
+    Pass(false);
+}
+
+void DeviceSession::Pass(bool idleWait) {
     // The exchanges' short sleeps are accurate on this platform without raising the timer
     // resolution.
     macros_.CountPendingIfDue();
@@ -97,7 +101,9 @@ void DeviceSession::RunPass() {
         return;
     }
     if (connector_.Connected()) {
-        PollDeviceReports();
+        // On the worker's own thread the read is its idle wait (see WaitBetweenPasses).
+        PollDeviceReports(idleWait && wake_.Fd() >= 0 ? IdleWaitMs()
+                                                      : HidDeviceManager::kInputTimeoutMs);
     }
 }
 
@@ -519,7 +525,7 @@ bool DeviceSession::StoreDeviceSettings(const DeviceSettings& s) {
     return true;
 }
 
-void DeviceSession::PollDeviceReports() {
+void DeviceSession::PollDeviceReports(int readLimitMs) {
     const int64_t now = Clock().NowMs();
     if (polledOnce_ && now - lastPoll_ < kPollIntervalMs) {
         return;
@@ -531,13 +537,9 @@ void DeviceSession::PollDeviceReports() {
         return;
     }
     uint8_t buffer[kShortLength] = {};
-    // The worker's idle wait: until a report, a queued task or a stop (a report on its way then
-    // is read by the next poll), or a pending macro's count. Without the wake descriptor the
-    // read keeps its short limit.
-    const bool idleWait = wake_.Fd() >= 0;
-    const int got =
-        hid_.ReadInputReport(handle, buffer, sizeof buffer, idleWait ? wake_.Fd() : tasks_.WakeFd(),
-                             idleWait ? IdleWaitMs() : HidDeviceManager::kInputTimeoutMs);
+    // A queued task or a stop ends the wait; a report on its way then is read by the next poll.
+    const int got = hid_.ReadInputReport(
+        handle, buffer, sizeof buffer, wake_.Fd() >= 0 ? wake_.Fd() : tasks_.WakeFd(), readLimitMs);
     // The pacing counts from the report: a read that waited long allows no burst after it.
     lastPoll_ = Clock().NowMs();
     if (got <= 0) {

@@ -10,6 +10,7 @@
 #include "app/device/DeviceCommands.h"
 #include "app/device/DeviceReports.h"
 #include "app/device/DeviceTask.h"
+#include "app/device/HidDeviceManager.h"
 #include "app/device/MacroFlash.h"
 #include "app/device/MacroTransfer.h"
 #include "app/device/ThreadBasic.h"
@@ -19,7 +20,6 @@ class DeviceConnector;
 class DeviceDataDB;
 class DeviceSessionView;
 class DeviceTaskQueue;
-class HidDeviceManager;
 
 // The device worker and the state it shares with the pages: takes the task codes the pages and
 // the device events queue, keeps the store and the mouse in step, and reads the reports the
@@ -84,7 +84,8 @@ public:
     bool ReadDeviceState();
     void ApplyDeviceInfo(const DeviceReports::DeviceInfo& info);
     bool StoreDeviceSettings(const DeviceReports::DeviceSettings& settings);
-    void PollDeviceReports();
+    // At most one report, read within readLimitMs (no limit when negative).
+    void PollDeviceReports(int readLimitMs = HidDeviceManager::kInputTimeoutMs);
     void ApplyMouseState(const DeviceReports::MouseState& state);
     void ApplyLightingState(const DeviceReports::LightingState& state);
     // The mode's parts named by the mask (LightingSendMask), from the profile's row of the mode.
@@ -99,6 +100,8 @@ protected:
     void OnStopAsked() override { wake_.AskStop(); }
 
 private:
+    // One pass; with idleWait the device's read waits as long as the worker may sleep.
+    void Pass(bool idleWait);
     // How long the idle worker may wait: until the pending macro is due, else -1 (no limit).
     int IdleWaitMs();
     // Status text, page tabs and pages for a work mode; false for a mode not known here.
