@@ -170,16 +170,6 @@ TEST(AnimationTimerThreadTest, NothingAnimatedWakesNothingUntilAControlIsAdded) 
     host.manager.KillMTimer();
 }
 
-// Takes every queued message; the number of animation ticks among them.
-int TakeQueuedTicks(HostWindow& host) {
-    MSG msg;
-    int ticks = 0;
-    while (host.platform->PeekMessage(msg, true)) {
-        ticks += msg.message == WM_QUORL_ANIMATIONTICK;
-    }
-    return ticks;
-}
-
 TEST(AnimationTimerThreadTest, AHiddenWindowRestsUntilItIsShownAgain) {
     HostWindow host(CRect(0, 0, 100, 100));
     auto* probe = host.Add(1, CRect(0, 0, 20, 20));
@@ -194,9 +184,11 @@ TEST(AnimationTimerThreadTest, AHiddenWindowRestsUntilItIsShownAgain) {
     ASSERT_NE(periods.SetTimer(1, CString(), FALSE), 0u);
     ASSERT_TRUE(periods.WaitFor(30));
     EXPECT_TRUE(host.manager.IsResting());
-    TakeQueuedTicks(host);  // what was posted before the timer saw the window hidden
+    host.Drain();  // a tick posted before the timer saw the window hidden
+    const int ticked = probe->timerTicks;
     ASSERT_TRUE(periods.WaitFor(60));
-    EXPECT_EQ(TakeQueuedTicks(host), 0);
+    host.Drain();
+    EXPECT_EQ(probe->timerTicks, ticked);
 
     // Shown again: its first paint wakes the timer.
     host.platform->ShowWindow(host.hwnd, SW_SHOW);
