@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The main window as a person starts it, against a virtual mouse behind its receiver, on a
 virtual X display started with -fbdir: the time from launch to the first painted frame (read
-from the display's frame buffer), the resident memory once started, and the CPU it takes while
-shown and idle and while hidden in the tray, 10 s each. Prints the figures, medians of --runs
-launches for the first two.
+from the display's frame buffer), the resident memory 2 s after that frame, and, over --idle
+seconds each while shown and untouched and while hidden in the tray, the wake-ups (voluntary
+context switches of all its threads) per second and the CPU it takes. Prints the figures,
+medians of --runs launches for the first two.
 
-  main_window_process_bench.py PROGRAM_DIR FRAMEBUFFER [--runs N]
+  main_window_process_bench.py PROGRAM_DIR FRAMEBUFFER [--runs N] [--idle SECONDS]
 """
 import argparse
 import os
@@ -27,6 +28,27 @@ def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def wakeups(pid):
+    """Voluntary context switches of every thread: each is a sleep that something ended."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def idle_figures(pid, seconds):
+    """Wake-ups per second and per cent of one core over the window."""
+    cpu, woken = cpu_seconds(pid), wakeups(pid)
+    time.sleep(seconds)
+    return ((wakeups(pid) - woken) / seconds, (cpu_seconds(pid) - cpu) / seconds * 100)
 
 
 def resident_mb(pid):
@@ -90,7 +112,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program_dir")
     parser.add_argument("framebuffer")
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--idle", type=float, default=30)
     args = parser.parse_args()
     frames, memory, mice = [], [], []
     with tempfile.TemporaryDirectory() as root:
@@ -99,20 +122,17 @@ def main():
             mice.append(start_mouse(args.program_dir, home))
             seconds, process = first_frame_seconds(args.program_dir, args.framebuffer, home)
             frames.append(seconds * 1000)
-            time.sleep(3)  # the mouse read, the worker polling
+            time.sleep(2)
             memory.append(resident_mb(process.pid))
             if run < args.runs - 1:
                 end(args.program_dir, home, process)
-        # The last launch stays for the idle figures.
-        before = cpu_seconds(process.pid)
-        time.sleep(10)
-        shown = (cpu_seconds(process.pid) - before) / 10 * 100
+        # The last launch stays for the idle figures, once the mouse has been read.
+        time.sleep(1)
+        shown = idle_figures(process.pid, args.idle)
         x, y = window_origin(args.framebuffer)
         click(x + 1221 - 40, y + 25)  # the close button: hidden in the tray
         time.sleep(1)
-        before = cpu_seconds(process.pid)
-        time.sleep(10)
-        hidden = (cpu_seconds(process.pid) - before) / 10 * 100
+        hidden = idle_figures(process.pid, args.idle)
         end(args.program_dir, home, process)
         for mouse in mice:
             mouse.stdin.close()
@@ -120,9 +140,11 @@ def main():
     print("main window, %d launches against a virtual mouse behind its receiver" % args.runs)
     print("  launch to first painted frame: median %.0f ms (%s)" %
           (statistics.median(frames), ", ".join("%.0f" % f for f in frames)))
-    print("  resident memory 3 s after start: median %.1f MB" % statistics.median(memory))
-    print("  CPU over 10 s, shown and idle: %.2f %% of one core" % shown)
-    print("  CPU over 10 s, hidden in the tray: %.2f %% of one core" % hidden)
+    print("  resident memory 2 s after the first frame: median %.1f MB (%s)" %
+          (statistics.median(memory), ", ".join("%.1f" % m for m in memory)))
+    for state, (woken, cpu) in (("shown and untouched", shown), ("hidden in the tray", hidden)):
+        print("  over %.0f s %s: %.1f wake-ups/s, %.2f %% of one core" %
+              (args.idle, state, woken, cpu))
 
 
 if __name__ == "__main__":

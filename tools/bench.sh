@@ -14,9 +14,13 @@ for bench in build/release/bench/*; do
         *) "$bench" --benchmark_counters_tabular=true ;;
     esac
 done
-# The main window's paint (beside the program, whose skins it draws), then the program itself
-# on a virtual display: launch to first frame, memory, idle CPU shown and in the tray.
+# The main window's paint and tab switch (beside the program, whose skins it draws), a click in
+# the button page to the report at the virtual mouse, then the program itself on a virtual
+# display: launch to first frame (median of 7), memory 2 s later, wake-ups and CPU over 30 s
+# shown and 30 s hidden in the tray.
 build/release/program/main_window_bench --benchmark_counters_tabular=true
+xvfb-run -a -s "-screen 0 1300x850x24" build/release/program/button_page_bench \
+    --benchmark_counters_tabular=true
 screen=$(mktemp -d)
 xvfb-run -a -s "-screen 0 1600x1000x24 -fbdir $screen" \
     python3 bench/main_window_process_bench.py build/release/program "$screen/Xvfb_screen0"

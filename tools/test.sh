@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first with AddressSanitizer and
 # UndefinedBehaviorSanitizer (with the fault runs, and the checks of the Debian package that
-# tools/package.sh builds in release mode), runs each fuzz target briefly, then the threaded
-# tests again with ThreadSanitizer.
+# tools/package.sh builds in release mode; the benchmarks are built there too, not run, so that
+# they keep compiling), runs each fuzz target briefly, then the threaded tests again with
+# ThreadSanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -10,7 +11,7 @@ tools/install-deps.sh
 jobs=$(nproc)
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVANE_SANITIZE=address \
-    -DTALVANE_BUILD_BENCHMARKS=OFF -DTALVANE_PACKAGE_DIR="$top/build/package"
+    -DTALVANE_BUILD_BENCHMARKS=ON -DTALVANE_PACKAGE_DIR="$top/build/package"
 cmake --build build/asan -j "$jobs"
 TALVANE_JOBS=$jobs tools/package.sh
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

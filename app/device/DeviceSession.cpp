@@ -1,5 +1,7 @@
 #include "app/device/DeviceSession.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <utility>
@@ -55,7 +57,8 @@ DeviceSession::DeviceSession(HidDeviceManager& hid, DeviceDataDB& db, DeviceConn
       view_(view),
       commands_(hid, db),
       flash_(std::move(macroFlashPath)),
-      macros_(commands_, db, flash_, clock) {
+      macros_(commands_, db, flash_, clock),
+      wake_(tasks.WakeFd()) {
     flash_.Load();
     tasks_.SetPushListener([this] { WakeFromPause(); });
 }
@@ -68,6 +71,7 @@ DeviceSession::~DeviceSession() {
 
 bool DeviceSession::Start(int pauseMs) {
     TakeLightingTabFromConnector();
+    wake_.ClearStop();
     return StartThread(pauseMs, true);
 }
 
@@ -80,10 +84,14 @@ void DeviceSession::TakeLightingTabFromConnector() {
 }
 
 void DeviceSession::ThreadPass() {
-    RunPass();
+    Pass(true);
 }
 
 void DeviceSession::RunPass() {
+    Pass(false);
+}
+
+void DeviceSession::Pass(bool idleWait) {
     // The exchanges' short sleeps are accurate on this platform without raising the timer
     // resolution.
     macros_.CountPendingIfDue();
@@ -93,7 +101,37 @@ void DeviceSession::RunPass() {
         return;
     }
     if (connector_.Connected()) {
-        PollDeviceReports();
+        // On the worker's own thread the read is its idle wait (see WaitBetweenPasses).
+        PollDeviceReports(idleWait && wake_.Fd() >= 0 ? IdleWaitMs()
+                                                      : HidDeviceManager::kInputTimeoutMs);
+    }
+}
+
+int DeviceSession::IdleWaitMs() {
+    const int64_t due = flash_.PendingDueInMs(Clock().NowMs());
+    return due < 0 ? -1 : static_cast<int>(std::min<int64_t>(due, INT32_MAX));
+}
+
+void DeviceSession::WaitBetweenPasses() {
+    if (wake_.Fd() < 0) {
+        CThreadBasic::WaitBetweenPasses();  // no descriptor to sleep on: the plain pause
+        return;
+    }
+    if (Stopping() || !tasks_.Empty()) {
+        return;
+    }
+    int waitMs = IdleWaitMs();
+    if (connector_.Connected() && hid_.IsOpened() && hid_.GetCommandHandle()) {
+        // The next read waits for the mouse itself; before it, the pacing between reports.
+        const int64_t paced = polledOnce_ ? lastPoll_ + kPollIntervalMs - Clock().NowMs() : 0;
+        if (paced <= 0) {
+            return;
+        }
+        waitMs = waitMs < 0 ? static_cast<int>(paced)
+                            : static_cast<int>(std::min<int64_t>(waitMs, paced));
+    }
+    if (waitMs != 0) {
+        wake_.Wait(waitMs);
     }
 }
 
@@ -487,7 +525,7 @@ bool DeviceSession::StoreDeviceSettings(const DeviceSettings& s) {
     return true;
 }
 
-void DeviceSession::PollDeviceReports() {
+void DeviceSession::PollDeviceReports(int readLimitMs) {
     const int64_t now = Clock().NowMs();
     if (polledOnce_ && now - lastPoll_ < kPollIntervalMs) {
         return;
@@ -499,8 +537,11 @@ void DeviceSession::PollDeviceReports() {
         return;
     }
     uint8_t buffer[kShortLength] = {};
-    // A task queued meanwhile ends the wait; a report on its way is read by the next poll.
-    const int got = hid_.ReadInputReport(handle, buffer, sizeof buffer, tasks_.WakeFd());
+    // A queued task or a stop ends the wait; a report on its way then is read by the next poll.
+    const int got = hid_.ReadInputReport(
+        handle, buffer, sizeof buffer, wake_.Fd() >= 0 ? wake_.Fd() : tasks_.WakeFd(), readLimitMs);
+    // The pacing counts from the report: a read that waited long allows no burst after it.
+    lastPoll_ = Clock().NowMs();
     if (got <= 0) {
         return;
     }

@@ -10,21 +10,24 @@
 #include "app/device/DeviceCommands.h"
 #include "app/device/DeviceReports.h"
 #include "app/device/DeviceTask.h"
+#include "app/device/HidDeviceManager.h"
 #include "app/device/MacroFlash.h"
 #include "app/device/MacroTransfer.h"
 #include "app/device/ThreadBasic.h"
+#include "app/device/WorkerWake.h"
 
 class DeviceConnector;
 class DeviceDataDB;
 class DeviceSessionView;
 class DeviceTaskQueue;
-class HidDeviceManager;
 
 // The device worker and the state it shares with the pages: takes the task codes the pages and
 // the device events queue, keeps the store and the mouse in step, and reads the reports the
 // mouse sends by itself. The main window owns it. Each task carries the values it was queued
-// with (button, send mask, lighting mode, reset mask, profile); a queued task ends the pause
-// between passes and the poll's wait for an input report at once.
+// with (button, send mask, lighting mode, reset mask, profile). Between passes the worker sleeps
+// in one wait, the mouse's read included, until a task is queued, a report comes, a stop is
+// asked for or a paced step is due (the next poll, a pending macro's count): idle, it wakes
+// nobody.
 class DeviceSession : public CThreadBasic {
 public:
     static constexpr int kPollIntervalMs = 200;
@@ -39,6 +42,7 @@ public:
     ~DeviceSession() override;
 
     // Starts the worker (the caller has queued task 1). macro_flash.dat is read on creation.
+    // pauseMs bounds the waits between passes only where events cannot end them.
     bool Start(int pauseMs = kDefaultPauseMs);
     // At most one second; see CThreadBasic::StopThread.
     bool Stop();
@@ -80,7 +84,8 @@ public:
     bool ReadDeviceState();
     void ApplyDeviceInfo(const DeviceReports::DeviceInfo& info);
     bool StoreDeviceSettings(const DeviceReports::DeviceSettings& settings);
-    void PollDeviceReports();
+    // At most one report, read within readLimitMs (no limit when negative).
+    void PollDeviceReports(int readLimitMs = HidDeviceManager::kInputTimeoutMs);
     void ApplyMouseState(const DeviceReports::MouseState& state);
     void ApplyLightingState(const DeviceReports::LightingState& state);
     // The mode's parts named by the mask (LightingSendMask), from the profile's row of the mode.
@@ -91,8 +96,14 @@ public:
 
 protected:
     void ThreadPass() override;
+    void WaitBetweenPasses() override;
+    void OnStopAsked() override { wake_.AskStop(); }
 
 private:
+    // One pass; with idleWait the device's read waits as long as the worker may sleep.
+    void Pass(bool idleWait);
+    // How long the idle worker may wait: until the pending macro is due, else -1 (no limit).
+    int IdleWaitMs();
     // Status text, page tabs and pages for a work mode; false for a mode not known here.
     bool ShowLinkState(int workMode, bool online);
     // True unless the mouse is behind a receiver and does not answer the link check.
@@ -116,6 +127,7 @@ private:
     DeviceCommands commands_;
     MacroFlash flash_;
     MacroTransfer macros_;
+    WorkerWake wake_;
 
     std::atomic<int> currentProfile_{1};
     std::atomic<int> lightingMode_{0};

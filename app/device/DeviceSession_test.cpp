@@ -36,12 +36,59 @@ std::string Hex(const Report& r) {
     return out;
 }
 
+// The virtual back end with the device's reads counted, so that a test sees the worker wait.
+class CountedReads : public HidBackend {
+public:
+    explicit CountedReads(HidBackend& inner) : inner_(inner) {}
+    std::vector<HidInterfaceInfo> Enumerate() override { return inner_.Enumerate(); }
+    std::unique_ptr<HidDevice> Open(const std::string& path, HidOpenFailure* failure) override {
+        std::unique_ptr<HidDevice> device = inner_.Open(path, failure);
+        return device ? std::make_unique<Device>(std::move(device), *this) : nullptr;
+    }
+    bool Describe(const std::string& path, HidInterfaceInfo& info) override {
+        return inner_.Describe(path, info);
+    }
+    std::atomic<int> reads{0};  // those that may wait (a look with no wait is not counted)
+    std::atomic<bool> inRead{false};
+
+private:
+    class Device : public HidDevice {
+    public:
+        Device(std::unique_ptr<HidDevice> inner, CountedReads& counts)
+            : inner_(std::move(inner)), counts_(counts) {}
+        int SendFeatureReport(const uint8_t* data, size_t length) override {
+            return inner_->SendFeatureReport(data, length);
+        }
+        int GetFeatureReport(uint8_t* data, size_t length) override {
+            return inner_->GetFeatureReport(data, length);
+        }
+        int ReadInputReport(uint8_t* data, size_t length, int timeoutMs, int wakeFd) override {
+            if (timeoutMs == 0) {
+                return inner_->ReadInputReport(data, length, timeoutMs, wakeFd);
+            }
+            ++counts_.reads;
+            counts_.inRead = true;
+            const int got = inner_->ReadInputReport(data, length, timeoutMs, wakeFd);
+            counts_.inRead = false;
+            return got;
+        }
+        std::wstring Manufacturer() override { return inner_->Manufacturer(); }
+        std::wstring Product() override { return inner_->Product(); }
+
+    private:
+        std::unique_ptr<HidDevice> inner_;
+        CountedReads& counts_;
+    };
+    HidBackend& inner_;
+};
+
 class DeviceSessionTest : public ::testing::Test {
 protected:
     DeviceSessionTest()
         : dir(folder / "hid"),
           backend(dir),
-          hid(&backend, &clock),
+          counted(backend),
+          hid(&counted, &clock),
           connector(hid, view, tasks),
           session(hid, db, connector, tasks, view, clock, folder / "macro_flash.dat") {
         connector.SetModeEntries(ConfigModes());
@@ -86,6 +133,7 @@ protected:
     TempFolder folder;
     std::string dir;
     VirtualHidBackend backend;
+    CountedReads counted;
     SteadySleeper clock;
     HidDeviceManager hid;
     RecordingSessionView view;
@@ -493,6 +541,28 @@ TEST_F(DeviceSessionTest, AQueuedTaskEndsTheWorkersPauseBetweenPasses) {
     ASSERT_TRUE(WaitUntil([&] { return session.Synced(); }));
     using namespace std::chrono_literals;
     EXPECT_EQ(tasks.WaitFinished(tasks.PushTracked(kTaskSendDpi), 20s), std::optional(true));
+    EXPECT_TRUE(session.Stop());
+}
+
+TEST_F(DeviceSessionTest, TheIdleWorkerSleepsInOneReadUntilAReportOrATaskComes) {
+    VirtualMouseRun mouse(dir, {"--mode", "cable"});
+    Connect(mouse, 2);
+    tasks.Push(kTaskInitialSync);
+    // The shortest pause between passes: only events may wake the worker.
+    ASSERT_TRUE(session.Start(1));
+    ASSERT_TRUE(WaitUntil([&] { return session.Synced() && counted.inRead; }));
+    const int idle = counted.reads;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(counted.inRead);
+    EXPECT_EQ(counted.reads, idle);  // still the same read: nothing polled meanwhile
+    // A report ends the wait...
+    const int level = session.CurrentDpiLevel();
+    mouse.Send("dpi-button");
+    ASSERT_TRUE(WaitUntil([&] { return session.CurrentDpiLevel() != level; }));
+    // ...and so does a queued task, and a stop.
+    using namespace std::chrono_literals;
+    EXPECT_EQ(tasks.WaitFinished(tasks.PushTracked(kTaskSendDpi), 20s), std::optional(true));
+    ASSERT_TRUE(WaitUntil([&] { return counted.inRead.load(); }));
     EXPECT_TRUE(session.Stop());
 }
 

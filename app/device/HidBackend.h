@@ -34,8 +34,9 @@ public:
     virtual ~HidDevice() = default;
     virtual int SendFeatureReport(const uint8_t* data, size_t length) = 0;
     virtual int GetFeatureReport(uint8_t* data, size_t length) = 0;
-    // One input report, waiting at most timeoutMs; a report that arrives later is kept for the
-    // next call. The wait also ends, with 0, once wakeFd (when not -1) is readable.
+    // One input report, waiting at most timeoutMs (no limit when negative); a report that
+    // arrives later is kept for the next call. The wait also ends, with 0, once wakeFd (when
+    // not -1) is readable.
     virtual int ReadInputReport(uint8_t* data, size_t length, int timeoutMs, int wakeFd) = 0;
     virtual std::wstring Manufacturer() = 0;
     virtual std::wstring Product() = 0;

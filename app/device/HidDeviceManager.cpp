@@ -279,8 +279,8 @@ void Keep(HidHandle& handle, const uint8_t* report, int size) {
 }
 }  // namespace
 
-int HidDeviceManager::ReadInputLocked(HidHandle& handle, uint8_t* buffer, size_t length,
-                                      int wakeFd) {
+int HidDeviceManager::ReadInputLocked(HidHandle& handle, uint8_t* buffer, size_t length, int wakeFd,
+                                      int timeoutMs) {
     if (!handle.kept.empty()) {
         std::vector<uint8_t> report = std::move(handle.kept.front());
         handle.kept.pop_front();
@@ -288,7 +288,7 @@ int HidDeviceManager::ReadInputLocked(HidHandle& handle, uint8_t* buffer, size_t
         std::copy(report.begin(), report.begin() + n, buffer);
         return static_cast<int>(n);
     }
-    int got = handle.device->ReadInputReport(buffer, length, kInputTimeoutMs, wakeFd);
+    int got = handle.device->ReadInputReport(buffer, length, timeoutMs, wakeFd);
     return got < 0 ? -1 : std::min<int>(got, static_cast<int>(length));
 }
 
@@ -340,12 +340,12 @@ bool HidDeviceManager::SendAndAwaitReply(uint8_t* buffer, size_t length, int rea
 }
 
 int HidDeviceManager::ReadInputReport(const HidHandlePtr& handle, uint8_t* buffer, size_t length,
-                                      int wakeFd) {
+                                      int wakeFd, int timeoutMs) {
     if (!handle || length == 0) {
         return -1;
     }
     std::lock_guard exchange(handle->exchange);
-    return ReadInputLocked(*handle, buffer, length, wakeFd);
+    return ReadInputLocked(*handle, buffer, length, wakeFd, timeoutMs);
 }
 
 void HidDeviceManager::QueryPairedIds(HidDevice& device, uint16_t& vendorId, uint16_t& productId) {

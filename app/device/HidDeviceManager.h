@@ -115,9 +115,10 @@ public:
     bool SendFeatureReport(uint8_t* buffer, size_t length, bool readBack,
                            size_t* received = nullptr);
     bool SendAndWaitAck(uint8_t* buffer, size_t length, size_t* received = nullptr);
-    // The poll's read: it ends early, with 0, once wakeFd is readable (a task was queued).
-    int ReadInputReport(const HidHandlePtr& handle, uint8_t* buffer, size_t length,
-                        int wakeFd = -1);
+    // The poll's read: it ends early, with 0, once wakeFd is readable (a task was queued), and
+    // waits at most timeoutMs (no limit when negative).
+    int ReadInputReport(const HidHandlePtr& handle, uint8_t* buffer, size_t length, int wakeFd = -1,
+                        int timeoutMs = kInputTimeoutMs);
     // Sends (after the usual pause) and reads up to `reads` input reports, pausing after each
     // the judge does not settle; judge gives 1 for success, -1 for failure, 0 to go on.
     // Replies left over from earlier commands are dropped first, so they cannot answer this one.
@@ -131,7 +132,8 @@ private:
     int PickCommandEntry() const;  // index into entries_ or -1; state lock held
     // The command handle for an exchange of `length` bytes; none when closed or empty.
     HidHandlePtr ExchangeHandle(size_t length);
-    int ReadInputLocked(HidHandle& handle, uint8_t* buffer, size_t length, int wakeFd);
+    int ReadInputLocked(HidHandle& handle, uint8_t* buffer, size_t length, int wakeFd,
+                        int timeoutMs);
     int ReadReplyLocked(HidHandle& handle, uint8_t* buffer, size_t length);
     void DropStaleReplies(HidHandle& handle);
 

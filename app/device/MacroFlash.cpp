@@ -156,6 +156,14 @@ bool MacroFlash::CountPendingIfDue(int64_t now) {
     return true;
 }
 
+int64_t MacroFlash::PendingDueInMs(int64_t now) const {
+    std::lock_guard guard(lock_);
+    if (pendingButton_ < 0) {
+        return -1;
+    }
+    return IsOldEnough(now) ? 0 : pendingTime_ + kPendingAgeMs - now;
+}
+
 void MacroFlash::CountPendingBefore(int button, int64_t now) {
     std::lock_guard guard(lock_);
     if (pendingButton_ < 0) {

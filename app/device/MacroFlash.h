@@ -36,6 +36,8 @@ public:
     bool CountPending();
     // Counted when it is kPendingAgeMs old; true when it was.
     bool CountPendingIfDue(int64_t now);
+    // Milliseconds until the pending macro is due (0 when it is); -1 when none is pending.
+    int64_t PendingDueInMs(int64_t now) const;
     // Before a macro goes to button: another button's pending macro is counted at once, the
     // same button's only once it is old enough (the mouse overwrites it in place before).
     void CountPendingBefore(int button, int64_t now);

@@ -32,6 +32,7 @@ bool CThreadBasic::StopThread(int waitMs) {
     running_ = false;
     stopping_ = true;
     eventChanged_.notify_all();
+    OnStopAsked();
     if (!thread_.joinable()) {
         return true;
     }
@@ -51,16 +52,22 @@ void CThreadBasic::ThreadProc() {
     } else {
         while (running_) {
             ThreadPass();
-            // The pause between passes ends at once when a stop or a wake-up is asked for.
-            std::unique_lock lock(eventLock_);
-            eventChanged_.wait_for(lock, std::chrono::milliseconds(pauseMs_),
-                                   [this] { return !running_.load() || wakeAsked_; });
-            wakeAsked_ = false;
+            if (running_) {
+                WaitBetweenPasses();
+            }
         }
     }
     std::lock_guard guard(eventLock_);
     stopSignalled_ = true;
     eventChanged_.notify_all();
+}
+
+void CThreadBasic::WaitBetweenPasses() {
+    // Ends at once when a stop or a wake-up is asked for.
+    std::unique_lock lock(eventLock_);
+    eventChanged_.wait_for(lock, std::chrono::milliseconds(pauseMs_),
+                           [this] { return !running_.load() || wakeAsked_; });
+    wakeAsked_ = false;
 }
 
 void CThreadBasic::WakeFromPause() {

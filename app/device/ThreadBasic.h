@@ -33,6 +33,11 @@ public:
 protected:
     // One pass of the worker; a derived class must call StopThread in its destructor.
     virtual void ThreadPass() = 0;
+    // Between passes: the pause, ended early by a stop or WakeFromPause. A worker that knows
+    // what it waits for waits for that instead.
+    virtual void WaitBetweenPasses();
+    // A stop was asked for: a derived class ends its own waits.
+    virtual void OnStopAsked() {}
     // Waits ms on the clock in short steps; false (early) once a stop was asked for.
     bool PauseUnlessStopping(int ms);
     // Waits for the thread however long its last exchange takes; for destructors.

@@ -66,9 +66,10 @@ public:
     }
 
     int ReadInputReport(uint8_t* data, size_t length, int timeoutMs, int wakeFd) override {
-        int64_t deadline = NowMs() + timeoutMs;
+        const bool endless = timeoutMs < 0;
+        int64_t deadline = NowMs() + std::max(timeoutMs, 0);
         while (inputs_.empty()) {
-            int wait = static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
+            int wait = endless ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
             std::vector<uint8_t> message;
             int got = Receive(message, wait, wakeFd);
             if (got < 0) {
@@ -78,7 +79,7 @@ public:
                 return 0;
             }
             Keep(message);
-            if (NowMs() >= deadline && inputs_.empty()) {
+            if (!endless && NowMs() >= deadline && inputs_.empty()) {
                 return 0;
             }
         }

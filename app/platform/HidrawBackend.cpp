@@ -68,9 +68,10 @@ private:
     // slices, looking at the wake descriptor between them.
     int ReadInSlices(uint8_t* data, size_t length, int timeoutMs, int wakeFd) {
         constexpr int kSliceMs = 10;
-        for (int left = timeoutMs;; left -= kSliceMs) {
-            int got = hid_read_timeout(device_, data, length, std::min(left, kSliceMs));
-            if (got != 0 || left <= kSliceMs) {
+        for (int left = timeoutMs;; left -= timeoutMs < 0 ? 0 : kSliceMs) {
+            int got = hid_read_timeout(device_, data, length,
+                                       timeoutMs < 0 ? kSliceMs : std::min(left, kSliceMs));
+            if (got != 0 || (timeoutMs >= 0 && left <= kSliceMs)) {
                 return got;
             }
             pollfd wake{wakeFd, POLLIN, 0};

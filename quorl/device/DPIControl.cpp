@@ -42,8 +42,6 @@ void DPIControl::InitControl(PaintManager* manager) {
     // The glyphs are whole pictures: stretched, not cut into nine parts.
     m_minus->SetFrameSize(0);
     m_plus->SetFrameSize(0);
-    m_minus->AddMTimer();
-    m_plus->AddMTimer();
     m_editImage = manager->GetResources().AddImgResInfo(L"img_edit.png", 4);
     Layout();
 }

@@ -52,7 +52,6 @@ BOOL DPISlider::SetImage(const wchar_t* file, int states) {
         return 0;
     }
     Layout();
-    AddMTimer();
     UpdateControl(TRUE);
     return 1;
 }
@@ -119,6 +118,8 @@ BOOL DPISlider::OnControlLButtonDown(UINT, CPoint pt) {
         SetThumbState(ThumbDragging);
         m_polling = true;
         m_lastPoll = std::chrono::steady_clock::now();
+        // The thumb follows the pointer on the animation timer only while it is dragged.
+        AddMTimer();
     }
     return 1;
 }
@@ -128,6 +129,9 @@ BOOL DPISlider::OnControlLButtonUp(UINT, CPoint pt) {
         return 0;
     }
     m_polling = false;
+    if (m_manager) {
+        m_manager->DeleteTimer(this);
+    }
     SetThumbState(m_thumbRect.PtInRect(pt) ? ThumbHover : ThumbNormal);
     SendMessageW(NOTIFY_CLICKED, 0, 0);
     return 1;

@@ -12,6 +12,7 @@ namespace Quorl {
 namespace {
 
 using Testing::HostWindow;
+using Testing::ProbeControl;
 
 // Generous: the sanitizer builds on a shared machine are slow.
 constexpr auto kPatience = std::chrono::seconds(60);
@@ -149,12 +150,18 @@ TEST(AnimationTimerThreadTest, ABusyUiThreadGetsOneTickForManyPeriods) {
     host.manager.KillMTimer();
 }
 
-TEST(AnimationTimerThreadTest, NothingAnimatedWakesNothingUntilAControlIsAdded) {
-    HostWindow host(CRect(0, 0, 100, 100));
+// A control that would tick, and the window's timer at 1 ms; the control is not animated yet.
+ProbeControl* AddProbeAndStartTheTimer(HostWindow& host) {
     auto* probe = host.Add(1, CRect(0, 0, 20, 20));
     probe->SetRunTimer(TRUE);
     host.Drain();
-    ASSERT_NE(host.manager.SetMTimer(1), 0u);
+    EXPECT_NE(host.manager.SetMTimer(1), 0u);
+    return probe;
+}
+
+TEST(AnimationTimerThreadTest, NothingAnimatedWakesNothingUntilAControlIsAdded) {
+    HostWindow host(CRect(0, 0, 100, 100));
+    auto* probe = AddProbeAndStartTheTimer(host);
     PeriodCounter periods;
     ASSERT_NE(periods.SetTimer(1, CString(), FALSE), 0u);
     ASSERT_TRUE(periods.WaitFor(30));
@@ -166,6 +173,31 @@ TEST(AnimationTimerThreadTest, NothingAnimatedWakesNothingUntilAControlIsAdded) 
     EXPECT_EQ(queuedTicks, 0);
 
     host.manager.AddMTimer(probe);
+    EXPECT_TRUE(WaitForPendingTick(host));
+    host.manager.KillMTimer();
+}
+
+TEST(AnimationTimerThreadTest, AHiddenWindowRestsUntilItIsShownAgain) {
+    HostWindow host(CRect(0, 0, 100, 100));
+    auto* probe = AddProbeAndStartTheTimer(host);
+    host.manager.AddMTimer(probe);
+    ASSERT_TRUE(WaitForPendingTick(host));
+
+    host.platform->ShowWindow(host.hwnd, SW_HIDE);
+    PeriodCounter periods;
+    ASSERT_NE(periods.SetTimer(1, CString(), FALSE), 0u);
+    ASSERT_TRUE(periods.WaitFor(30));
+    EXPECT_TRUE(host.manager.IsResting());
+    host.Drain();  // a tick posted before the timer saw the window hidden
+    const int ticked = probe->timerTicks;
+    ASSERT_TRUE(periods.WaitFor(60));
+    host.Drain();
+    EXPECT_EQ(probe->timerTicks, ticked);
+
+    // Shown again: its first paint wakes the timer.
+    host.platform->ShowWindow(host.hwnd, SW_SHOW);
+    host.Drain();
+    EXPECT_FALSE(host.manager.IsResting());
     EXPECT_TRUE(WaitForPendingTick(host));
     host.manager.KillMTimer();
 }

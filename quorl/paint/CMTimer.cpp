@@ -136,6 +136,11 @@ CMTimer* CMTimer::GetMTimer(UINT id) {
     return nullptr;
 }
 
+bool CMTimer::IsResting() {
+    std::lock_guard guard(m_lock);
+    return m_resting;
+}
+
 void CMTimer::SetResting(bool resting) {
     {
         std::lock_guard guard(m_lock);

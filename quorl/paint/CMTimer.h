@@ -36,6 +36,8 @@ public:
     BOOL IsAppTimer(UINT id);
     // The object that owns the id; null when none.
     static CMTimer* GetMTimer(UINT id);
+    // The thread sleeps until woken (see SetResting).
+    bool IsResting();
 
 protected:
     // Kills every timer and waits for the thread to end (a running callback finishes).

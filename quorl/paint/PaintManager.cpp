@@ -151,6 +151,9 @@ LRESULT PaintManager::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam
         RunAnimationTick(static_cast<UINT>(wParam));
         return 1;
     }
+    if (msg == WM_PAINT || msg == WM_SHOWWINDOW || (msg == WM_SIZE && wParam != SIZE_MINIMIZED)) {
+        WindowSeenAgain();
+    }
     if (m_shadow) {
         m_shadow->OnParentMessage(msg, wParam, lParam);
     }
@@ -611,7 +614,7 @@ void PaintManager::ForgetControl(MControl* control, bool parentToo) {
         std::lock_guard guard(m_animationLock);
         m_animated.erase(std::remove(m_animated.begin(), m_animated.end(), control),
                          m_animated.end());
-        SetResting(m_animated.empty());
+        UpdateAnimationRest();
     }
     KillTimer(control);
     // A parent control may hold it as its mouse child.
@@ -1151,7 +1154,7 @@ UINT PaintManager::SetMTimer(UINT elapseMs) {
     }
     {
         std::lock_guard guard(m_animationLock);
-        SetResting(m_animated.empty());
+        UpdateAnimationRest();
     }
     m_animationTimer = CMTimer::SetTimer(elapseMs, CString(), FALSE);
     return m_animationTimer;
@@ -1177,13 +1180,29 @@ void PaintManager::AddMTimer(MControl* control) {
     if (std::find(m_animated.begin(), m_animated.end(), control) == m_animated.end()) {
         m_animated.push_back(control);
     }
-    SetResting(false);
+    UpdateAnimationRest();
 }
 
 void PaintManager::DeleteTimer(MControl* control) {
     std::lock_guard guard(m_animationLock);
     m_animated.erase(std::remove(m_animated.begin(), m_animated.end(), control), m_animated.end());
-    SetResting(m_animated.empty());
+    UpdateAnimationRest();
+}
+
+bool PaintManager::IsAnimated(MControl* control) {
+    std::lock_guard guard(m_animationLock);
+    return std::find(m_animated.begin(), m_animated.end(), control) != m_animated.end();
+}
+
+void PaintManager::UpdateAnimationRest() {
+    SetResting(m_animated.empty() || m_windowHidden);
+}
+
+void PaintManager::WindowSeenAgain() {
+    // Always under the lock: a quick look outside it could miss the timer thread's verdict.
+    std::lock_guard guard(m_animationLock);
+    m_windowHidden = false;
+    UpdateAnimationRest();
 }
 
 void PaintManager::OnMTimer(UINT id) {
@@ -1195,6 +1214,13 @@ void PaintManager::OnMTimer(UINT id) {
         // Nothing animated, nothing to wake the UI thread for.
         std::lock_guard guard(m_animationLock);
         if (m_animated.empty()) {
+            return;
+        }
+        // Nobody sees a hidden or minimised window: the timer rests until it paints again.
+        // Checked under the lock that WindowSeenAgain takes, so a show cannot slip between.
+        if (!P().IsWindowVisible(m_hwnd) || P().IsIconic(m_hwnd)) {
+            m_windowHidden = true;
+            UpdateAnimationRest();
             return;
         }
     }

@@ -180,6 +180,8 @@ public:
     void KillMTimer();
     void AddMTimer(MControl* control) override;
     void DeleteTimer(MControl* control);
+    // The control is ticked on the animation timer.
+    bool IsAnimated(MControl* control);
 
     // ---- tooltip, bubble, message, caret ----
     void SetTooltip(const wchar_t* text, CRect rect) override;
@@ -267,6 +269,10 @@ private:
     void Bury(std::vector<MControl*>& doomed);
     // One animation pass over the registered controls, on the UI thread.
     void RunAnimationTick(UINT id);
+    // The timer rests while nothing is animated or the window is hidden; m_animationLock held.
+    void UpdateAnimationRest();
+    // A paint, show or restore after the timer found the window hidden: ticks resume.
+    void WindowSeenAgain();
 
     MWindow* m_owner = nullptr;
     BOOL m_initialised = 0;
@@ -291,6 +297,8 @@ private:
     std::atomic<UINT> m_animationTimer{0};  // read by the timer thread
     // A tick is queued and not yet served: the timer thread posts no other.
     std::atomic<bool> m_tickPending{false};
+    // The timer thread found the window hidden or minimised and rests until it is seen again.
+    std::atomic<bool> m_windowHidden{false};
     UINT m_lastTimerId = 4096;
     BOOL m_active = 0;
     BOOL m_tracking = 0;

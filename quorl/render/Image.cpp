@@ -4,11 +4,18 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "quorl/render/GifFrames.h"
+#include "quorl/render/Manager.h"
 
 namespace Quorl {
 
@@ -43,26 +50,86 @@ Bitmap PixbufToBitmap(GdkPixbuf* pixbuf) {
 
 }  // namespace
 
-std::unique_ptr<Image> Image::FromFile(const CString& path) {
-    if (path.IsEmpty()) {
-        return nullptr;
-    }
-    std::ifstream in(path.ToUtf8(), std::ios::binary);
+namespace {
+
+std::optional<std::vector<char>> ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return nullptr;
+        return std::nullopt;
     }
     std::vector<char> bytes;
     char chunk[65536];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         bytes.insert(bytes.end(), chunk, chunk + in.gcount());
         if (bytes.size() > kMaxEncodedBytes) {
-            return nullptr;
+            return std::nullopt;
         }
     }
-    return FromMemory(bytes.data(), bytes.size());
+    return bytes;
+}
+
+std::atomic<int> g_fileDecodes{0};
+
+}  // namespace
+
+std::shared_ptr<const Image::Frames> Image::DecodeFileOnce(const CString& path) {
+    struct Entry {
+        size_t size = 0;
+        size_t hash = 0;
+        std::shared_ptr<const Frames> frames;
+    };
+    static std::mutex lock;
+    static std::map<std::string, Entry> decoded;
+
+    // Reading is cheap beside decoding, and the bytes tell a file rewritten in place apart
+    // where a time stamp of coarse resolution would not.
+    const std::string file = path.ToUtf8();
+    std::optional<std::vector<char>> bytes = ReadWhole(file);
+    if (!bytes || bytes->empty()) {
+        return nullptr;
+    }
+    // Only the skin's pictures are kept: a picture dropped on a window is not asked for again.
+    const CString skins = Manager::GetSkinFolder();
+    if (skins.IsEmpty() || path.Find(skins) != 0) {
+        ++g_fileDecodes;
+        return Decode(bytes->data(), bytes->size());
+    }
+    const size_t hash =
+        std::hash<std::string_view>{}(std::string_view(bytes->data(), bytes->size()));
+    // Decoded under the lock, so that a file asked for by two threads at once is decoded once.
+    std::lock_guard guard(lock);
+    auto hit = decoded.find(file);
+    if (hit != decoded.end() && hit->second.size == bytes->size() && hit->second.hash == hash) {
+        return hit->second.frames;
+    }
+    std::shared_ptr<const Frames> frames = Decode(bytes->data(), bytes->size());
+    ++g_fileDecodes;
+    if (!frames) {
+        decoded.erase(file);
+        return nullptr;
+    }
+    decoded[file] = Entry{bytes->size(), hash, frames};
+    return frames;
+}
+
+int Image::FileDecodeCount() {
+    return g_fileDecodes;
+}
+
+std::unique_ptr<Image> Image::FromFile(const CString& path) {
+    if (path.IsEmpty()) {
+        return nullptr;
+    }
+    std::shared_ptr<const Frames> frames = DecodeFileOnce(path);
+    return frames ? std::unique_ptr<Image>(new Image(std::move(frames))) : nullptr;
 }
 
 std::unique_ptr<Image> Image::FromMemory(const void* data, std::size_t size) {
+    std::shared_ptr<const Frames> frames = Decode(data, size);
+    return frames ? std::unique_ptr<Image>(new Image(std::move(frames))) : nullptr;
+}
+
+std::shared_ptr<const Image::Frames> Image::Decode(const void* data, std::size_t size) {
     if (!data || size == 0 || size > kMaxEncodedBytes) {
         return nullptr;
     }
@@ -72,14 +139,14 @@ std::unique_ptr<Image> Image::FromMemory(const void* data, std::size_t size) {
     // Closing reports truncated data as an error; such images are refused.
     const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
     GdkPixbufAnimation* animation = gdk_pixbuf_loader_get_animation(loader);
-    std::unique_ptr<Image> image;
+    std::shared_ptr<Frames> image;
     if (written && closed && animation) {
-        image.reset(new Image());
+        image = std::make_shared<Frames>();
         if (gdk_pixbuf_animation_is_static_image(animation)) {
             GdkPixbuf* still = gdk_pixbuf_animation_get_static_image(animation);
             if (still) {
-                image->m_frames.push_back(PixbufToBitmap(still));
-                image->m_delays.push_back(0);
+                image->bitmaps.push_back(PixbufToBitmap(still));
+                image->delays.push_back(0);
             }
         } else {
             // Walk the animation once, frame by frame, at the delays its blocks give.
@@ -96,8 +163,8 @@ std::unique_ptr<Image> Image::FromMemory(const void* data, std::size_t size) {
                 if (!frame) {
                     break;
                 }
-                image->m_frames.push_back(PixbufToBitmap(frame));
-                image->m_delays.push_back(delays[i]);
+                image->bitmaps.push_back(PixbufToBitmap(frame));
+                image->delays.push_back(delays[i]);
                 // The decoder shows frames without a delay for a short minimum time.
                 const int shown = std::max(gdk_pixbuf_animation_iter_get_delay_time(it), 1);
                 g_time_val_add(&t, static_cast<glong>(shown) * 1000);
@@ -109,8 +176,8 @@ std::unique_ptr<Image> Image::FromMemory(const void* data, std::size_t size) {
             G_GNUC_END_IGNORE_DEPRECATIONS
         }
         const bool usable =
-            !image->m_frames.empty() && std::all_of(image->m_frames.begin(), image->m_frames.end(),
-                                                    [&](const Bitmap& b) { return b.IsValid(); });
+            !image->bitmaps.empty() && std::all_of(image->bitmaps.begin(), image->bitmaps.end(),
+                                                   [&](const Bitmap& b) { return b.IsValid(); });
         if (!usable) {
             image.reset();
         }
@@ -123,14 +190,15 @@ std::unique_ptr<Image> Image::FromBitmap(const Bitmap& bitmap) {
     if (!bitmap.IsValid()) {
         return nullptr;
     }
-    std::unique_ptr<Image> image(new Image());
-    image->m_frames.push_back(bitmap);
-    image->m_delays.push_back(0);
-    return image;
+    auto frames = std::make_shared<Frames>();
+    frames->bitmaps.push_back(bitmap);
+    frames->delays.push_back(0);
+    return std::unique_ptr<Image>(new Image(std::move(frames)));
 }
 
 int Image::GetFrameDelay(int frame) const {
-    return (frame >= 0 && frame < GetFrameCount()) ? m_delays[static_cast<size_t>(frame)] : 0;
+    return (frame >= 0 && frame < GetFrameCount()) ? m_frames->delays[static_cast<size_t>(frame)]
+                                                   : 0;
 }
 
 bool Image::SelectActiveFrame(int frame) {
@@ -142,7 +210,7 @@ bool Image::SelectActiveFrame(int frame) {
 }
 
 const Bitmap& Image::GetFrame(int frame) const {
-    return m_frames[static_cast<size_t>(std::clamp(frame, 0, GetFrameCount() - 1))];
+    return m_frames->bitmaps[static_cast<size_t>(std::clamp(frame, 0, GetFrameCount() - 1))];
 }
 
 }  // namespace Quorl

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "quorl/core/CString.h"
@@ -10,7 +11,9 @@
 namespace Quorl {
 
 // A decoded picture (PNG, JPEG, GIF with its frames, ICO, BMP). The active frame is what gets
-// drawn; still pictures have one frame.
+// drawn; still pictures have one frame. The frames are never changed once decoded, so pictures
+// of one file share them: a file of the skin folder is decoded once in the process (again only
+// when it changes on disk), however many controls and windows show it.
 class Image {
 public:
     // Null when the data is missing, truncated, corrupt or has no pixels.
@@ -18,25 +21,34 @@ public:
     static std::unique_ptr<Image> FromMemory(const void* data, std::size_t size);
     static std::unique_ptr<Image> FromBitmap(const Bitmap& bitmap);
 
-    int Width() const { return m_frames.front().Width(); }
-    int Height() const { return m_frames.front().Height(); }
+    int Width() const { return m_frames->bitmaps.front().Width(); }
+    int Height() const { return m_frames->bitmaps.front().Height(); }
     CSize Size() const { return {Width(), Height()}; }
 
-    int GetFrameCount() const { return static_cast<int>(m_frames.size()); }
+    int GetFrameCount() const { return static_cast<int>(m_frames->bitmaps.size()); }
     // Milliseconds the frame is shown; 0 for still pictures.
     int GetFrameDelay(int frame) const;
     // False (and no change) for a frame out of range.
     bool SelectActiveFrame(int frame);
     int GetActiveFrame() const { return m_active; }
 
-    const Bitmap& GetBitmap() const { return m_frames[static_cast<size_t>(m_active)]; }
+    const Bitmap& GetBitmap() const { return m_frames->bitmaps[static_cast<size_t>(m_active)]; }
     const Bitmap& GetFrame(int frame) const;
 
-private:
-    Image() = default;
+    // Files decoded so far in this process (FromFile's decodes, not its shared answers).
+    static int FileDecodeCount();
 
-    std::vector<Bitmap> m_frames;
-    std::vector<int> m_delays;
+private:
+    struct Frames {
+        std::vector<Bitmap> bitmaps;
+        std::vector<int> delays;
+    };
+    explicit Image(std::shared_ptr<const Frames> frames) : m_frames(std::move(frames)) {}
+    static std::shared_ptr<const Frames> Decode(const void* data, std::size_t size);
+    // The process-wide cache of decoded files, by path, checked against the file's bytes.
+    static std::shared_ptr<const Frames> DecodeFileOnce(const CString& path);
+
+    std::shared_ptr<const Frames> m_frames;
     int m_active = 0;
 };
 

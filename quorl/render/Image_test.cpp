@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "quorl/render/GifFrames.h"
+#include "quorl/render/Manager.h"
 #include "quorl/render/RenderTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -60,6 +63,24 @@ TEST(Image, GifFramesAndDelays) {
     // Cut inside the second image: only the first image is complete.
     EXPECT_EQ(ReadGifFrameDelays(kTwoFrameGif, sizeof kTwoFrameGif - 6).size(), 1u);
     EXPECT_TRUE(ReadGifFrameDelays(kTwoFrameGif, 12).empty());
+}
+
+TEST(Image, PicturesOfOneSkinFileShareItsFramesButEachShowsItsOwn) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "skins/theme1");
+    Manager::SetProgramFolder(CString::FromUtf8(folder.Path()));
+    WriteFileText(folder / "skins/theme1/busy.gif",
+                  std::string(reinterpret_cast<const char*>(kTwoFrameGif), sizeof kTwoFrameGif));
+    const int before = Image::FileDecodeCount();
+    auto shown = Image::FromFile(Manager::GetSkinPath(L"busy.gif"));
+    auto beside = Image::FromFile(Manager::GetSkinPath(L"busy.gif"));
+    Manager::SetProgramFolder(L"");
+    ASSERT_TRUE(shown && beside);
+    EXPECT_EQ(Image::FileDecodeCount(), before + 1);
+    ASSERT_TRUE(shown->SelectActiveFrame(1));
+    EXPECT_EQ(shown->GetBitmap().GetPixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(beside->GetActiveFrame(), 0);
+    EXPECT_EQ(beside->GetBitmap().GetPixel(0, 0), 0xFF000000u);
 }
 
 }  // namespace

@@ -31,6 +31,36 @@ protected:
     std::string skins_;
 };
 
+TEST_F(SkinFolder, ASkinPictureIsDecodedOnceForEveryWindowAndAgainWhenItChanges) {
+    WritePng("shared.png", 40, 10);
+    const int before = Image::FileDecodeCount();
+    WindowResources one;
+    WindowResources other;
+    ImgResInfo* first = one.AddImgResInfo(L"shared.png", 4);
+    ImgResInfo* second = other.AddImgResInfo(L"shared.png", 2);
+    // As a picture control loads its own.
+    std::unique_ptr<Image> loose = Image::FromFile(Manager::GetSkinPath(L"shared.png"));
+    ASSERT_TRUE(first && second && loose);
+    EXPECT_EQ(Image::FileDecodeCount(), before + 1);
+    // One copy of the pixels, each window with its own frames.
+    EXPECT_EQ(first->GetImage()->GetBitmap().NativeSurface(),
+              second->GetImage()->GetBitmap().NativeSurface());
+    EXPECT_EQ(loose->GetBitmap().NativeSurface(), first->GetImage()->GetBitmap().NativeSurface());
+    EXPECT_EQ(first->frameWidth, 10);
+    EXPECT_EQ(second->frameWidth, 20);
+
+    // Rewritten in place, of the same size but another colour: decoded again.
+    Bitmap red(40, 10);
+    red.Clear(0xFFCC0000);
+    ASSERT_TRUE(red.SavePng(CString::FromUtf8(skins_ + "/shared.png")));
+    WindowResources later;
+    ImgResInfo* third = later.AddImgResInfo(L"shared.png", 4);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(Image::FileDecodeCount(), before + 2);
+    EXPECT_EQ(third->GetImage()->GetBitmap().GetPixel(0, 0), 0xFFCC0000u);
+    EXPECT_EQ(first->GetImage()->GetBitmap().GetPixel(0, 0), 0xFF336699u);  // kept as it was
+}
+
 TEST_F(SkinFolder, SkinPathsFollowTheProgramFolder) {
     EXPECT_EQ(Manager::GetTheme(), L"theme1/");
     EXPECT_EQ(Manager::GetSkinFolder(), CString::FromUtf8(m_folder.Path() + "/skins/theme1/"));

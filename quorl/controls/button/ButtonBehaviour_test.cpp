@@ -358,11 +358,14 @@ TEST_F(ButtonInput, LongPressRepeatsWhileHeldAndTimerButtonWhileRunning) {
     auto* held = Add(new LongPressButton(host.get(), 1, kRect, L"+", TRUE, TRUE));
     held->OnTimer();
     EXPECT_EQ(Codes(1), Notes{});
+    EXPECT_FALSE(host->manager.IsAnimated(held));  // no ticks asked for until it is held
     Move(kIn);
     Press(kIn);
+    EXPECT_TRUE(host->manager.IsAnimated(held));
     held->OnTimer();
     held->OnTimer();
     Release(kIn);
+    EXPECT_FALSE(host->manager.IsAnimated(held));
     held->OnTimer();
     EXPECT_EQ(Codes(1), (Notes{{1, 0}, {32, 0}, {32, 0}, {2, 0}}));
 

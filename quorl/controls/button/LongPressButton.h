@@ -10,11 +10,13 @@ public:
     LongPressButton(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible,
                     BOOL enabled);
 
-    void InitControl(PaintManager* manager) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;
     void SetControlEnabled(BOOL enabled) override;
     BOOL OnControlTimer() override;
+
+private:
+    void StopRepeating();
 };
 
 }  // namespace Quorl

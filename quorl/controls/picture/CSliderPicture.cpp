@@ -1,5 +1,6 @@
 #include "quorl/controls/picture/CSliderPicture.h"
 
+#include "quorl/paint/PaintManager.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/MRender.h"
 #include "quorl/render/Manager.h"
@@ -45,6 +46,8 @@ BOOL CSliderPicture::SetRun(BOOL run, SLIDER_MODE mode) {
     m_slide = 0;
     if (m_running) {
         AddMTimer();
+    } else if (PaintManager* manager = GetManager()) {
+        manager->DeleteTimer(this);
     }
     UpdateControl(TRUE);
     return 1;

@@ -39,6 +39,8 @@ void MProgress::SetRun(BOOL run, int progress) {
     m_running = run ? 1 : 0;
     if (run) {
         AddMTimer();
+    } else if (m_manager) {
+        m_manager->DeleteTimer(this);
     }
     UpdateControl(TRUE);
 }

@@ -78,7 +78,6 @@ BOOL MSlider::SetImage(const wchar_t* file, int frames) {
     }
     m_stateCount = frames;
     m_imagePath = file;
-    AddMTimer();
     return 1;
 }
 
@@ -188,6 +187,8 @@ BOOL MSlider::OnControlLButtonDown(UINT, CPoint pt) {
     SetThumbState(ThumbDragging);
     m_dragging = 1;
     m_lastDragTick = std::chrono::steady_clock::now();
+    // The thumb follows the pointer on the animation timer only while it is dragged.
+    AddMTimer();
     return 1;
 }
 
@@ -196,6 +197,9 @@ BOOL MSlider::OnControlLButtonUp(UINT, CPoint pt) {
         return 0;
     }
     m_dragging = 0;
+    if (m_manager) {
+        m_manager->DeleteTimer(this);
+    }
     SetThumbState(m_thumbRect.PtInRect(pt) ? ThumbHover : ThumbNormal);
     SendMessageW(NOTIFY_CLICKED, 0, 0);
     return 1;

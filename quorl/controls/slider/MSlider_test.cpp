@@ -230,8 +230,11 @@ TEST_F(SliderTest, TheTextShowsThePercentOnlyForAMaximumOf100) {
 TEST_F(SliderTest, WhileDraggedTheAnimationTickFollowsTheCursor) {
     using namespace std::chrono;
     ASSERT_TRUE(slider->SetImage(L"thumb.png", 4));
+    // A slider at rest asks for no ticks, so an untouched window's timer sleeps.
+    EXPECT_FALSE(host->manager.IsAnimated(slider));
     const auto pressed = Testing::TickClock::now();
     Press(55, 115);
+    EXPECT_TRUE(host->manager.IsAnimated(slider));
     // Pointer messages stop arriving; only the cursor moves (a wheel event of no steps
     // carries the position without a move).
     host->platform->InjectWheel(host->hwnd, 0, POINT{130, 115});
@@ -247,6 +250,7 @@ TEST_F(SliderTest, WhileDraggedTheAnimationTickFollowsTheCursor) {
     EXPECT_GE(second.returned - first.tried, milliseconds(MSlider::kDragFollowMs));
     EXPECT_EQ(slider->GetProgress(), 85);
     Release(140, 115);
+    EXPECT_FALSE(host->manager.IsAnimated(slider));
     Testing::WaitPast(second.returned, MSlider::kDragFollowMs);
     EXPECT_FALSE(slider->OnControlTimer());  // not dragged any more
 }
