@@ -155,6 +155,11 @@ private:
     void CreateMacroPage(const PageServices& services);
     // Both sensor pages from the store again.
     void FillSensorPages();
+    // The profile button and every page from the store again (the store changed under them).
+    void RefillPages();
+    // The store's active profile is the window's: the worker makes the mouse's profile active
+    // when it reads it. When that is another one, the profile button and every page follow.
+    void FollowActiveProfile();
     // A page's changes: queued for the worker while a mouse is connected up.
     void QueueTasks(const std::vector<PageTask>& tasks);
     void OnTabChange(int index);

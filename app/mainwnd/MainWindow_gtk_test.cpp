@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "app/device/DeviceSession.h"
 #include "app/device/MacroTransfer.h"
 #include "app/device/VirtualMouseProcess_test.h"
+#include "app/dialogs/CUIMessageBox.h"
 #include "app/dialogs/ProfileDlg.h"
 #include "app/files/MacroFile.h"
 #include "app/lang/LangText.h"
@@ -26,9 +28,11 @@
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/WindowTextsTestSupport.h"
+#include "app/mainwnd/pages/ButtonPage.h"
 #include "app/mainwnd/pages/DpiPage.h"
-#include "app/mainwnd/pages/SystemPage.h"
 #include "app/mainwnd/pages/MacroPage.h"
+#include "app/mainwnd/pages/MacroPageIds.h"
+#include "app/mainwnd/pages/SystemPage.h"
 #include "app/operations/MacroRecords.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
@@ -38,8 +42,10 @@
 #include "quorl/controls/button/CCheckButton.h"
 #include "quorl/controls/button/CSwitchButton.h"
 #include "quorl/controls/combo/MComboBox.h"
+#include "quorl/controls/list/TextListBox.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/ColorButtonEx.h"
+#include "quorl/device/MouseKeyCtrl.h"
 #include "quorl/platform/PlatformTestFixture.h"
 
 // GTK, then the window fixture last: it brings X11, whose macros clash with names in the
@@ -513,6 +519,161 @@ TEST_F(MainWindowGtkTest, TheFactoryResetReachesTheMouseAndRefillsTheWindow) {
     EXPECT_EQ(value, L"Profile 2");
     EXPECT_EQ(window->CurrentProfile(), 1);
     EXPECT_TRUE(lock.GetCheck());
+}
+
+// A person types a new value into level 1 and, before applying it, presses the mouse's DPI
+// button: the entry ends with its value dropped, one level is checked, the mouse's, and Apply
+// sends the mouse's level.
+TEST_F(MainWindowGtkTest, TheMousesDpiButtonDuringATypedLevelLeavesOneCheckedLevel) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("cable");
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000));
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    Tabs().SetSelectItem(2);  // the DPI tab
+    DpiPage& page = *window->GetDpiPage();
+    MControl& container = *window->GetControl(kDpiPageId);
+    auto level = [&](int n) {
+        return static_cast<ColorButtonEx*>(container.GetControl(114 + static_cast<UINT>(n)));
+    };
+    ASSERT_TRUE(RunUntil([&] { return page.CurrentLevel() == 2; }, 15000));
+
+    // The number of level 1 (right of its colour strip) opens its entry.
+    ClickAt(level(1)->GetRect());
+    ASSERT_TRUE(RunUntil(
+        [&] { return level(1)->GetEditWindow() && level(1)->GetEditWindow()->IsVisible(); },
+        15000));
+    for (unsigned long key : {XK_2, XK_3, XK_4, XK_5}) {
+        for (Bool down : {True, False}) {
+            XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), down, CurrentTime);
+            XFlush(display);
+            RunUntil([] { return false; }, 60);
+        }
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] { return std::wstring(level(1)->GetEditText().GetString()) == L"2345"; }, 15000));
+
+    // From level 2 (index 1) the mouse's button steps to level 3.
+    mouse->Send("dpi-button");
+    ASSERT_TRUE(RunUntil([&] { return page.CurrentLevel() == 3; }, 15000)) << page.CurrentLevel();
+    EXPECT_FALSE(level(1)->GetEditWindow()->IsVisible());
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(level(n)->GetCheck() != 0, n == 3) << n;
+    }
+    EXPECT_EQ(level(1)->GetValue(), 1000);
+
+    const size_t before = ReportsSent(home / "mouse", "51 40").size();
+    ClickAt(container.GetControl(121)->GetRect());  // Apply
+    ASSERT_TRUE(
+        RunUntil([&] { return ReportsSent(home / "mouse", "51 40").size() > before; }, 15000));
+    const std::vector<uint8_t> expected = {
+        0x51, 0x40,              // settings, DPI
+        0x02, 0xFF, 0xFF,        // active level 3 (0-based 2) in the cable byte, no others
+        0xE8, 0x03, 0x40, 0x06,  // levels 1 and 2: 1000, 1600 (low byte first)
+        0x80, 0x0C, 0x88, 0x13,  // levels 3 and 4: 3200, 5000
+        0xE0, 0x2E,              // level 5: 12000
+        0x04,                    // four levels in use
+    };
+    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "51 40").back();
+    ASSERT_GE(sent.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin()));
+    std::wstring stored;
+    DeviceDataDB::Instance().GetConfigValue(window->CurrentProfile(), L"dpi_index", stored);
+    EXPECT_EQ(stored, L"2");
+}
+
+// A new store (another computer) while the mouse is on its profile 3: the read-back goes into
+// profile 3, which becomes the store's active profile and the window's, and Apply sends it.
+TEST_F(MainWindowGtkTest, AFreshStoreTakesTheMousesProfileForTheWholeWindow) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    const std::filesystem::path state = home / "mouse-state";
+    {
+        std::ofstream out(state);
+        out << "talvane-virtual-mouse-state=1\n"
+               "active_profile=2\n"
+               "profile.2.dpi=800,1600,2400,3200,4000\n"
+               "profile.2.dpi_count=5\n"
+               "profile.2.level=0,0,0\n";
+    }
+    Start("cable", false, {"--state", state.string()});
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000));
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentProfile() == 3; }, 15000))
+        << window->CurrentProfile();
+    EXPECT_EQ(DeviceDataDB::Instance().GetActiveProfile(), 3);
+    auto* profileButton = static_cast<MControlFont*>(window->GetControl(kProfileButtonId));
+    EXPECT_EQ(std::wstring(profileButton->GetTitle().GetString()), L"Profile 3");
+    MControl& container = *window->GetControl(kDpiPageId);
+    auto level = [&](int n) {
+        return static_cast<ColorButtonEx*>(container.GetControl(114 + static_cast<UINT>(n)));
+    };
+    ASSERT_TRUE(RunUntil([&] { return level(1)->GetValue() == 800; }, 15000));
+    EXPECT_EQ(window->GetDpiPage()->CurrentLevel(), 1);
+
+    const size_t before = ReportsSent(home / "mouse", "51 40").size();
+    window->OnMessage(121, 2, 0, 0);  // Apply
+    ASSERT_TRUE(
+        RunUntil([&] { return ReportsSent(home / "mouse", "51 40").size() > before; }, 15000));
+    const std::vector<uint8_t> expected = {
+        0x51, 0x40,              // settings, DPI
+        0x00, 0xFF, 0xFF,        // active level 1 (0-based 0) in the cable byte, no others
+        0x20, 0x03, 0x40, 0x06,  // profile 3's levels 1 and 2: 800, 1600 (low byte first)
+        0x60, 0x09, 0x80, 0x0C,  // levels 3 and 4: 2400, 3200
+        0xA0, 0x0F,              // level 5: 4000
+        0x05,                    // five levels in use
+    };
+    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "51 40").back();
+    ASSERT_GE(sent.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin()));
+}
+
+// A factory reset the mouse does not take (it has gone silent): the store is the factory
+// state all the same, and every page shows it, the macro page and the button page too.
+TEST_F(MainWindowGtkTest, AFactoryResetTheMouseRefusesStillRefillsEveryPage) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("cable");
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000));
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    // A macro, and the right button (2) doing what the left one does.
+    window->OnMessage(MacroPageIds::kNew, 2, 0, 0);
+    auto& macros = *static_cast<TextListBox*>(
+        window->GetControl(kMacroPageId)->GetControl(MacroPageIds::kMacros));
+    ASSERT_EQ(macros.GetItemCount(), 1);
+    ButtonAssignment left;
+    ASSERT_TRUE(store.GetButtonAssignment(window->CurrentProfile(), 0, left));
+    left.key_code = 2;
+    ASSERT_TRUE(store.SaveButtonAssignment(left));
+    window->GetButtonPage()->Fill();
+    auto& list = *static_cast<MouseKeyCtrl*>(window->GetControl(kButtonsPageId)->GetControl(63));
+    auto description = [&](int button) {
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            if (list.GetItemKeyValue(i) == button) {
+                return std::wstring(list.GetItemKeyDesc(i).GetString());
+            }
+        }
+        return std::wstring();
+    };
+    const std::wstring changed = description(2);
+    ASSERT_EQ(changed, description(0));
+
+    mouse->Kill();
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    RunUntil([] { return false; }, 150);
+    ClickAt(Tabs().GetItemInfo(6)->rect);
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == kSystemTab; }, 15000));
+    {
+        MessageBoxAnswer answer;
+        ClickAt(window->GetControl(kSystemPageId)->GetControl(277)->GetRect());
+        ASSERT_TRUE(RunUntil([&] { return answer.Answered(); }, 15000));
+    }
+    // The worker's refusal is told in a message box: the pages are looked at from then on.
+    ASSERT_TRUE(RunUntil([&] { return ShownWindow(L"MessageBox") != nullptr; }, 15000));
+    CloseMessageBoxes();
+    ::MacroList stored;
+    EXPECT_EQ(store.ListMacros(stored), 0);
+    EXPECT_EQ(macros.GetItemCount(), 0);
+    EXPECT_NE(description(2), changed);
 }
 
 // A macro recorded from typed keys and a side button reaches the mouse, with its name, once it is
