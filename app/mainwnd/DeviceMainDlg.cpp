@@ -470,18 +470,18 @@ void DeviceMainDlg::CreateSystemPages(const PageServices& services) {
 }
 
 void DeviceMainDlg::CreateMacroPage(const PageServices& services) {
-    MacroPageWindow window{[this] { return GetSafeHwnd(); },
-                           [this](int title, const std::wstring& message) {
-                               ShowMessageBox(title, message, GetSafeHwnd(),
-                                              CUIMessageBox::kOneButton);
-                           },
-                           [] {
-                               return std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                   .count();
-                           },
-                           // The button page's macro names and the buttons bound to them.
-                           [this] { buttonPage_->RefreshMacros(); }};
+    MacroPageWindow window{
+        [this] { return GetSafeHwnd(); },
+        [this](int title, const std::wstring& message) {
+            ShowMessageBox(title, message, GetSafeHwnd(), CUIMessageBox::kOneButton);
+        },
+        [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        },
+        // The button page's macro names and the buttons bound to them.
+        [this] { buttonPage_->RefreshMacros(); }};
     macroPage_ = std::make_unique<MacroPage>(services, std::move(window));
     macroPage_->Build(*GetControl(kMacroPageId));
     SetPageHandler(NotificationRoute::kMacroPage, macroPage_.get());
