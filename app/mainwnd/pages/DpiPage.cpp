@@ -218,10 +218,7 @@ void DpiPage::ShowActiveLevel(int index) {
     // notifies the page), then every level shows what is stored and the mouse's level is the
     // one checked.
     EndEdits(0);
-    const PerformanceValues v = ReadPerformanceValues(services_.store, services_.profile());
-    for (int level = 1; level <= kDpiLevels; ++level) {
-        ShowLevelValue(level, v.dpiValues[level - 1]);
-    }
+    ShowStoredValues(0);
     MakeCurrent(index + 1);
 }
 
@@ -266,12 +263,18 @@ void DpiPage::SelectLevel(int level) {
     // An entry open on another level ends before its level shows the store again, or closing
     // it later would bring the typed text back. The selected level's own entry stays open.
     EndEdits(level);
-    if (level != currentLevel_) {
-        // An edit that was not applied is dropped.
-        const PerformanceValues v = ReadPerformanceValues(services_.store, services_.profile());
-        ShowLevelValue(currentLevel_, v.dpiValues[currentLevel_ - 1]);
-    }
+    // An edit that was not applied is dropped, the selected level's own excepted.
+    ShowStoredValues(level);
     MakeCurrent(level);
+}
+
+void DpiPage::ShowStoredValues(int keptLevel) {
+    const PerformanceValues v = ReadPerformanceValues(services_.store, services_.profile());
+    for (int level = 1; level <= kDpiLevels; ++level) {
+        if (level != keptLevel) {
+            ShowLevelValue(level, v.dpiValues[level - 1]);
+        }
+    }
 }
 
 void DpiPage::EnableLevels(int count) {

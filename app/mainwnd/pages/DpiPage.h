@@ -46,6 +46,8 @@ private:
     // Closes the entries of every level but keptLevel (0: all); each one that was open
     // notifies its end first.
     void EndEdits(int keptLevel);
+    // Every level but keptLevel (0: all) shows its stored value.
+    void ShowStoredValues(int keptLevel);
     void MakeCurrent(int level);
     void ShowLevelValue(int level, int value);
     void OnValueTyped(int level);
