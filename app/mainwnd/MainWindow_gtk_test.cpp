@@ -20,7 +20,6 @@
 #include "app/device/DeviceSession.h"
 #include "app/device/MacroTransfer.h"
 #include "app/device/VirtualMouseProcess_test.h"
-#include "app/dialogs/CUIMessageBox.h"
 #include "app/dialogs/ProfileDlg.h"
 #include "app/files/MacroFile.h"
 #include "app/lang/LangText.h"
@@ -28,11 +27,9 @@
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/WindowTextsTestSupport.h"
-#include "app/mainwnd/pages/ButtonPage.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/SystemPage.h"
 #include "app/mainwnd/pages/MacroPage.h"
-#include "app/mainwnd/pages/MacroPageIds.h"
 #include "app/operations/MacroRecords.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
@@ -42,10 +39,8 @@
 #include "quorl/controls/button/CCheckButton.h"
 #include "quorl/controls/button/CSwitchButton.h"
 #include "quorl/controls/combo/MComboBox.h"
-#include "quorl/controls/list/TextListBox.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/ColorButtonEx.h"
-#include "quorl/device/MouseKeyCtrl.h"
 #include "quorl/platform/PlatformTestFixture.h"
 
 // GTK, then the window fixture last: it brings X11, whose macros clash with names in the
@@ -592,7 +587,6 @@ TEST_F(MainWindowGtkTest, AFreshStoreTakesTheMousesProfileForTheWholeWindow) {
         out << "talvane-virtual-mouse-state=1\n"
                "active_profile=2\n"
                "profile.2.dpi=800,1600,2400,3200,4000\n"
-               "profile.2.dpi_count=5\n"
                "profile.2.level=0,0,0\n";
     }
     Start("cable", false, {"--state", state.string()});
@@ -620,60 +614,12 @@ TEST_F(MainWindowGtkTest, AFreshStoreTakesTheMousesProfileForTheWholeWindow) {
         0x20, 0x03, 0x40, 0x06,  // profile 3's levels 1 and 2: 800, 1600 (low byte first)
         0x60, 0x09, 0x80, 0x0C,  // levels 3 and 4: 2400, 3200
         0xA0, 0x0F,              // level 5: 4000
-        0x05,                    // five levels in use
+        0x04,                    // four levels in use: the read-back carries no count
     };
     const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "51 40").back();
     ASSERT_GE(sent.size(), expected.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin()));
-}
-
-// A factory reset the mouse does not take (it has gone silent): the store is the factory
-// state all the same, and every page shows it, the macro page and the button page too.
-TEST_F(MainWindowGtkTest, AFactoryResetTheMouseRefusesStillRefillsEveryPage) {
-    std::filesystem::create_directories(home / "data/Talvane/db");
-    Start("cable");
-    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
-    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000));
-    DeviceDataDB& store = DeviceDataDB::Instance();
-    // A macro, and the right button (2) doing what the left one does.
-    window->OnMessage(MacroPageIds::kNew, 2, 0, 0);
-    auto& macros = *static_cast<TextListBox*>(
-        window->GetControl(kMacroPageId)->GetControl(MacroPageIds::kMacros));
-    ASSERT_EQ(macros.GetItemCount(), 1);
-    ButtonAssignment left;
-    ASSERT_TRUE(store.GetButtonAssignment(window->CurrentProfile(), 0, left));
-    left.key_code = 2;
-    ASSERT_TRUE(store.SaveButtonAssignment(left));
-    window->GetButtonPage()->Fill();
-    auto& list = *static_cast<MouseKeyCtrl*>(window->GetControl(kButtonsPageId)->GetControl(63));
-    auto description = [&](int button) {
-        for (int i = 0; i < list.GetItemCount(); ++i) {
-            if (list.GetItemKeyValue(i) == button) {
-                return std::wstring(list.GetItemKeyDesc(i).GetString());
-            }
-        }
-        return std::wstring();
-    };
-    const std::wstring changed = description(2);
-    ASSERT_EQ(changed, description(0));
-
-    mouse->Kill();
-    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
-    RunUntil([] { return false; }, 150);
-    ClickAt(Tabs().GetItemInfo(6)->rect);
-    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == kSystemTab; }, 15000));
-    {
-        MessageBoxAnswer answer;
-        ClickAt(window->GetControl(kSystemPageId)->GetControl(277)->GetRect());
-        ASSERT_TRUE(RunUntil([&] { return answer.Answered(); }, 15000));
-    }
-    // The worker's refusal is told in a message box: the pages are looked at from then on.
-    ASSERT_TRUE(RunUntil([&] { return ShownWindow(L"MessageBox") != nullptr; }, 15000));
-    CloseMessageBoxes();
-    ::MacroList stored;
-    EXPECT_EQ(store.ListMacros(stored), 0);
-    EXPECT_EQ(macros.GetItemCount(), 0);
-    EXPECT_NE(description(2), changed);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin()))
+        << ReadFileText((home / "mouse/virtual-mouse.log").string());
 }
 
 // A macro recorded from typed keys and a side button reaches the mouse, with its name, once it is

@@ -8,10 +8,12 @@
 
 #include "app/devicedesc/DeviceDescription.h"
 #include "app/dialogs/DialogMessages.h"
+#include "app/lang/LangText.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/pages/ButtonPage.h"
 #include "app/mainwnd/pages/ButtonPageIds.h"
+#include "app/operations/ButtonSettings.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/MouseKeyCtrl.h"
@@ -51,23 +53,28 @@ protected:
 TEST_F(PageRefillTest, AnImportWithoutAMouseShowsTheImportedButtons) {
     DeviceDataDB& store = DeviceDataDB::Instance();
     const std::filesystem::path file = std::filesystem::path(folder_.Path()) / "left.xml";
-    // Profile 2's right button (2) does what the left one (0) does; exported to a file.
-    ButtonAssignment left;
-    ASSERT_TRUE(store.GetButtonAssignment(2, 0, left));
-    left.key_code = 2;
-    ASSERT_TRUE(store.SaveButtonAssignment(left));
+    // Profile 2's right button (2) types Ctrl+A; the profile goes to a file.
+    const PageResult set = SetButtonFunction(store, 2, 2, KeyFunction(0x04, 0x01),
+                                             [](int id) { return GetLangText(L"LAN", id); });
+    ASSERT_TRUE(set.ok) << WideToUtf8(set.message);
     platform->SetNextFileChoice(file.wstring());
     window.OnWindowMessage(kMsgProfileChoice, kProfileExport, 2);
     ASSERT_TRUE(std::filesystem::exists(file));
 
+    // Into profile 1, with no mouse to take the tasks.
     const std::wstring before = Description(2);
-    ASSERT_NE(before, Description(0));
     platform->SetNextFileChoice(file.wstring());
     window.OnWindowMessage(kMsgProfileChoice, kProfileImport, 1);
     ButtonAssignment imported;
     ASSERT_TRUE(store.GetButtonAssignment(1, 2, imported));
-    EXPECT_EQ(imported.macro_type, left.macro_type);
-    EXPECT_EQ(Description(2), Description(0));
+    ButtonAssignment exported;
+    ASSERT_TRUE(store.GetButtonAssignment(2, 2, exported));
+    EXPECT_EQ(imported.macro_type, exported.macro_type);
+    EXPECT_EQ(imported.macro_value, exported.macro_value);
+    const std::wstring shown = Description(2);
+    EXPECT_NE(shown, before);
+    window.GetButtonPage()->Fill();
+    EXPECT_EQ(shown, Description(2)) << "the page shows what the store holds";
 }
 
 }  // namespace
