@@ -476,6 +476,26 @@ TEST_F(TalvaneCliTest, AnotherProfileIsOnlyStoredAndSwitchingSendsIt) {
     EXPECT_NE(r.out.find(R"("active_profile":2)"), std::string::npos) << r.out;
 }
 
+TEST_F(TalvaneCliTest, SwitchingToAProfileWithoutLightingSendsItsStoredEffect) {
+    StartMouse("receiver");
+    // Nothing has shown profile 2's lighting yet: the store has no rows of it.
+    LightModeSettings row;
+    {
+        DeviceDataDB db;
+        ASSERT_TRUE(db.OpenDeviceDatabase(Quorl::Utf8ToWide(cli.DataDir()), L"Veyra"));
+        ASSERT_FALSE(db.GetLightMode(2, 3, row));
+    }
+    const size_t before = Log().size();
+    CliResult r = cli.Run({"profile", "switch", "2"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // 0x51 settings, 0x22 lighting mode, 0x01 always, 0x03 the built-in effect (cycle); never
+    // 0x00, which turns the lighting off.
+    EXPECT_TRUE(Sent(before, "51 22 01 03")) << Log().substr(before);
+    EXPECT_FALSE(Sent(before, "51 22 01 00")) << Log().substr(before);
+    r = cli.Run({"--json", "lighting"});
+    EXPECT_NE(r.out.find(R"("active":3,)"), std::string::npos) << r.out;
+}
+
 TEST_F(TalvaneCliTest, AProfileFileSurvivesImportAndExportUnchanged) {
     StartMouse("receiver");
     ASSERT_EQ(cli.Run({"dpi", "set", "2", "2250"}).exitCode, 0);

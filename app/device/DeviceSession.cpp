@@ -318,6 +318,15 @@ void DeviceSession::InitialiseProfiles() {
     currentProfile_ = active > 0 ? active : 1;
 }
 
+void DeviceSession::FollowMouseProfile(int profile) {
+    // One current profile: the store's active one becomes the mouse's, and the window, which
+    // takes the active profile from the store with the refresh that follows, shows it.
+    std::wstring name;
+    if (db_.GetActiveProfile() != profile && db_.GetProfileName(profile, name)) {
+        db_.SetActiveProfile(profile);
+    }
+}
+
 bool DeviceSession::WirelessLinkUp(int mode) {
     return !IsReceiverMode(mode) || commands_.CheckWirelessLink();
 }
@@ -475,6 +484,7 @@ void DeviceSession::ApplyDeviceInfo(const DeviceInfo& info) {
 bool DeviceSession::StoreDeviceSettings(const DeviceSettings& s) {
     if (s.profile_index >= 0 && s.profile_index < kProfileCount) {
         currentProfile_ = s.profile_index + 1;
+        FollowMouseProfile(currentProfile_);
     }
     const int profile = currentProfile_;
     // Without a per-connection byte the previous level and code are written again; out of

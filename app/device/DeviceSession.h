@@ -91,6 +91,8 @@ public:
     // The mode's parts named by the mask (LightingSendMask), from the profile's row of the mode.
     bool SendLighting(int mask, int mode, int profile);
     void InitialiseProfiles();
+    // The profile the mouse reported becomes the store's active one (when the store has it).
+    void FollowMouseProfile(int profile);
     // Refresh order of the pages; the firmware labels last when asked for.
     void RefreshPages(bool firmwareLabels = true);
 

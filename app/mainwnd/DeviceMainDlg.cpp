@@ -278,10 +278,7 @@ void DeviceMainDlg::TakeInstanceRequest(InstanceRequest request) {
 void DeviceMainDlg::RefreshPagesFromStore() {
     uiCalls_.Post([this] {
         // The command line may have switched the profile.
-        const int active = DeviceDataDB::Instance().GetActiveProfile();
-        if (active >= 1) {
-            currentProfile_ = active;
-        }
+        FollowActiveProfile();
         ShowProfileName();
     });
     // What a sync's refresh asks of the view, each handed to the UI thread.
@@ -500,9 +497,9 @@ void DeviceMainDlg::CreateSystemPages(const PageServices& services) {
         },
         [this](std::function<void()> call) { uiCalls_.Post(std::move(call)); },
         [this] {
+            // Whether or not the mouse takes the reset, the store has changed under every page.
             currentProfile_ = EnsureProfiles(DeviceDataDB::Instance(), Text(kProfileWordText));
-            ShowProfileName();
-            FillSensorPages();
+            RefillPages();
         }});
     systemSettings_->Build(*GetControl(kSystemPageId));
     systemSettings_->ShowSoftwareVersion(devices_.softwareVersion);
@@ -527,6 +524,14 @@ void DeviceMainDlg::CreateMacroPage(const PageServices& services) {
     macroPage_ = std::make_unique<MacroPage>(services, keyCapture_, std::move(window));
     macroPage_->Build(*GetControl(kMacroPageId));
     SetPageHandler(NotificationRoute::kMacroPage, macroPage_.get());
+}
+
+void DeviceMainDlg::FollowActiveProfile() {
+    const int active = DeviceDataDB::Instance().GetActiveProfile();
+    if (active >= 1 && active != currentProfile_) {
+        currentProfile_ = active;
+        RefillPages();
+    }
 }
 
 void DeviceMainDlg::FillSensorPages() {
@@ -869,11 +874,7 @@ void DeviceMainDlg::SwitchProfile(int profile) {
         return;
     }
     currentProfile_ = profile;
-    ShowProfileName();
-    buttonPage_->Fill();
-    FillSensorPages();
-    lightingPage_->Fill();
-    macroPage_->Fill();
+    RefillPages();
     // The worker takes the new profile with the switch's task, after what was queued before.
     QueueTasks(result.tasks);
 }
@@ -886,7 +887,8 @@ void DeviceMainDlg::ImportProfile() {
                        outcome.message.empty() ? Text(kImportRefusedText) : outcome.message,
                        GetSafeHwnd(), CUIMessageBox::kOneButton);
     } else if (outcome.kind == ProfileFileOutcome::kDone) {
-        FillSensorPages();
+        // Every page, also when no mouse is there to take the tasks.
+        RefillPages();
         QueueTasks(outcome.result.tasks);
     }
 }
@@ -1165,11 +1167,17 @@ void DeviceMainDlg::CloseWaitDialog() {
 }
 
 void DeviceMainDlg::LoadPerformanceSettings() {
-    uiCalls_.Post([this] { FillSensorPages(); });
+    uiCalls_.Post([this] {
+        FollowActiveProfile();
+        FillSensorPages();
+    });
 }
 
 void DeviceMainDlg::RefreshButtonPage() {
-    uiCalls_.Post([this] { buttonPage_->Fill(); });
+    uiCalls_.Post([this] {
+        FollowActiveProfile();
+        buttonPage_->Fill();
+    });
 }
 
 void DeviceMainDlg::RefreshMacroPage() {
@@ -1177,15 +1185,24 @@ void DeviceMainDlg::RefreshMacroPage() {
 }
 
 void DeviceMainDlg::SetCurrentDpiLevel(int level) {
-    uiCalls_.Post([this, level] { dpiPage_->ShowActiveLevel(level); });
+    uiCalls_.Post([this, level] {
+        FollowActiveProfile();
+        dpiPage_->ShowActiveLevel(level);
+    });
 }
 
 void DeviceMainDlg::CheckReportRateButton(int rateCode) {
-    uiCalls_.Post([this, rateCode] { dpiPage_->CheckReportRate(rateCode); });
+    uiCalls_.Post([this, rateCode] {
+        FollowActiveProfile();
+        dpiPage_->CheckReportRate(rateCode);
+    });
 }
 
 void DeviceMainDlg::RefreshLightPage() {
-    uiCalls_.Post([this] { lightingPage_->Fill(); });
+    uiCalls_.Post([this] {
+        FollowActiveProfile();
+        lightingPage_->Fill();
+    });
 }
 
 void DeviceMainDlg::SelectLightingMode(int mode) {

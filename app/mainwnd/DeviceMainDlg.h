@@ -161,6 +161,9 @@ private:
     void CreateMacroPage(const PageServices& services);
     // Both sensor pages from the store again.
     void FillSensorPages();
+    // The store's active profile is the window's: the worker makes the mouse's profile active
+    // when it reads it. When that is another one, the profile button and every page follow.
+    void FollowActiveProfile();
     // A page's changes: queued for the worker while a mouse is connected up.
     void QueueTasks(const std::vector<PageTask>& tasks);
     void OnTabChange(int index);
@@ -193,7 +196,8 @@ private:
     bool KeepStoreForChange();
     // After a page's notification whose store work failed: said, and the pages show the store.
     void AnswerStoreFailure();
-    // The profile button and every page from the store, as after a change of the store.
+    // The profile button and every page from the store again (the store changed under them),
+    // the window's profile being the store's active one.
     void RefillPages();
     // The model's description into the pictures; the store reopened for the model.
     void LoadDeviceDescription();

@@ -66,10 +66,13 @@ protected:
         Quorl::Manager::UnInitGdiplus();
     }
 
-    // `dead`: the mouse's interfaces are there, but nobody answers behind them.
-    void Start(const std::string& mode, bool dead = false) {
-        mouse = std::make_unique<VirtualMouseRun>(home / "mouse",
-                                                  std::vector<std::string>{"--mode", mode});
+    // `dead`: the mouse's interfaces are there, but nobody answers behind them. `options` go
+    // to the virtual mouse after its mode (its state file, say).
+    void Start(const std::string& mode, bool dead = false,
+               const std::vector<std::string>& options = {}) {
+        std::vector<std::string> arguments{"--mode", mode};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        mouse = std::make_unique<VirtualMouseRun>(home / "mouse", arguments);
         ASSERT_TRUE(WaitUntil([&] { return ShowsInterfaces(home / "mouse"); }));
         if (dead) {
             mouse->Kill();

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -563,6 +564,112 @@ TEST_F(MainWindowGtkTest, TheFactoryResetReachesTheMouseAndRefillsTheWindow) {
     EXPECT_EQ(value, L"Profile 2");
     EXPECT_EQ(window->CurrentProfile(), 1);
     EXPECT_TRUE(lock.GetCheck());
+}
+
+// A person types a new value into level 1 and, before applying it, presses the mouse's DPI
+// button: the entry ends with its value dropped, one level is checked, the mouse's, and Apply
+// sends the mouse's level.
+TEST_F(MainWindowGtkTest, TheMousesDpiButtonDuringATypedLevelLeavesOneCheckedLevel) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    Start("cable");
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000));
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    Tabs().SetSelectItem(2);  // the DPI tab
+    DpiPage& page = *window->GetDpiPage();
+    MControl& container = *window->GetControl(kDpiPageId);
+    auto level = [&](int n) {
+        return static_cast<ColorButtonEx*>(container.GetControl(114 + static_cast<UINT>(n)));
+    };
+    ASSERT_TRUE(RunUntil([&] { return page.CurrentLevel() == 2; }, 15000));
+
+    // The number of level 1 (right of its colour strip) opens its entry.
+    ClickAt(level(1)->GetRect());
+    ASSERT_TRUE(RunUntil(
+        [&] { return level(1)->GetEditWindow() && level(1)->GetEditWindow()->IsVisible(); },
+        15000));
+    for (unsigned long key : {XK_2, XK_3, XK_4, XK_5}) {
+        for (Bool down : {True, False}) {
+            XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), down, CurrentTime);
+            XFlush(display);
+            RunUntil([] { return false; }, 60);
+        }
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] { return std::wstring(level(1)->GetEditText().GetString()) == L"2345"; }, 15000));
+
+    // From level 2 (index 1) the mouse's button steps to level 3.
+    mouse->Send("dpi-button");
+    ASSERT_TRUE(RunUntil([&] { return page.CurrentLevel() == 3; }, 15000)) << page.CurrentLevel();
+    EXPECT_FALSE(level(1)->GetEditWindow()->IsVisible());
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(level(n)->GetCheck() != 0, n == 3) << n;
+    }
+    EXPECT_EQ(level(1)->GetValue(), 1000);
+
+    const size_t before = ReportsSent(home / "mouse", "51 40").size();
+    ClickAt(container.GetControl(121)->GetRect());  // Apply
+    ASSERT_TRUE(
+        RunUntil([&] { return ReportsSent(home / "mouse", "51 40").size() > before; }, 15000));
+    const std::vector<uint8_t> expected = {
+        0x51, 0x40,              // settings, DPI
+        0x02, 0xFF, 0xFF,        // active level 3 (0-based 2) in the cable byte, no others
+        0xE8, 0x03, 0x40, 0x06,  // levels 1 and 2: 1000, 1600 (low byte first)
+        0x80, 0x0C, 0x88, 0x13,  // levels 3 and 4: 3200, 5000
+        0xE0, 0x2E,              // level 5: 12000
+        0x04,                    // four levels in use
+    };
+    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "51 40").back();
+    ASSERT_GE(sent.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin()));
+    std::wstring stored;
+    DeviceDataDB::Instance().GetConfigValue(window->CurrentProfile(), L"dpi_index", stored);
+    EXPECT_EQ(stored, L"2");
+}
+
+// A new store (another computer) while the mouse is on its profile 3: the read-back goes into
+// profile 3, which becomes the store's active profile and the window's, and Apply sends it.
+TEST_F(MainWindowGtkTest, AFreshStoreTakesTheMousesProfileForTheWholeWindow) {
+    std::filesystem::create_directories(home / "data/Talvane/db");
+    const std::filesystem::path state = home / "mouse-state";
+    {
+        std::ofstream out(state);
+        out << "talvane-virtual-mouse-state=1\n"
+               "active_profile=2\n"
+               "profile.2.dpi=800,1600,2400,3200,4000\n"
+               "profile.2.level=0,0,0\n";
+    }
+    Start("cable", false, {"--state", state.string()});
+    ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
+    ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000));
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentProfile() == 3; }, 15000))
+        << window->CurrentProfile();
+    EXPECT_EQ(DeviceDataDB::Instance().GetActiveProfile(), 3);
+    auto* profileButton = static_cast<MControlFont*>(window->GetControl(kProfileButtonId));
+    EXPECT_EQ(std::wstring(profileButton->GetTitle().GetString()), L"Profile 3");
+    MControl& container = *window->GetControl(kDpiPageId);
+    auto level = [&](int n) {
+        return static_cast<ColorButtonEx*>(container.GetControl(114 + static_cast<UINT>(n)));
+    };
+    ASSERT_TRUE(RunUntil([&] { return level(1)->GetValue() == 800; }, 15000));
+    EXPECT_EQ(window->GetDpiPage()->CurrentLevel(), 1);
+
+    const size_t before = ReportsSent(home / "mouse", "51 40").size();
+    window->OnMessage(121, 2, 0, 0);  // Apply
+    ASSERT_TRUE(
+        RunUntil([&] { return ReportsSent(home / "mouse", "51 40").size() > before; }, 15000));
+    const std::vector<uint8_t> expected = {
+        0x51, 0x40,              // settings, DPI
+        0x00, 0xFF, 0xFF,        // active level 1 (0-based 0) in the cable byte, no others
+        0x20, 0x03, 0x40, 0x06,  // profile 3's levels 1 and 2: 800, 1600 (low byte first)
+        0x60, 0x09, 0x80, 0x0C,  // levels 3 and 4: 2400, 3200
+        0xA0, 0x0F,              // level 5: 4000
+        0x04,                    // four levels in use: the read-back carries no count
+    };
+    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "51 40").back();
+    ASSERT_GE(sent.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin()))
+        << ReadFileText((home / "mouse/virtual-mouse.log").string());
 }
 
 // A macro recorded from typed keys and a side button reaches the mouse, with its name, once it is

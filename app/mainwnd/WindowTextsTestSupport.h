@@ -78,6 +78,9 @@ inline std::set<std::wstring> InRussian(const std::wstring& english) {
     return results;
 }
 
+// The unit after a number of minutes (the performance page's sleep time).
+inline constexpr int kMinutesUnitText = 545;
+
 // Controls whose text is the same in every language (the fire panel's unit).
 inline const std::set<std::string> kLiteralTexts = {"/44/104"};
 
@@ -99,6 +102,12 @@ inline int ExpectRussianOf(const std::vector<WindowText>& english,
             expected = {L"Русский язык"};
         } else if (kLiteralTexts.count(english[i].first)) {
             expected = {english[i].second};
+        } else if (const std::wstring unit =
+                       GetLangText(L"LAN", kMinutesUnitText, kLanguageEnglish);
+                   text.size() > unit.size() && text.ends_with(unit) && iswdigit(text[0])) {
+            // A number of minutes: the number, then the unit in the language.
+            expected = {text.substr(0, text.size() - unit.size()) +
+                        GetLangText(L"LAN", kMinutesUnitText, kLanguageRussian)};
         }
         EXPECT_TRUE(expected.count(russian[i].second)) << Quorl::WideToUtf8(russian[i].second);
         changed += russian[i].second != english[i].second;

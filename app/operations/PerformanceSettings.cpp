@@ -38,9 +38,9 @@ std::optional<PageResult> CheckLevel(DeviceDataDB& db, int profile, int level) {
     return std::nullopt;
 }
 
-PageResult ApplyLevel(DeviceDataDB& db, int profile, int level, int value) {
+// The value as given: a typed one comes rounded, a stored one stays as the mouse holds it.
+PageResult ApplyLevel(DeviceDataDB& db, int profile, int level, int stored) {
     std::lock_guard<std::recursive_mutex> hold(db.Lock());
-    const int stored = value - value % kDpiStep;
     if (!WriteConfigInt(db, profile, DpiValueKey(level - 1), stored) ||
         !WriteConfigInt(db, profile, L"dpi_index", level - 1)) {
         return PageResult::StoreFailed();

@@ -51,7 +51,8 @@ PerformanceValues ReadPerformanceValues(DeviceDataDB& db, int profile);
 // is stored for the level and the level becomes the active one; task 9. Only levels in use
 // (1 to "dpi_count") can be set. result.value is the value stored.
 PageResult SetDpiLevelValue(DeviceDataDB& db, int profile, int level, int value);
-// Apply without a new value: the level becomes active with its stored value; task 9.
+// Apply without a new value: the level becomes active with its stored value as it stands
+// (also one off the steps of 50); task 9.
 PageResult SetActiveDpiLevel(DeviceDataDB& db, int profile, int level);
 // Levels in use, 1-5; an active level beyond the count moves to the last level; task 9.
 PageResult SetDpiLevelCount(DeviceDataDB& db, int profile, int count);

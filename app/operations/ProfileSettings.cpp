@@ -1,6 +1,7 @@
 #include "app/operations/ProfileSettings.h"
 
 #include "app/operations/ConfigValues.h"
+#include "app/operations/LightingSettings.h"
 #include "app/operations/NameText.h"
 #include "app/store/DeviceDataDB.h"
 
@@ -30,6 +31,11 @@ PageResult SwitchProfile(DeviceDataDB& db, int profile) {
     std::lock_guard<std::recursive_mutex> hold(db.Lock());
     if (auto refused = CheckProfile(db, profile)) {
         return *refused;
+    }
+    // The switch sends the profile's effect: a profile nobody showed the lighting of gets its
+    // built-in modes first, or the mouse would be sent an effect the store does not hold.
+    if (!EnsureLightModes(db, profile)) {
+        return PageResult::StoreFailed();
     }
     if (!db.SetActiveProfile(profile) || db.GetActiveProfile() != profile) {
         return PageResult::StoreFailed();

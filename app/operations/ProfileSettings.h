@@ -18,8 +18,9 @@ int EnsureProfiles(DeviceDataDB& db, std::wstring_view profileWord);
 // The profiles with their names in the current language, in store order.
 int ReadProfiles(DeviceDataDB& db, ProfileList& profiles);
 
-// Makes an existing profile current; task 5 for it (the worker writes the whole profile to
-// the mouse and refreshes the pages).
+// Makes an existing profile current, with its lighting modes created when it has none yet;
+// task 5 for it (the worker writes the whole profile to the mouse, refreshes the pages and
+// sends the profile's active effect). Every road to a switch takes this one.
 PageResult SwitchProfile(DeviceDataDB& db, int profile);
 
 // Gives an existing profile a new name. Control characters are dropped; a name that is then

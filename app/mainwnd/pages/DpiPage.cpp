@@ -211,8 +211,22 @@ void DpiPage::Fill() {
 }
 
 void DpiPage::ShowActiveLevel(int index) {
-    if (page_ && index >= 0 && index < kDpiLevels) {
-        SelectLevel(index + 1);
+    if (!page_ || index < 0 || index >= kDpiLevels) {
+        return;
+    }
+    // The mouse's choice wins over an edit that was not applied: the edit ends first (its end
+    // notifies the page), then every level shows what is stored and the mouse's level is the
+    // one checked.
+    EndEdits(0);
+    ShowStoredValues(0);
+    MakeCurrent(index + 1);
+}
+
+void DpiPage::EndEdits(int keptLevel) {
+    for (int level = 1; level <= kDpiLevels; ++level) {
+        if (level != keptLevel) {
+            Level(level).HideEditor();
+        }
     }
 }
 
@@ -246,12 +260,21 @@ void DpiPage::MakeCurrent(int level) {
 }
 
 void DpiPage::SelectLevel(int level) {
-    if (level != currentLevel_) {
-        // An edit that was not applied is dropped.
-        const PerformanceValues v = ReadPerformanceValues(services_.store, services_.profile());
-        ShowLevelValue(currentLevel_, v.dpiValues[currentLevel_ - 1]);
-    }
+    // An entry open on another level ends before its level shows the store again, or closing
+    // it later would bring the typed text back. The selected level's own entry stays open.
+    EndEdits(level);
+    // An edit that was not applied is dropped, the selected level's own excepted.
+    ShowStoredValues(level);
     MakeCurrent(level);
+}
+
+void DpiPage::ShowStoredValues(int keptLevel) {
+    const PerformanceValues v = ReadPerformanceValues(services_.store, services_.profile());
+    for (int level = 1; level <= kDpiLevels; ++level) {
+        if (level != keptLevel) {
+            ShowLevelValue(level, v.dpiValues[level - 1]);
+        }
+    }
 }
 
 void DpiPage::EnableLevels(int count) {
@@ -302,11 +325,12 @@ LRESULT DpiPage::OnNotify(UINT id, UINT code, UINT, LONG) {
 }
 
 void DpiPage::OnValueTyped(int level) {
-    // The typed level is the one being edited from now on.
-    if (level != currentLevel_) {
-        SelectLevel(level);
-    }
-    ShowLevelValue(level, ClampDpiValue(Level(level).GetValue()));
+    // Typing does not select: the level becomes current only when it is clicked. A value equal
+    // to the stored one is kept as it stands (the mouse may hold one off the steps of 50).
+    const int typed = std::clamp(Level(level).GetValue(), kMinDpi, kMaxDpi);
+    const int stored =
+        ReadPerformanceValues(services_.store, services_.profile()).dpiValues[level - 1];
+    ShowLevelValue(level, typed == stored ? typed : ClampDpiValue(typed));
 }
 
 void DpiPage::OnSliderMoved() {
@@ -318,8 +342,14 @@ bool DpiPage::Run(const PageResult& result) {
 }
 
 void DpiPage::Apply() {
-    const PageResult result = SetDpiLevelValue(services_.store, services_.profile(), currentLevel_,
-                                               Level(currentLevel_).GetValue());
+    const int value = Level(currentLevel_).GetValue();
+    const int stored =
+        ReadPerformanceValues(services_.store, services_.profile()).dpiValues[currentLevel_ - 1];
+    // The stored value as it stands is only made active, never rounded.
+    const PageResult result =
+        value == stored
+            ? SetActiveDpiLevel(services_.store, services_.profile(), currentLevel_)
+            : SetDpiLevelValue(services_.store, services_.profile(), currentLevel_, value);
     if (Run(result)) {
         ShowLevelValue(currentLevel_, result.value);
     }

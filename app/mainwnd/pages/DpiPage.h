@@ -28,7 +28,8 @@ public:
     void ApplyTexts();
     // Everything again from the store (after a read-back or a profile switch).
     void Fill();
-    // The mouse's DPI button made this level (0-based) the active one; already stored.
+    // The mouse's DPI button made this level (0-based) the active one; already stored. An open
+    // entry ends and an edit that was not applied is dropped: one level is checked, the mouse's.
     void ShowActiveLevel(int index);
     // The mouse reported this polling-rate code; already stored.
     void CheckReportRate(int code);
@@ -42,6 +43,11 @@ public:
 private:
     Quorl::ColorButtonEx& Level(int level) { return *levels_[level - 1]; }
     void SelectLevel(int level);
+    // Closes the entries of every level but keptLevel (0: all); each one that was open
+    // notifies its end first.
+    void EndEdits(int keptLevel);
+    // Every level but keptLevel (0: all) shows its stored value.
+    void ShowStoredValues(int keptLevel);
     void MakeCurrent(int level);
     void ShowLevelValue(int level, int value);
     void OnValueTyped(int level);

@@ -206,6 +206,56 @@ TEST_F(DpiPageTest, ARefreshFromTheStoreLeavesAnOpenEntryAsTyped) {
     EXPECT_EQ(CheckedLevel(), 1);
 }
 
+// A value typed into a level that is not selected stays on that level: the level being edited
+// changes only by a click. The mouse may hold a value off the steps of 50; typed again as it
+// stands, it is kept, and Apply only makes its level active.
+TEST_F(DpiPageTest, TypingNeitherSelectsNorRoundsAValueEqualToTheStoredOne) {
+    const int profile = window.CurrentProfile();
+    DeviceDataDB::Instance().SetConfigValue(profile, L"dpi_group2_value", L"1234");
+    window.GetDpiPage()->Fill();
+    ASSERT_EQ(window.GetDpiPage()->CurrentLevel(), 2);
+    struct Case {
+        const wchar_t* typed;
+        int shown;
+    };
+    for (const Case c : {Case{L"1234", 1234}, Case{L"1237", 1200}, Case{L"1234", 1234}}) {
+        SCOPED_TRACE(Quorl::WideToUtf8(c.typed));
+        Level(3).SetEditText(CString(c.typed));
+        window.OnMessage(LevelId(3), 29, 0, 0);
+        EXPECT_EQ(Level(3).GetValue(), c.shown);
+        EXPECT_EQ(window.GetDpiPage()->CurrentLevel(), 2);
+        EXPECT_EQ(CheckedLevel(), 2);
+        EXPECT_EQ(Slider().GetProgress() * 50, 1600) << "the slider shows the current level";
+    }
+    Type(3, L"1234");
+    EXPECT_EQ(Level(3).GetValue(), 1234);
+    window.OnMessage(kApply, 2, 0, 0);
+    EXPECT_EQ(Stored(L"dpi_group2_value"), L"1234");
+    EXPECT_EQ(Stored(L"dpi_index"), L"2");
+}
+
+// The mouse's DPI button while a level's entry is open: the entry ends, its unapplied value is
+// dropped, and exactly one level is checked, the mouse's.
+TEST_F(DpiPageTest, TheMousesLevelEndsAnOpenEntryAndIsTheOnlyOneChecked) {
+    window.OnMessage(LevelId(1), 2, 0, 0);
+    Level(1).ShowEditor();
+    ValueEditWnd* entry = Level(1).GetEditWindow();
+    ASSERT_NE(entry, nullptr);
+    entry->SetText(CString(L"2345"));
+    DeviceDataDB::Instance().SetConfigValue(window.CurrentProfile(), L"dpi_index", L"2");
+    DeviceSessionView& view = window;
+    view.SetCurrentDpiLevel(2);
+    window.RunUiCalls();
+    EXPECT_FALSE(entry->IsVisible());
+    EXPECT_EQ(CheckedLevel(), 3);
+    EXPECT_EQ(window.GetDpiPage()->CurrentLevel(), 3);
+    EXPECT_EQ(Level(1).GetValue(), 1000);
+    EXPECT_EQ(Slider().GetProgress() * 50, 3200);
+    window.OnMessage(kApply, 2, 0, 0);
+    EXPECT_EQ(Stored(L"dpi_index"), L"2");
+    EXPECT_EQ(Stored(L"dpi_group0_value"), L"1000");
+}
+
 // The page on its own, built into a spare container: the resets ask first, and what is
 // stored is queued as the operations return it.
 TEST_F(DpiPageTest, ResetsAskFirstThenStoreTheDefaultsAndQueueTheirTasks) {

@@ -10,6 +10,7 @@
 #include "quorl/controls/button/CHelpButton.h"
 #include "quorl/controls/button/CRadioButton.h"
 #include "quorl/controls/button/CSwitchButton.h"
+#include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/edit/NumberEdit.h"
 #include "quorl/core/ControlNotify.h"
 #include "quorl/render/TextFormat.h"
@@ -40,8 +41,10 @@ enum : UINT {
     kDebounceTitleId = 230,
     kDebounceId = 231,
     kWakeupAreaId = 232,
+    kSleepTitleId = 233,
     kWakeupTitleId = 234,
     kFirstWakeupId = 235,
+    kSleepId = 237,
 };
 constexpr int kSensorOptions = 3;
 
@@ -50,10 +53,17 @@ constexpr PageParts::Title kTitles[] = {
     {kSensorTitleId, 503},     {kFirstSensorId, 515},  {kFirstSensorId + 1, 516},
     {kFirstSensorId + 2, 517}, {kScrollTitleId, 520},  {kFirstScrollId, 521},
     {kFirstScrollId + 1, 522}, {kESportsTitleId, 526}, {kDebounceTitleId, 525},
-    {kWakeupTitleId, 546},     {kFirstWakeupId, 547},  {kFirstWakeupId + 1, 548}};
+    {kWakeupTitleId, 546},     {kFirstWakeupId, 547},  {kFirstWakeupId + 1, 548},
+    {kSleepTitleId, 543}};
 // The sensor help: the title, then each option's name with what it does.
 constexpr int kSensorHelp[] = {503, 505, 506, 509, 507, 508, 511, 512};
 constexpr const wchar_t* kSensorHelpLayout = L"%s\n%s\n%s\n%s\n\n%s\n%s\n\n%s\n%s";
+// "Sleep after": minutes, each shown with the unit (text 545). The box is only shown: the
+// mouse has no command for it, so nothing is stored or sent; it starts on the profile
+// default's 3 minutes.
+constexpr int kSleepMinutes[] = {1, 2, 3, 5, 10, 20, 30};
+constexpr int kSleepUnitText = 545;
+constexpr int kShownSleepMinutes = 3;
 
 using PageParts::kLabelColour;
 using PageParts::kTitleColour;
@@ -86,12 +96,14 @@ constexpr PageParts::Place kPlaces[] = {
     {kDebounceTitleId, 590, 260, 1080, 286},
     {kDebounceId, 590, 296, 710, 326},
     {kWakeupAreaId, 20, 348, 1100, 428},
-    {kWakeupTitleId, 40, 356, 1080, 382},
-    {kFirstWakeupId, 40, 390, 550, 420},
-    {kFirstWakeupId + 1, 570, 390, 1080, 420},
+    {kSleepTitleId, 40, 356, 550, 382},
+    {kSleepId, 40, 390, 180, 420},
+    {kWakeupTitleId, 590, 356, 1080, 382},
+    {kFirstWakeupId, 590, 390, 830, 420},
+    {kFirstWakeupId + 1, 840, 390, 1080, 420},
 };
-constexpr UINT kAreaTitles[] = {kLiftOffTitleId, kSensorTitleId,   kScrollTitleId,
-                                kESportsTitleId, kDebounceTitleId, kWakeupTitleId};
+constexpr UINT kAreaTitles[] = {kLiftOffTitleId,  kSensorTitleId, kScrollTitleId, kESportsTitleId,
+                                kDebounceTitleId, kSleepTitleId,  kWakeupTitleId};
 
 std::wstring Text(int id) {
     return GetLangText(L"LAN", id);
@@ -165,6 +177,14 @@ void PerformancePage::Build(MControl& page) {
     debounce_->SetTextColor(Color(kTitleColour));
     debounce_->SetRange(0, kMaxDebounce);
     area(kWakeupAreaId, kWakeupTitleId);
+    text(kSleepTitleId, kLabelColour);
+    sleep_ = static_cast<MComboBox*>(add(new MComboBox(&page, kSleepId, CRect(), TRUE, TRUE)));
+    sleep_->SetImage(L"img_combobox.png", 4);
+    sleep_->SetAlignment(DT_CENTER);
+    for (int minutes : kSleepMinutes) {
+        sleep_->AddItem(L"", minutes);
+    }
+    sleep_->SelectData(kShownSleepMinutes);
     wakeup_ = {check(kFirstWakeupId), check(kFirstWakeupId + 1)};
     ApplyTexts();
     Fill();
@@ -176,6 +196,11 @@ void PerformancePage::ApplyTexts() {
     }
     PageParts::ApplyTitles(*page_, kTitles);
     static_cast<MControlFont*>(page_->GetControl(kSensorHelpId))->SetTitle(SensorHelp().c_str());
+    const std::wstring unit = Text(kSleepUnitText);
+    for (int i = 0; i < sleep_->GetItemCount(); ++i) {
+        sleep_->SetItemText(i, (std::to_wstring(sleep_->GetItemData(i)) + unit).c_str());
+    }
+    sleep_->SetCurSel(sleep_->GetCurSel());  // the box shows the chosen item's new text
 }
 
 void PerformancePage::Layout(CRect client, float s) {
@@ -194,6 +219,7 @@ void PerformancePage::Layout(CRect client, float s) {
         b->SetFontWidth(Scaled(s, 13));
     }
     debounce_->SetFont(L"Arial", Scaled(s, 14), 0);
+    sleep_->SetFont(L"Arial", Scaled(s, 14), 0);
 }
 
 // ---- filling ----

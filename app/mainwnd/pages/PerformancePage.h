@@ -9,12 +9,14 @@ namespace Quorl {
 class CCheckButton;
 class CRadioButton;
 class CSwitchButton;
+class MComboBox;
 class MControl;
 class NumberEdit;
 }  // namespace Quorl
 
 // The performance page: lift-off distance, three sensor options (the third always on), the
-// scroll option, the e-sports switch, the button debounce time and the two wake-up options.
+// scroll option, the e-sports switch, the button debounce time, the sleep time (only shown) and
+// the two wake-up options.
 // Each control stores its change at once through the settings operation talvane-cli uses, and
 // the tasks it returns are queued; a refused change shows the store's value again. Everything
 // here runs on the UI thread.
@@ -45,5 +47,6 @@ private:
     std::array<Quorl::CRadioButton*, 2> scroll_{};
     Quorl::CSwitchButton* eSports_ = nullptr;
     Quorl::NumberEdit* debounce_ = nullptr;
+    Quorl::MComboBox* sleep_ = nullptr;
     std::array<Quorl::CCheckButton*, 2> wakeup_{};
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/device/DeviceSessionView.h"
+#include "app/lang/LanguageId.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/pages/PerformancePage.h"
@@ -15,6 +16,7 @@
 #include "quorl/controls/button/CCheckButton.h"
 #include "quorl/controls/button/CRadioButton.h"
 #include "quorl/controls/button/CSwitchButton.h"
+#include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/edit/NumberEdit.h"
 #include "quorl/core/Utf8.h"
 
@@ -77,6 +79,35 @@ protected:
                            },
                            [](int, int) { return true; }}};
 };
+
+// "Sleep after": its label and the minutes with their unit in the interface's language. The
+// mouse has no command for it: a choice stores and queues nothing.
+TEST_F(PerformancePageTest, SleepAfterOffersItsMinutesInBothLanguagesAndStoresNothing) {
+    auto& label = *static_cast<MControlFont*>(Own().GetControl(233));
+    auto& box = *static_cast<MComboBox*>(Own().GetControl(237));
+    EXPECT_EQ(std::wstring(label.GetTitle().GetString()), L"Sleep after");
+    const int minutes[] = {1, 2, 3, 5, 10, 20, 30};
+    ASSERT_EQ(box.GetItemCount(), 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(box.GetItemData(i), minutes[i]);
+        EXPECT_EQ(std::wstring(box.GetItemText(i).GetString()),
+                  std::to_wstring(minutes[i]) + L" min");
+    }
+    EXPECT_EQ(box.GetCurData(), 3);
+    const std::wstring before = Stored(L"sleep_light");
+    box.SetCurSel(5);
+    page_.OnNotify(237, 2, 5, 0);
+    EXPECT_TRUE(TakeQueued().empty());
+    EXPECT_EQ(Stored(L"sleep_light"), before);
+    EXPECT_EQ(box.GetCurData(), 20);
+
+    SetCurrentLanguageId(kLanguageRussian);
+    page_.ApplyTexts();
+    EXPECT_EQ(std::wstring(label.GetTitle().GetString()), L"Переход в сон через");
+    EXPECT_EQ(std::wstring(box.GetItemText(5).GetString()), L"20 мин");
+    EXPECT_EQ(box.GetCurData(), 20);
+    SetCurrentLanguageId(kLanguageEnglish);
+}
 
 TEST_F(PerformancePageTest, EachControlStoresItsValueAndQueuesItsTask) {
     // From the new profile's defaults: sensor_flag 53 (options 1 and 3), wakeup_mode 4.
