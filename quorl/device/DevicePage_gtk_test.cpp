@@ -178,6 +178,13 @@ TEST(DPISliderOnTheScreen, DraggingTheThumbReportsTheValuesAlsoOutsideTheControl
     const std::pair<int, int> path[] = {{150, kThumbY}, {200, kThumbY}, {260, 600}, {330, 700}};
     for (auto [x, y] : path) {
         moveTo(x, y);
+        // The thumb follows the cursor on its next drag tick, however late a loaded machine
+        // makes it: the next move waits for that value.
+        const std::string moved =
+            "notify " + std::to_string(kSliderId) + " 8 " + std::to_string(ProgressAt(x)) + " ";
+        EXPECT_TRUE(gallery.WaitFor(
+            [&](const std::string& line) { return line.rfind(moved, 0) == 0; }))
+            << x << "," << y;
     }
     button(false);
     ASSERT_TRUE(gallery.WaitFor(released));

@@ -417,25 +417,25 @@ private:
         XFlush(display_);
         return true;
     }
+    // Escape again on every step while a window is still there: on a loaded display a key can
+    // reach a window before it takes keys, and a person would press again.
     static gboolean Step(gpointer data) {
         auto* self = static_cast<ReplaceQuestionPerson*>(data);
-        if (self->question_.empty()) {
-            if (GtkWidget* question = self->Find(true)) {
+        if (GtkWidget* question = self->Find(true)) {
+            if (self->question_.empty()) {
                 gchar* text = nullptr;
                 g_object_get(question, "text", &text, nullptr);
-                const std::string asked = text ? text : "?";
+                self->question_ = text ? text : "?";
                 g_free(text);
-                if (self->Escape(question)) {
-                    self->question_ = asked;
-                }
             }
+            self->Escape(question);
             return G_SOURCE_CONTINUE;
         }
-        GtkWidget* chooser = self->Find(false);
-        if (chooser && !self->Find(true) && self->Escape(chooser)) {
-            self->cancelledChooser_ = true;
-            self->source_ = 0;
-            return G_SOURCE_REMOVE;
+        if (self->question_.empty()) {
+            return G_SOURCE_CONTINUE;  // not asked yet
+        }
+        if (GtkWidget* chooser = self->Find(false)) {
+            self->cancelledChooser_ = self->Escape(chooser) || self->cancelledChooser_;
         }
         return G_SOURCE_CONTINUE;
     }
