@@ -31,7 +31,7 @@ public:
     explicit Window(CSize size) {
         Platform::Install(std::make_unique<HeadlessPlatform>());
         DeviceList devices;
-        LoadDeviceList(DeviceListPath(GetModuleFolder()), devices);
+        LoadDeviceList(DeviceListPath(GetProgramDataFolder()), devices);
         window = std::make_unique<DeviceMainDlg>(runtime, std::move(devices));
         window->CreateMainWindow(true);
         window->MoveWindow(0, 0, size.cx, size.cy);

@@ -98,7 +98,7 @@ bool Number(const std::string& text, int& value) {
 std::vector<ButtonDefault> CliButtonDefaults(CliSession& s, std::vector<std::wstring>* names) {
     DeviceDescription description;
     LoadDeviceDescription(
-        DeviceDescriptionPath(GetModuleFolder(), s.Devices().ModelName(s.DeviceType())),
+        DeviceDescriptionPath(GetProgramDataFolder(), s.Devices().ModelName(s.DeviceType())),
         description);
     std::vector<ButtonDefault> defaults;
     for (const DeviceButton& b : description.buttons) {

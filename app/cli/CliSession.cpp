@@ -88,7 +88,7 @@ int CliSession::OpenStore() {
     }
     SettleLanguage();
     CreateDataFolders();
-    LoadDeviceList(DeviceListPath(GetModuleFolder()), devices_);
+    LoadDeviceList(DeviceListPath(GetProgramDataFolder()), devices_);
     if (options_.model != 0) {
         if (devices_.ModelName(options_.model).empty()) {
             out_.Error("no model " + std::to_string(options_.model) + "; the models are " +
