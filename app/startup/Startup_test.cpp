@@ -114,6 +114,20 @@ TEST(Paths, FoldersEndInASlashAndFollowXdg) {
     EXPECT_TRUE(std::filesystem::exists(Quorl::WideToUtf8(module) + "startup_tests"));
 }
 
+TEST(Paths, DataFolderIsTheChosenOneElseTheProgramFolderInTheBuildTree) {
+    {
+        ScopedEnv chosen("TALVANE_DATA_DIR", "/somewhere/data");
+        EXPECT_EQ(GetProgramDataFolder(), L"/somewhere/data/");
+    }
+    {
+        ScopedEnv chosen("TALVANE_DATA_DIR", "/somewhere/data/");
+        EXPECT_EQ(GetProgramDataFolder(), L"/somewhere/data/");
+    }
+    // The test runs from the build's program folder, which holds config.xml.
+    ScopedEnv empty("TALVANE_DATA_DIR", "");
+    EXPECT_EQ(GetProgramDataFolder(), GetModuleFolder());
+}
+
 TEST(Paths, CreateFolderPathCompletesPartlyExistingFolders) {
     TempFolder folder;
     std::filesystem::create_directories(folder / "a/b");
