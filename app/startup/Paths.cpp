@@ -36,15 +36,20 @@ std::wstring GetModuleFolder() {
     return Quorl::Utf8ToWide(path);
 }
 
-std::wstring GetProgramDataFolder() {
-    if (const char* chosen = std::getenv("TALVANE_DATA_DIR"); chosen != nullptr && *chosen != 0) {
+std::wstring ChooseProgramDataFolder(const char* chosen, const std::wstring& programFolder,
+                                     const std::string& installedFolder) {
+    if (chosen != nullptr && *chosen != 0) {
         return WithSlash(chosen);
     }
-    const std::wstring module = GetModuleFolder();
-    if (IsFile(Quorl::WideToUtf8(module) + "config.xml")) {
-        return module;
+    if (IsFile(Quorl::WideToUtf8(programFolder) + "config.xml")) {
+        return programFolder;
     }
-    return WithSlash(TALVANE_INSTALLED_DATA_DIR);
+    return WithSlash(installedFolder);
+}
+
+std::wstring GetProgramDataFolder() {
+    return ChooseProgramDataFolder(std::getenv("TALVANE_DATA_DIR"), GetModuleFolder(),
+                                   TALVANE_INSTALLED_DATA_DIR);
 }
 
 std::wstring GetDataFolder() {

@@ -11,6 +11,11 @@ std::wstring GetModuleFolder();
 // installed data folder (<prefix>/share/talvane/).
 std::wstring GetProgramDataFolder();
 
+// GetProgramDataFolder's choice from its parts: `chosen` ($TALVANE_DATA_DIR, may be null),
+// the program's folder and the installed data folder.
+std::wstring ChooseProgramDataFolder(const char* chosen, const std::wstring& programFolder,
+                                     const std::string& installedFolder);
+
 // The per-user data folder "$XDG_DATA_HOME/Talvane/", with a trailing '/'. It holds db/ and
 // macro_flash.dat. Empty prefix when no home folder is known.
 std::wstring GetDataFolder();
