@@ -63,7 +63,7 @@ int RunConsole(DeviceRuntime::Options device) {
     // The last chosen model when config.xml still lists it, else its first model. Without a
     // list no model matches and the database is "_data.db".
     DeviceList devices;
-    LoadDeviceList(DeviceListPath(GetModuleFolder()), devices);
+    LoadDeviceList(DeviceListPath(GetProgramDataFolder()), devices);
     const int deviceType = devices.SelectDeviceType(ReadDeviceType());
     if (deviceType != 0) {
         WriteDeviceType(deviceType);
@@ -129,10 +129,12 @@ int RunWindow(DeviceRuntime::Options device, bool hidden) {
     }
     Quorl::Manager::InitGdiplus();
     Quorl::Manager::SetFontName(L"Arial");
+    // The skins lie with the other data, which an installed program keeps apart from itself.
+    Quorl::Manager::SetProgramFolder(GetProgramDataFolder());
     talvane_resources_register_resource();
     Quorl::Manager::SetInstance(talvane_resources_get_resource());
     DeviceList devices;
-    LoadDeviceList(DeviceListPath(GetModuleFolder()), devices);
+    LoadDeviceList(DeviceListPath(GetProgramDataFolder()), devices);
     device.deviceType = devices.SelectDeviceType(ReadDeviceType());
     DeviceRuntime runtime;
     std::string problem;

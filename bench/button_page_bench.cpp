@@ -76,7 +76,7 @@ public:
             return;
         }
         DeviceList devices;
-        LoadDeviceList(DeviceListPath(GetModuleFolder()), devices);
+        LoadDeviceList(DeviceListPath(GetProgramDataFolder()), devices);
         window = std::make_unique<DeviceMainDlg>(runtime, std::move(devices));
         window->CreateMainWindow(true);
         if (!runtime.IsConnectedUp() || !WaitFor([&] { return runtime.Session().Synced(); })) {

@@ -13,9 +13,9 @@
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/startup/Paths.h"
+#include "bench/BenchHome.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/core/Utf8.h"
-#include "bench/BenchHome.h"
 #include "quorl/platform/HeadlessPlatform.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
@@ -31,7 +31,7 @@ public:
     explicit Window(CSize size) {
         Platform::Install(std::make_unique<HeadlessPlatform>());
         DeviceList devices;
-        LoadDeviceList(DeviceListPath(GetModuleFolder()), devices);
+        LoadDeviceList(DeviceListPath(GetProgramDataFolder()), devices);
         window = std::make_unique<DeviceMainDlg>(runtime, std::move(devices));
         window->CreateMainWindow(true);
         window->MoveWindow(0, 0, size.cx, size.cy);

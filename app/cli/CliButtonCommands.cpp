@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "app/buttonfunctions/ButtonFunctionTables.h"
+#include "app/buttonfunctions/KeyCodes.h"
 #include "app/cli/CliButtons.h"
 #include "app/cli/CliCommands.h"
 #include "app/cli/CliSession.h"
 #include "app/devicedesc/DeviceDescription.h"
 #include "app/lang/LangText.h"
 #include "app/lang/MacroNames.h"
-#include "app/buttonfunctions/ButtonFunctionTables.h"
 #include "app/operations/ButtonSettings.h"
-#include "app/buttonfunctions/KeyCodes.h"
 #include "app/operations/PerformanceSettings.h"
 #include "app/startup/Paths.h"
 #include "app/store/DeviceDataDB.h"
@@ -98,7 +98,7 @@ bool Number(const std::string& text, int& value) {
 std::vector<ButtonDefault> CliButtonDefaults(CliSession& s, std::vector<std::wstring>* names) {
     DeviceDescription description;
     LoadDeviceDescription(
-        DeviceDescriptionPath(GetModuleFolder(), s.Devices().ModelName(s.DeviceType())),
+        DeviceDescriptionPath(GetProgramDataFolder(), s.Devices().ModelName(s.DeviceType())),
         description);
     std::vector<ButtonDefault> defaults;
     for (const DeviceButton& b : description.buttons) {

@@ -88,7 +88,8 @@ int CliSession::OpenStore() {
     }
     SettleLanguage();
     CreateDataFolders();
-    LoadDeviceList(DeviceListPath(GetModuleFolder()), devices_);
+    const std::wstring listPath = DeviceListPath(GetProgramDataFolder());
+    LoadDeviceList(listPath, devices_);
     if (options_.model != 0) {
         if (devices_.ModelName(options_.model).empty()) {
             out_.Error("no model " + std::to_string(options_.model) + "; the models are " +
@@ -103,7 +104,8 @@ int CliSession::OpenStore() {
         }
     }
     if (deviceType_ == 0) {
-        out_.Error("config.xml lists no model");
+        // Named with its folder: a missing or unreadable data folder is the usual cause.
+        out_.Error(Quorl::WideToUtf8(listPath) + " lists no model");
         return kExitFailed;
     }
     if (!OpenModelDatabase(devices_.ModelName(deviceType_))) {

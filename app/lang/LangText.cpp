@@ -30,7 +30,7 @@ LanguageTexts& Texts() {
 }
 
 std::wstring FolderLocked(const LanguageTexts& texts) {
-    return texts.folder.empty() ? GetModuleFolder() + L"language/" : texts.folder;
+    return texts.folder.empty() ? GetProgramDataFolder() + L"language/" : texts.folder;
 }
 
 std::shared_ptr<const IniDocument> LanguageFile(int languageId) {

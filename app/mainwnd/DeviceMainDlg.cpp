@@ -19,8 +19,8 @@
 #include "app/lang/TextIds.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/ProfileFileDialogs.h"
-#include "app/mainwnd/TrayStatus.h"
 #include "app/mainwnd/StoreProblemText.h"
+#include "app/mainwnd/TrayStatus.h"
 #include "app/mainwnd/pages/ButtonPage.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/LightingPage.h"
@@ -323,7 +323,7 @@ void DeviceMainDlg::ShowTrayState() {
     }
     const TrayDescription d = DescribeTray(MouseState(), Text);
     TrayLook look;
-    look.iconPath = WideToUtf8(GetModuleFolder()) + "skins/theme1/tray/" + d.picture + ".png";
+    look.iconPath = WideToUtf8(GetProgramDataFolder()) + "skins/theme1/tray/" + d.picture + ".png";
     look.tip = WideToUtf8(d.tip);
     look.openText = WideToUtf8(Text(TextId::kTrayOpen));
     look.statusText = WideToUtf8(d.statusLine);
@@ -609,7 +609,7 @@ void DeviceMainDlg::ShowMessageLine() {
     std::wstring problem;
     if (noModels_) {
         problem =
-            TextWithPath(StoreTexts::kNoModels, WideToUtf8(DeviceListPath(GetModuleFolder())));
+            TextWithPath(StoreTexts::kNoModels, WideToUtf8(DeviceListPath(GetProgramDataFolder())));
     }
     const std::wstring store = StoreProblemText(DeviceDataDB::Instance());
     if (!store.empty()) {
@@ -650,7 +650,7 @@ void DeviceMainDlg::LoadDeviceDescription() {
     lightingPage_->Fill();
     macroPage_->Fill();  // another model's store
     const DescriptionReadResult read =
-        ::LoadDeviceDescription(DeviceDescriptionPath(GetModuleFolder(), model), description_);
+        ::LoadDeviceDescription(DeviceDescriptionPath(GetProgramDataFolder(), model), description_);
     buttonPage_->SetButtons(description_.buttons);
     if (!read.loaded) {
         return;  // the previous model's pictures stay

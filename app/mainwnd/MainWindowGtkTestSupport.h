@@ -81,7 +81,7 @@ protected:
         std::string problem;
         ASSERT_TRUE(runtime->OpenBackend({"", home / "mouse", 101}, problem)) << problem;
         DeviceList devices;
-        ASSERT_TRUE(LoadDeviceList(DeviceListPath(GetModuleFolder()), devices));
+        ASSERT_TRUE(LoadDeviceList(DeviceListPath(GetProgramDataFolder()), devices));
         window = std::make_unique<DeviceMainDlg>(*runtime, std::move(devices));
         ASSERT_TRUE(window->CreateMainWindow(true));
         ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }, 15000));

@@ -290,7 +290,7 @@ TEST_F(StoreFailureTest, AListOfModelsThatIsJunkIsNamedWithItsPath) {
         window->ApplyLanguageTexts();
         const std::wstring shown = Shown();
         EXPECT_TRUE(Holds(shown, Text(kNoModels)) &&
-                    Holds(shown, DeviceListPath(GetModuleFolder())))
+                    Holds(shown, DeviceListPath(GetProgramDataFolder())))
             << Quorl::WideToUtf8(shown);
     }
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "app/platform/XdgPaths.h"
 #include "quorl/core/Utf8.h"
@@ -14,6 +15,18 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::wstring WithSlash(std::string folder) {
+    if (folder.back() != '/') {
+        folder += '/';
+    }
+    return Quorl::Utf8ToWide(folder);
+}
+
 }  // namespace
 
 std::wstring GetModuleFolder() {
@@ -21,6 +34,22 @@ std::wstring GetModuleFolder() {
     const size_t slash = path.rfind('/');
     path = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
     return Quorl::Utf8ToWide(path);
+}
+
+std::wstring ChooseProgramDataFolder(const char* chosen, const std::wstring& programFolder,
+                                     const std::string& installedFolder) {
+    if (chosen != nullptr && *chosen != 0) {
+        return WithSlash(chosen);
+    }
+    if (IsFile(Quorl::WideToUtf8(programFolder) + "config.xml")) {
+        return programFolder;
+    }
+    return WithSlash(installedFolder);
+}
+
+std::wstring GetProgramDataFolder() {
+    return ChooseProgramDataFolder(std::getenv("TALVANE_DATA_DIR"), GetModuleFolder(),
+                                   TALVANE_INSTALLED_DATA_DIR);
 }
 
 std::wstring GetDataFolder() {

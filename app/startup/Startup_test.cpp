@@ -114,6 +114,34 @@ TEST(Paths, FoldersEndInASlashAndFollowXdg) {
     EXPECT_TRUE(std::filesystem::exists(Quorl::WideToUtf8(module) + "startup_tests"));
 }
 
+TEST(Paths, DataFolderIsTheChosenOneElseBesideTheProgramElseTheInstalledOne) {
+    TempFolder folder;
+    const std::wstring buildTree = Quorl::Utf8ToWide(folder / "program/");
+    const std::wstring installed = Quorl::Utf8ToWide(folder / "lib/talvane/");
+    std::filesystem::create_directories(folder / "program");
+    std::filesystem::create_directories(folder / "lib/talvane");
+    WriteFileText(folder / "program/config.xml", "<config/>");
+    struct Case {
+        const char* chosen;
+        std::wstring program;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"/somewhere/data", installed, L"/somewhere/data/"},
+        {"/somewhere/data/", buildTree, L"/somewhere/data/"},
+        {nullptr, buildTree, buildTree},
+        {"", buildTree, buildTree},
+        {nullptr, installed, L"/usr/share/talvane/"},
+        {"", installed, L"/usr/share/talvane/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChooseProgramDataFolder(c.chosen, c.program, "/usr/share/talvane"), c.expected)
+            << (c.chosen ? c.chosen : "(unset)") << " " << Quorl::WideToUtf8(c.program);
+    }
+    ScopedEnv chosen("TALVANE_DATA_DIR", folder / "data");
+    EXPECT_EQ(GetProgramDataFolder(), Quorl::Utf8ToWide(folder / "data/"));
+}
+
 TEST(Paths, CreateFolderPathCompletesPartlyExistingFolders) {
     TempFolder folder;
     std::filesystem::create_directories(folder / "a/b");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The built package's contents, unpacked into a temporary root as dpkg would lay them: the
-# program folder under /usr/lib/talvane with its three links in /usr/bin, the desktop entry,
+# programs under /usr/lib/talvane with their three links in /usr/bin, their data (skins,
+# language files, config.xml, device descriptions) under /usr/share/talvane, the desktop entry,
 # the metainfo, the icon at every size, the udev rule, the manual pages and the completion;
 # its dependencies come from the shared libraries; and the installed programs run from there.
 #   installed_package.sh PACKAGE_DIR SOURCE_DIR
@@ -40,9 +41,13 @@ for program in talvane talvane-cli talvane-virtual-mouse; do
         fail "the manual page of $program is not the written one"
 done
 [ -f "$root/usr/lib/talvane/libquorl.so.1" ] || fail "libquorl.so.1 missing"
-for file in config.xml skins/theme1/Pellmire.ico language/1033.lan; do
-    [ -f "$root/usr/lib/talvane/$file" ] || fail "program folder lacks $file"
+# The program folder holds programs and the toolkit only; the data lies under /usr/share.
+for file in config.xml skins/theme1/Pellmire.ico language/1033.lan language/1049.lan \
+    device/Veyra.xml device/VeyraLite.xml; do
+    [ -f "$root/usr/share/talvane/$file" ] || fail "/usr/share/talvane lacks $file"
 done
+beside=$(cd "$root/usr/lib/talvane" && find . ! -type d ! -name 'talvane*' ! -name 'libquorl.so*')
+[ -z "$beside" ] || fail "/usr/lib/talvane holds data: $beside"
 cmp -s "$root/usr/share/applications/talvane.desktop" "$source_dir/packaging/talvane.desktop" ||
     fail "desktop entry missing or not the tree's"
 metainfo=$root/usr/share/metainfo/io.talvane.Talvane.metainfo.xml
@@ -81,7 +86,17 @@ home=$work/home
 mkdir -p "$home/runtime"
 chmod 700 "$home/runtime"
 export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/runtime
-unset TALVANE_VIRTUAL_HID_DIR
+unset TALVANE_VIRTUAL_HID_DIR TALVANE_DATA_DIR
+# With nothing beside it, the program looks for its data in the installed /usr/share/talvane,
+# which this machine lacks unless the package is installed.
+if [ ! -e /usr/share/talvane/config.xml ]; then
+    out=$("$root/usr/bin/talvane-cli" --virtual-mouse info 2>&1) &&
+        fail "talvane-cli info ran without its data: $out"
+    grep -q '/usr/share/talvane/config.xml lists no model' <<<"$out" ||
+        fail "talvane-cli did not look in /usr/share/talvane: $out"
+fi
+# The unpacked data stands in for the installed one.
+export TALVANE_DATA_DIR=$root/usr/share/talvane
 out=$("$root/usr/bin/talvane" --version) || fail "talvane --version exited $?"
 [ "$out" = "talvane $project" ] || fail "talvane --version said: $out"
 out=$("$root/usr/bin/talvane-cli" --virtual-mouse info 2>&1) || fail "talvane-cli info exited $?: $out"
