@@ -182,9 +182,10 @@ TEST(DPISliderOnTheScreen, DraggingTheThumbReportsTheValuesAlsoOutsideTheControl
         // makes it: the next move waits for that value.
         const std::string moved =
             "notify " + std::to_string(kSliderId) + " 8 " + std::to_string(ProgressAt(x)) + " ";
-        EXPECT_TRUE(gallery.WaitFor(
-            [&](const std::string& line) { return line.rfind(moved, 0) == 0; }))
-            << x << "," << y;
+        EXPECT_TRUE(gallery.WaitFor([&](const std::string& line) {
+            return line.rfind(moved, 0) == 0;
+        })) << x
+            << "," << y;
     }
     button(false);
     ASSERT_TRUE(gallery.WaitFor(released));

@@ -61,6 +61,9 @@ private:
         if (!dialog) {
             return G_SOURCE_CONTINUE;
         }
+        if (self->typedAt_ > 0) {
+            return self->AgainIfUnheard(dialog);
+        }
         if (!self->sawDialog_) {
             self->sawDialog_ = true;
             self->title_ = gtk_window_get_title(GTK_WINDOW(dialog));
@@ -103,8 +106,39 @@ private:
                                  : XStringToKeysym(name));
         }
         self->Key(self->last_);
-        self->source_ = 0;
-        return G_SOURCE_REMOVE;
+        self->typedAt_ = self->steps_;
+        self->typedInto_ = dialog;
+        return G_SOURCE_CONTINUE;
+    }
+
+    // The chooser's name completion can take the first Return for itself: a person who sees
+    // the dialog still open, its question not asked, presses the key again.
+    gboolean AgainIfUnheard(GtkWidget* dialog) {
+        if (FindQuestion() != nullptr) {
+            asked_ = true;
+        }
+        if (dialog != typedInto_ || asked_ || last_ != XK_Return || ++steps_ - typedAt_ < 10 ||
+            retries_ >= 3) {
+            return G_SOURCE_CONTINUE;
+        }
+        if (gtk_window_has_toplevel_focus(GTK_WINDOW(dialog))) {
+            Key(last_);
+            typedAt_ = steps_;
+            ++retries_;
+        }
+        return G_SOURCE_CONTINUE;
+    }
+    static GtkWidget* FindQuestion() {
+        GList* windows = gtk_window_list_toplevels();
+        GtkWidget* found = nullptr;
+        for (GList* item = windows; item; item = item->next) {
+            auto* widget = GTK_WIDGET(item->data);
+            if (GTK_IS_MESSAGE_DIALOG(widget) && gtk_widget_get_mapped(widget)) {
+                found = widget;
+            }
+        }
+        g_list_free(windows);
+        return found;
     }
 
     _XDisplay* display_;
@@ -113,6 +147,11 @@ private:
     guint source_ = 0;
     bool sawDialog_ = false;
     int waited_ = 0;
+    int steps_ = 1;    // steps counted once the name is typed
+    int typedAt_ = 0;  // the step the key was last pressed at; 0 before the typing
+    GtkWidget* typedInto_ = nullptr;
+    int retries_ = 0;
+    bool asked_ = false;  // the chooser asked a question: the key was heard
     std::string title_, filter_;
 };
 
