@@ -12,14 +12,6 @@
 #include "quorl/render/WindowResources.h"
 
 namespace Quorl {
-namespace {
-
-// White text on almost black, as the rows' own text would be unreadable on the native edit.
-constexpr DWORD kEditText = 0xFFFFFF;
-constexpr DWORD kEditBack = 0x050505;
-
-}  // namespace
-
 TextListBox::TextListBox(MObject* parent, UINT id, CRect rect, BOOL visible)
     : MPanel(parent, id, rect, visible), m_selectColor(Manager::GetSelectColor()) {
     m_textColor = Color(255, 184, 211, 239);
@@ -432,7 +424,7 @@ BOOL TextListBox::ShowEdit(int row) {
         m_editorOwner = std::make_unique<CEditWindow>(static_cast<CEditWindowClient*>(this),
                                                       nullptr, &m_editor);
         m_editor = m_editorOwner.get();
-        m_editor->SetColours(kEditText, kEditBack);
+        m_editor->SetColours(kListEditText, kListEditBack);
         m_editor->SetAlignment(EditAlign::Center);
     }
     m_editor->SetEditFont(m_fontName, m_fontSize, (m_fontStyle & FontStyleBold) != 0,
