@@ -31,7 +31,7 @@ int IconFrame(int type) {
 }  // namespace
 
 CRecordList::CRecordList(MObject* parent, UINT id, CRect rect, BOOL visible)
-    : MPanel(parent, id, rect, visible) {
+    : EditingPanel(parent, id, rect, visible) {
     m_stateCount = kIconFrames;
     m_fontSize = 12;
     UpdateRange();
@@ -466,28 +466,6 @@ BOOL CRecordList::OnControlLButtonDblClk(UINT, CPoint pt) {
     return 1;
 }
 
-BOOL CRecordList::SetControlFocus(BOOL focus) {
-    MPanel::SetControlFocus(focus);
-    if (!focus) {
-        HideEdit(TRUE);
-    }
-    return 1;
-}
-
-void CRecordList::SetControlVisible(BOOL visible) {
-    if (!visible) {
-        HideEdit(TRUE);
-    }
-    MPanel::SetControlVisible(visible);
-}
-
-void CRecordList::SetControlEnabled(BOOL enabled) {
-    if (!enabled) {
-        HideEdit(TRUE);
-    }
-    MPanel::SetControlEnabled(enabled);
-}
-
 CRect CRecordList::EditRectFor(int index) const {
     if (index < 0 || index >= GetItemCount()) {
         return CRect();
@@ -511,15 +489,7 @@ BOOL CRecordList::ShowEdit() {
     if (rect.IsRectEmpty()) {
         return 0;
     }
-    if (!m_editorOwner) {
-        m_editorOwner = std::make_unique<CEditWindow>(static_cast<CEditWindowClient*>(this),
-                                                      nullptr, &m_editor);
-        m_editor = m_editorOwner.get();
-        m_editor->SetColours(kListEditText, kListEditBack);
-    }
-    m_editor->SetEditFont(m_fontName, m_fontSize, (m_fontStyle & FontStyleBold) != 0,
-                          (m_fontStyle & FontStyleItalic) != 0);
-    if (!m_editor->Create(m_manager->GetPaintWnd(), rect)) {
+    if (!PlaceEditor(rect, EditAlign::Left)) {
         return 0;
     }
     m_editing = m_selected;

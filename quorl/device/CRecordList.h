@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "quorl/controls/container/MPanel.h"
 #include "quorl/controls/list/CEditWindow.h"
+#include "quorl/controls/list/EditingPanel.h"
 
 namespace Quorl {
 
@@ -34,7 +34,7 @@ struct RecordItem {
 // row's text and notifies 30; the owner fills it with SetEditText. Ending the edit (Enter, the
 // focus lost, a press on another row) notifies 29 with the row as lParam while GetEditText
 // still gives the text; Escape ends it without 29.
-class CRecordList : public MPanel, protected CEditWindowClient {
+class CRecordList : public EditingPanel {
 public:
     CRecordList(MObject* parent, UINT id, CRect rect, BOOL visible);
     ~CRecordList() override;
@@ -49,9 +49,6 @@ public:
     BOOL OnControlRButtonUp(UINT flags, CPoint pt) override;
     BOOL OnControlScroll(int bar, UINT direction, CPoint pt) override;
     BOOL OnControlLButtonDblClk(UINT flags, CPoint pt) override;
-    BOOL SetControlFocus(BOOL focus) override;
-    void SetControlVisible(BOOL visible) override;
-    void SetControlEnabled(BOOL enabled) override;
 
     int AddString(const CString& text, int type, int value, int stamp);
     // index −1 (or an empty list) appends, 0 … count inserts before index; else −1.
@@ -106,6 +103,7 @@ public:
 
 protected:
     void OnEditWindowEnd(CEditWindow& editor, EditEnd how) override;
+    void EndEditOnLeaving() override { HideEdit(TRUE); }
 
 private:
     int RowHeight() const { return static_cast<int>(m_itemHeight * m_scale); }
@@ -132,8 +130,6 @@ private:
     BOOL m_showEdit = 0;
     BOOL m_editFocus = 0;
     int m_editing = -1;
-    CEditWindow* m_editor = nullptr;
-    std::unique_ptr<CEditWindow> m_editorOwner;
 };
 
 }  // namespace Quorl
