@@ -521,6 +521,10 @@ void CRecordList::HideEdit(BOOL force) {
 void CRecordList::SetEditText(const CString& text) {
     if (m_editor && m_editor->IsOpen()) {
         m_editor->SetText(text);
+        // What is typed next goes after the filled text.
+        if (NativeEdit* edit = m_editor->GetNativeEdit()) {
+            edit->SetSelection(static_cast<int>(text.GetLength()), -1);
+        }
     }
 }
 

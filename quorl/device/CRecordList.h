@@ -93,6 +93,7 @@ public:
     BOOL ShowEdit();
     // Ends an edit when the selection moved off its row, or always with force.
     void HideEdit(BOOL force);
+    // The caret goes after the text.
     void SetEditText(const CString& text);
     // The editor's text while it is open, else empty.
     CString GetEditText() const;

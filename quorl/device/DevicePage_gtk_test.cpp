@@ -305,8 +305,7 @@ TEST(CRecordListOnTheScreen, ADoubleClickEditsTheStepInPlace) {
     }
     XFlush(display);
     ASSERT_TRUE(gallery.WaitFor(line("notify 860 30 0 0")));
-    // The page put "Ctrl" in the editor; typing goes after it.
-    key("End");
+    // The page put "Ctrl" in the editor; typing goes after it, not over it.
     key("a");
     key("Return");
     ASSERT_TRUE(gallery.WaitFor(line("notify 860 29 0 3")));
