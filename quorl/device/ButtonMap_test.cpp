@@ -158,12 +158,15 @@ TEST_F(MouseKeyCtrlTest, RowsAre27HighEvery32Pixels) {
     EXPECT_EQ(list->GetItemRowRect(1), CRect(0, 45, 220, 85));
 }
 
-TEST_F(MouseKeyCtrlTest, ALongNameEndsBeforeTheDescription) {
-    list->AddItem(L"WWWWWWWWWWWWWWWWWWWWWWWW", L"WWWWWWWW", 0);
-    Paint();
-    auto inked = [&](int from, int to) {
+// At every scale the name's column runs from 10·s to 100·s and the description starts at
+// 90·s: a long name is cut at 100·s, and a description is inked before the name column ends.
+TEST_F(MouseKeyCtrlTest, NameAndDescriptionColumnsFollowTheScale) {
+    list->AddItem(L"WWWWWWWWWWWWWWWWWWWWWWWW", L"", 0);
+    list->AddItem(L"", L"WWWWWWWW", 1);
+    auto inked = [&](int row, int from, int to) {
+        const CRect r = list->GetItemRowRect(row);
         for (int x = from; x < to; ++x) {
-            for (int y = 2; y < 25; ++y) {
+            for (int y = r.top + 2; y < r.bottom - 2; ++y) {
                 if (PixelAt(10 + x, y) != 0xFF212D3Bu) {
                     return true;
                 }
@@ -171,9 +174,18 @@ TEST_F(MouseKeyCtrlTest, ALongNameEndsBeforeTheDescription) {
         }
         return false;
     };
-    EXPECT_TRUE(inked(10, MouseKeyCtrl::kNameRight));
-    EXPECT_FALSE(inked(MouseKeyCtrl::kNameRight, MouseKeyCtrl::kDescriptionLeft));
-    EXPECT_TRUE(inked(MouseKeyCtrl::kDescriptionLeft, 220));
+    for (float s : {1.0f, 1.25f, 1.5f, 2.0f}) {
+        SCOPED_TRACE(s);
+        list->SetScaleValue(s);
+        Paint();
+        const int nameLeft = static_cast<int>(10 * s), nameRight = static_cast<int>(100 * s);
+        const int descriptionLeft = static_cast<int>(90 * s);
+        EXPECT_FALSE(inked(0, 0, nameLeft));
+        EXPECT_TRUE(inked(0, nameLeft, nameRight));
+        EXPECT_FALSE(inked(0, nameRight, 220)) << "the name runs past its column";
+        EXPECT_FALSE(inked(1, 0, descriptionLeft));
+        EXPECT_TRUE(inked(1, descriptionLeft, nameRight)) << "the description starts late";
+    }
 }
 
 TEST_F(MouseKeyCtrlTest, SetItemKeyDescChangesTheFirstMatchOnly) {

@@ -4,6 +4,7 @@
 
 #include "quorl/controls/container/CScrollHorizontal.h"
 #include "quorl/controls/container/CScrollVertical.h"
+#include "quorl/core/ControlNotify.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr ARGB kText = 0xFFB8D3EF;
 constexpr int kIconFrames = 6;
 constexpr int kWheelStep = 10;
+// How far the editor stands in from the row's sides.
+constexpr int kEditInset = 6;
 
 int IconFrame(int type) {
     if (type == RecordItem::kDelay) {
@@ -28,10 +31,15 @@ int IconFrame(int type) {
 }  // namespace
 
 CRecordList::CRecordList(MObject* parent, UINT id, CRect rect, BOOL visible)
-    : MPanel(parent, id, rect, visible) {
+    : EditingPanel(parent, id, rect, visible) {
     m_stateCount = kIconFrames;
     m_fontSize = 12;
     UpdateRange();
+}
+
+CRecordList::~CRecordList() {
+    m_editing = -1;
+    m_editorOwner.reset();
 }
 
 void CRecordList::SetControlRect(CRect rect) {
@@ -63,6 +71,8 @@ BOOL CRecordList::OnControlScroll(int, UINT direction, CPoint) {
     if (!m_vbar || m_virtualHeight <= m_rect.Height()) {
         return 0;
     }
+    // The rows move away under the editor.
+    HideEdit(TRUE);
     if (m_vbar->ScrollRow(direction == 1 ? kWheelStep : -kWheelStep)) {
         UpdateControl(TRUE);
     }
@@ -349,6 +359,7 @@ BOOL CRecordList::OnControlLButtonDown(UINT, CPoint pt) {
             m_stampSelect = m_items[static_cast<size_t>(m_selected)].stamp;
         }
     }
+    HideEdit(FALSE);
     SendMessageW(1, static_cast<UINT>(m_selected), 0);
     if (m_selected != before || m_stampSelect != beforeStamp) {
         UpdateControl(TRUE);
@@ -410,6 +421,10 @@ void CRecordList::DrawControl(Canvas& target, CRect) {
             const CRect r(0, top, right, top + rh);
             item.rect = r;
             item.rect.OffsetRect(m_rect.left, m_rect.top);
+            if (k == m_editing) {
+                c.FillRect(r, select);  // the editor's place
+                continue;
+            }
             const bool shared = m_stampSelect != 0 && item.stamp == m_stampSelect;
             if (k == m_selected || k == m_hovered || shared) {
                 c.FillRect(r, select);
@@ -438,6 +453,97 @@ void CRecordList::DrawControl(Canvas& target, CRect) {
         }
     }
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
+}
+
+// ---- editing a step in place ----
+
+BOOL CRecordList::OnControlLButtonDblClk(UINT, CPoint pt) {
+    if (!m_enabled || !m_rect.PtInRect(pt) || m_hovered < 0) {
+        return 0;
+    }
+    SetCurSel(m_hovered);
+    ShowEdit();
+    return 1;
+}
+
+CRect CRecordList::EditRectFor(int index) const {
+    if (index < 0 || index >= GetItemCount()) {
+        return CRect();
+    }
+    const int rh = std::max(RowHeight(), 1);
+    const int right = m_rect.right - (m_vbar && m_vbar->IsShown() ? m_barThickness : 0);
+    const int height = std::min(std::max(m_fontSize, 1) + 6, rh);
+    const int top = m_rect.top + index * rh - OffsetY() + (rh - height) / 2;
+    CRect r(m_rect.left + kEditInset, top, right - kEditInset, top + height);
+    CRect visible;
+    visible.IntersectRect(r, m_rect);
+    return visible;
+}
+
+BOOL CRecordList::ShowEdit() {
+    if (!m_showEdit || !m_enabled || !Valid(m_selected) || !m_manager ||
+        !m_manager->GetPaintWnd()) {
+        return 0;
+    }
+    const CRect rect = EditRectFor(m_selected);
+    if (rect.IsRectEmpty()) {
+        return 0;
+    }
+    if (!PlaceEditor(rect, EditAlign::Left)) {
+        return 0;
+    }
+    m_editing = m_selected;
+    m_editFocus = 1;
+    m_editor->Open(rect, CString());
+    UpdateControl(TRUE);
+    SendMessageW(NOTIFY_EDITBEGIN, 0, 0);
+    return 1;
+}
+
+void CRecordList::HideEdit(BOOL force) {
+    if (!m_showEdit || m_editing < 0 || (m_editing == m_selected && !force)) {
+        return;
+    }
+    const int index = m_editing;
+    // Cleared first: hiding the editor takes its focus, which ends the edit again.
+    m_editing = -1;
+    m_editFocus = 0;
+    if (m_editor) {
+        // While the owner reads the text, the editor is still open.
+        SendMessageW(NOTIFY_EDITEND, 0, index);
+        if (m_editor) {
+            m_editor->Hide();
+        }
+    }
+    UpdateControl(TRUE);
+}
+
+void CRecordList::SetEditText(const CString& text) {
+    if (m_editor && m_editor->IsOpen()) {
+        m_editor->SetText(text);
+        // What is typed next goes after the filled text.
+        if (NativeEdit* edit = m_editor->GetNativeEdit()) {
+            edit->SetSelection(static_cast<int>(text.GetLength()), -1);
+        }
+    }
+}
+
+CString CRecordList::GetEditText() const {
+    return m_editor && m_editor->IsOpen() ? m_editor->GetText() : CString();
+}
+
+void CRecordList::OnEditWindowEnd(CEditWindow&, EditEnd how) {
+    if (how != EditEnd::Escape) {
+        HideEdit(TRUE);
+        return;
+    }
+    // Escape: nothing is taken from the editor.
+    if (m_editing >= 0) {
+        m_editing = -1;
+        m_editFocus = 0;
+        m_editor->Hide();
+        UpdateControl(TRUE);
+    }
 }
 
 }  // namespace Quorl

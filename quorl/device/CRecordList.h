@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
-#include "quorl/controls/container/MPanel.h"
+#include "quorl/controls/list/CEditWindow.h"
+#include "quorl/controls/list/EditingPanel.h"
 
 namespace Quorl {
+
+class MImageList;
 
 // One step of a macro. A down step and its up step share a time stamp.
 struct RecordItem {
@@ -26,9 +30,14 @@ struct RecordItem {
 // the text and a "more" button. The rows sharing the selected item's time stamp are filled.
 // Notifications: 1 with the selection on a press, 9 on a release over the "more" button and 2
 // elsewhere on a row, 5 with the row on a right release over a row.
-class CRecordList : public MPanel {
+// With editing enabled, a double click (or ShowEdit) opens an empty editor over the selected
+// row's text and notifies 30; the owner fills it with SetEditText. Ending the edit (Enter, the
+// focus lost, a press on another row) notifies 29 with the row as lParam while GetEditText
+// still gives the text; Escape ends it without 29.
+class CRecordList : public EditingPanel {
 public:
     CRecordList(MObject* parent, UINT id, CRect rect, BOOL visible);
+    ~CRecordList() override;
 
     const wchar_t* GetClassNameW() override { return L"CRecordList"; }
     void SetControlRect(CRect rect) override;
@@ -39,6 +48,7 @@ public:
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;
     BOOL OnControlRButtonUp(UINT flags, CPoint pt) override;
     BOOL OnControlScroll(int bar, UINT direction, CPoint pt) override;
+    BOOL OnControlLButtonDblClk(UINT flags, CPoint pt) override;
 
     int AddString(const CString& text, int type, int value, int stamp);
     // index −1 (or an empty list) appends, 0 … count inserts before index; else −1.
@@ -73,6 +83,29 @@ public:
     // The row's "more" button on the host as last drawn (empty when not drawn).
     CRect GetMoreRect(int index) const;
 
+    void SetImageList(MImageList* list) { m_imageList = list; }
+    MImageList* GetImageList() const { return m_imageList; }
+
+    // ---- editing a step in place ----
+    void EnableShowEdit(BOOL enable) { m_showEdit = enable ? 1 : 0; }
+    // Opens the editor, emptied, over the selected row; 0 when editing is off, the list is
+    // disabled, nothing is selected or no editor can be made.
+    BOOL ShowEdit();
+    // Ends an edit when the selection moved off its row, or always with force.
+    void HideEdit(BOOL force);
+    // The caret goes after the text.
+    void SetEditText(const CString& text);
+    // The editor's text while it is open, else empty.
+    CString GetEditText() const;
+    int GetEditItem() const { return m_editing; }
+    CEditWindow* GetEditWindow() const { return m_editor; }
+    // Where the editor goes over a row, on the host.
+    CRect EditRectFor(int index) const;
+
+protected:
+    void OnEditWindowEnd(CEditWindow& editor, EditEnd how) override;
+    void EndEditOnLeaving() override { HideEdit(TRUE); }
+
 private:
     int RowHeight() const { return static_cast<int>(m_itemHeight * m_scale); }
     int OffsetY() const;
@@ -94,6 +127,10 @@ private:
     int m_moreWidth = 0;
     int m_moreHeight = 0;
     int m_moreFrames = 1;
+    MImageList* m_imageList = nullptr;
+    BOOL m_showEdit = 0;
+    BOOL m_editFocus = 0;
+    int m_editing = -1;
 };
 
 }  // namespace Quorl

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "quorl/controls/ControlsTestSupport.h"
+#include "quorl/platform/HeadlessEdit.h"
 #include "quorl/render/Manager.h"
 
 namespace Quorl {
@@ -171,6 +176,168 @@ TEST_F(CRecordListTest, AMacroOf200ItemsScrollsAndStaysInsideTheControl) {
     const int first = list->GetFirstVisible();
     Press(60, 25);
     EXPECT_TRUE(list->GetCurSel() == first || list->GetCurSel() == first + 1);
+}
+
+// The list's owner: it reads the editor's text when the edit ends, as the macro page does.
+class EditReader : public MObject {
+public:
+    explicit EditReader(MObject* host) : host_(host) {}
+    LONG OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) override {
+        if (code == NOTIFY_EDITEND) {
+            read.push_back(list->GetEditText());
+        }
+        return host_->OnBaseMessage(id, code, wParam, lParam);
+    }
+    LONG OnControlUpdate(CRect rect, BOOL update, MControl* control) override {
+        return host_->OnControlUpdate(rect, update, control);
+    }
+    CRecordList* list = nullptr;
+    std::vector<CString> read;
+
+private:
+    MObject* host_;
+};
+
+// Rows of 30 at (20, 20)-(380, 200), three key steps, owned by a reader.
+class CRecordListEditTest : public Testing::ControlSkinTest {
+protected:
+    void SetUp() override {
+        ControlSkinTest::SetUp();
+        WriteStrip("icon/icon_record.png", 16, 16,
+                   {kIcon, 0xFF00B000, 0xFFA00000, 0xFFB00000, 0xFF0000A0, 0xFF0000B0});
+        reader = std::make_unique<EditReader>(host.get());
+        list = static_cast<CRecordList*>(host->manager.AddControl(
+            new CRecordList(reader.get(), 50u, CRect(20, 20, 380, 200), TRUE)));
+        reader->list = list;
+        ASSERT_TRUE(list->SetImage(L"icon\\icon_record.png", 6));
+        for (const wchar_t* key : {L"A", L"B", L"C"}) {
+            list->AddString(key, Item::kKeyDown, key[0], key[0]);
+        }
+        list->UpdateControl(TRUE);
+        Paint();
+        host->notes.clear();
+    }
+    void TearDown() override {
+        host.reset();
+        reader.reset();
+        ControlSkinTest::TearDown();
+    }
+    void DoubleClick(int x, int y) {
+        Press(x, y);
+        Release(x, y);
+        host->platform->InjectButton(host->hwnd, WM_LBUTTONDBLCLK, POINT{x, y}, MK_LBUTTON);
+        host->Drain();
+        Release(x, y);
+    }
+    // Row r's middle.
+    static int RowY(int r) { return 20 + 30 * r + 15; }
+    HeadlessEdit* Editor() {
+        return list->GetEditWindow()
+                   ? dynamic_cast<HeadlessEdit*>(list->GetEditWindow()->GetNativeEdit())
+                   : nullptr;
+    }
+    // Opens row 1's editor and fills it as the page would.
+    HeadlessEdit* OpenRow1(const wchar_t* text) {
+        DoubleClick(200, RowY(1));
+        HeadlessEdit* edit = Editor();
+        if (edit) {
+            list->SetEditText(text);
+        }
+        return edit;
+    }
+    static constexpr ARGB kIcon = 0xFF00A000;
+    std::unique_ptr<EditReader> reader;
+    CRecordList* list = nullptr;
+};
+
+TEST_F(CRecordListEditTest, ADoubleClickOpensAnEmptyEditorOverTheRowAndSays30) {
+    // Editing is off until enabled: a double click only selects.
+    DoubleClick(200, RowY(1));
+    EXPECT_EQ(list->GetCurSel(), 1);
+    EXPECT_EQ(list->GetEditItem(), -1);
+    EXPECT_EQ(list->GetEditWindow(), nullptr);
+    EXPECT_TRUE(Notes(NOTIFY_EDITBEGIN).empty());
+
+    list->EnableShowEdit(TRUE);
+    DoubleClick(200, RowY(2));
+    EXPECT_EQ(list->GetCurSel(), 2);
+    EXPECT_EQ(list->GetEditItem(), 2);
+    ASSERT_EQ(Notes(NOTIFY_EDITBEGIN).size(), 1u);
+    EXPECT_EQ(Notes(NOTIFY_EDITBEGIN)[0].wParam, 0u);
+    EXPECT_EQ(Notes(NOTIFY_EDITBEGIN)[0].lParam, 0);
+    HeadlessEdit* edit = Editor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->IsVisible());
+    EXPECT_EQ(edit->GetText(), L"") << "the step's text is not what is edited";
+    // Over the row 6 in from each side, font size (12) + 6 high, centred in the row.
+    EXPECT_EQ(edit->GetRect(), CRect(26, 20 + 60 + 6, 374, 20 + 60 + 24));
+    // The row being edited shows only its fill: no type icon.
+    EXPECT_NE(PixelAt(20 + 90 + 4, 20 + 60 + 7 + 4), kIcon);
+    EXPECT_EQ(PixelAt(20 + 90 + 4, 20 + 30 + 7 + 4), kIcon);
+
+    list->SetEditText(L"Ctrl + A");
+    EXPECT_EQ(list->GetEditText(), CString(L"Ctrl + A"));
+    EXPECT_EQ(edit->GetText(), L"Ctrl + A");
+}
+
+// How an edit ends: whether 29 comes (with the row, the text still readable), and whether the
+// editor closes. A press on the row being edited keeps it open.
+TEST_F(CRecordListEditTest, EndingTheEditSays29WithTheRowWhileTheTextCanBeRead) {
+    list->EnableShowEdit(TRUE);
+    struct Case {
+        const char* how;
+        std::function<void(HeadlessEdit&)> end;
+        bool notified;
+    };
+    const Case cases[] = {
+        {"press on another row", [&](HeadlessEdit&) { Press(200, RowY(0)); }, true},
+        {"Enter", [](HeadlessEdit& e) { e.PressEnter(); }, true},
+        {"focus lost", [](HeadlessEdit& e) { e.LoseFocus(); }, true},
+        {"the list loses the focus", [&](HeadlessEdit&) { list->SetControlFocus(FALSE); }, true},
+        {"the list is hidden", [&](HeadlessEdit&) { list->SetControlVisible(FALSE); }, true},
+        {"Escape", [](HeadlessEdit& e) { e.PressEscape(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        list->SetControlVisible(TRUE);
+        host->notes.clear();
+        reader->read.clear();
+        HeadlessEdit* edit = OpenRow1(L"Shift");
+        ASSERT_NE(edit, nullptr);
+        // A press on the row being edited is no ending.
+        Press(200, RowY(1));
+        Release(200, RowY(1));
+        ASSERT_EQ(list->GetEditItem(), 1);
+        c.end(*edit);
+        EXPECT_EQ(list->GetEditItem(), -1);
+        EXPECT_FALSE(edit->IsVisible());
+        EXPECT_EQ(list->GetEditText(), CString());
+        if (c.notified) {
+            ASSERT_EQ(Notes(NOTIFY_EDITEND).size(), 1u);
+            EXPECT_EQ(Notes(NOTIFY_EDITEND)[0].lParam, 1);
+            EXPECT_EQ(reader->read, (std::vector<CString>{L"Shift"}));
+        } else {
+            EXPECT_TRUE(Notes(NOTIFY_EDITEND).empty());
+        }
+        // The steps are the page's to change.
+        CString text;
+        int type = 0, value = 0, stamp = 0;
+        ASSERT_TRUE(list->GetRecordInfo(1, text, type, value, stamp));
+        EXPECT_EQ(text, CString(L"B"));
+    }
+}
+
+TEST_F(CRecordListEditTest, NoEditorWithoutASelectionOrWhileDisabled) {
+    list->EnableShowEdit(TRUE);
+    list->SetCurSel(-1);
+    EXPECT_FALSE(list->ShowEdit());
+    list->SetCurSel(0);
+    list->SetControlEnabled(FALSE);
+    EXPECT_FALSE(list->ShowEdit());
+    list->SetControlEnabled(TRUE);
+    EXPECT_TRUE(list->ShowEdit());
+    EXPECT_EQ(list->GetEditItem(), 0);
+    EXPECT_EQ(Notes(NOTIFY_EDITBEGIN).size(), 1u);
 }
 
 }  // namespace

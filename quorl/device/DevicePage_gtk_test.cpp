@@ -2,7 +2,8 @@
 // keyboard (XTest): dragging the DPI thumb, also below the control, reports each new value on
 // the gallery's stdout and the release reports 2; a DPI level's number is typed in place in
 // the native entry. On the button map page, a click on a button's label in the map
-// (MouseCtrl) reports the press (1) and the click (2) with that button's index.
+// (MouseCtrl) reports the press (1) and the click (2) with that button's index, and a double
+// click on a macro step opens its editor (30), filled by the page, ended by Enter (29).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -287,6 +288,36 @@ TEST(MouseCtrlOnTheScreen, AClickOnAButtonsLabelSelectsItAndReportsItsIndex) {
         [](const std::string& line) { return line == "notify 801 1 4294967295 0"; }));
     EXPECT_FALSE(gallery.WaitFor(
         [](const std::string& line) { return line.rfind("notify 801 2 ", 0) == 0; }, 500));
+}
+
+TEST(CRecordListOnTheScreen, ADoubleClickEditsTheStepInPlace) {
+    GalleryOnScreen screen;
+    ASSERT_TRUE(screen.Open("buttonmap")) << "no X display or no gallery";
+    Gallery& gallery = screen.gallery;
+    Display* display = screen.display;
+    auto line = [](const std::string& text) {
+        return [text](const std::string& l) { return l == text; };
+    };
+    auto key = [&](const char* name) {
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    };
+    // The step list is control 860 at client (900, 20), rows of 30: row 3's middle.
+    screen.MoveTo(1100, 20 + 3 * 30 + 15);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
+    XFlush(display);
+    ASSERT_TRUE(gallery.WaitFor(line("notify 860 30 0 0")));
+    // The page put "Ctrl" in the editor; typing goes after it, not over it.
+    key("a");
+    key("Return");
+    ASSERT_TRUE(gallery.WaitFor(line("notify 860 29 0 3")));
+    EXPECT_TRUE(gallery.WaitFor(line("step 3 Ctrla")));
 }
 
 }  // namespace

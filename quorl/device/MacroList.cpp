@@ -1,5 +1,7 @@
 #include "quorl/device/MacroList.h"
 
+#include <algorithm>
+
 #include "quorl/controls/list/CEditWindow.h"
 #include "quorl/platform/NativeEdit.h"
 #include "quorl/render/Canvas.h"
@@ -30,9 +32,20 @@ void MacroList::OnEditOpened(int row) {
     }
 }
 
+void MacroList::SetItemHeight(int height) {
+    if (height >= 1) {
+        m_baseItemHeight = height;
+        ApplyRowHeight();
+    }
+}
+
 void MacroList::SetScaleValue(float scale) {
     m_scale = scale > 0 ? scale : 1.0f;
-    UpdateControl(TRUE);
+    ApplyRowHeight();
+}
+
+void MacroList::ApplyRowHeight() {
+    TextListBox::SetItemHeight(std::max(1, static_cast<int>(m_baseItemHeight * m_scale)));
 }
 
 CRect MacroList::GetMoreRect(int row) {

@@ -4,7 +4,7 @@
 
 namespace Quorl {
 
-// The macro page's list of macro names: rows of 36 with the name and a "more" button (the
+// The macro page's list of macro names: rows of ⌊36·scale⌋ with the name and a "more" button (the
 // control's skin image, frame 2 on the selected row). A release on a row notifies 9 on its
 // "more" button and 2 elsewhere; a right release notifies 5 with the row (−1 for none); a
 // double click opens the name for renaming, which notifies 29 only when the name changed.
@@ -22,6 +22,8 @@ public:
     using TextListBox::ShowEdit;
     // Renames the selected row.
     BOOL ShowEdit() { return ShowEdit(m_current); }
+    // Rows are this height times the scale.
+    void SetItemHeight(int height);
     void SetScaleValue(float scale);
     // The "more" button of a row on the host, as the row lies now (empty for a bad row).
     CRect GetMoreRect(int row);
@@ -31,6 +33,9 @@ protected:
     void OnEditOpened(int row) override;
 
 private:
+    void ApplyRowHeight();
+
+    int m_baseItemHeight = 36;
     float m_scale = 1.0f;
 };
 

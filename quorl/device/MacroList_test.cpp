@@ -44,6 +44,29 @@ protected:
     MacroList* list = nullptr;
 };
 
+// Rows are ⌊36·s⌋ high at every scale, and a set height scales the same way.
+TEST_F(MacroListTest, RowsGrowWithTheScale) {
+    const struct {
+        float scale;
+        int base, row;
+    } cases[] = {{1.0f, 36, 36}, {1.25f, 36, 45}, {1.5f, 36, 54}, {1.4f, 36, 50}, {2.0f, 30, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        list->SetItemHeight(c.base);
+        list->SetScaleValue(c.scale);
+        Paint();
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(list->GetItemRect(row),
+                      CRect(20, 20 + row * c.row, 220, 20 + (row + 1) * c.row))
+                << row;
+        }
+        // A click in the third row's lower part picks that row, not a later one.
+        Click(60, 20 + 3 * c.row - 2);
+        EXPECT_EQ(list->GetCurSel(), 2);
+        list->SetCurSel(-1);
+    }
+}
+
 TEST_F(MacroListTest, AReleaseOnTheMoreButtonSends9AndElsewhere2) {
     const CRect more = list->GetMoreRect(1);
     EXPECT_EQ(more, CRect(220 - 20 - 15, 20 + 36 + 8, 220 - 15, 20 + 36 + 28));

@@ -215,8 +215,7 @@ void MouseKeyCtrl::DrawControl(Canvas& target, CRect) {
             item.row = CRect(0, y, w, y + h);
             c.FillRect(item.row, Color(active ? kActiveBack : kIdleBack));
             const Color text = active ? Color(kActiveText) : m_textColor;
-            // Name and description side by side: a long name ends in an ellipsis instead of
-            // running into the description.
+            // A long name ends in an ellipsis at its column's right edge.
             c.DrawText(item.name,
                        CRect(static_cast<int>(10 * s), y, static_cast<int>(kNameRight * s), y + h),
                        font, text, format);

@@ -16,9 +16,10 @@ namespace Quorl {
 class MouseKeyCtrl : public MPanel {
 public:
     static constexpr int kRowHeight = 27;
-    // Where a row's name ends and its description begins, at scale 1.
-    static constexpr int kNameRight = 106;
-    static constexpr int kDescriptionLeft = 110;
+    // Where a row's name ends and its description begins, at scale 1: the description starts
+    // inside the name's column, so a short name leaves it room.
+    static constexpr int kNameRight = 100;
+    static constexpr int kDescriptionLeft = 90;
 
     struct Item {
         CString name;

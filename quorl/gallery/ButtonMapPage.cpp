@@ -1,8 +1,12 @@
 // The button map page: the map over both model pictures (at the design's scale and at 0.8),
 // with the buttons and anchor points of the models' description files, and the button list
 // beside each with the buttons' default functions; the macro list and the
-// steps of one macro, a key's press and release highlighted together.
+// steps of one macro, a key's press and release highlighted together; a double click on a
+// step opens its editor, which the page fills with "Ctrl" and whose text becomes the step's.
+#include <cstdio>
+
 #include "quorl/controls/picture/MPicture.h"
+#include "quorl/core/ControlNotify.h"
 #include "quorl/device/CRecordList.h"
 #include "quorl/device/MacroList.h"
 #include "quorl/device/MouseCtrl.h"
@@ -42,13 +46,37 @@ public:
         Model(dialog, manager, CPoint(20, 20), 1.0f, L"device/veyra_mouse.png", 0);
         Model(dialog, manager, CPoint(20, 380), 0.8f, L"device/veyralite_mouse.png", 100);
         Macros(dialog, manager, CRect(715, 380, 890, 680));
-        Steps(dialog, manager, CRect(900, 20, 1280, 680));
+        m_steps = Steps(dialog, manager, CRect(900, 20, 1280, 680));
+    }
+
+    // The step list's editor, as the macro page would fill and read it.
+    LRESULT OnNotify(MDialog&, UINT id, UINT code, UINT, LONG lParam) override {
+        if (id != kStepsId) {
+            return 1;
+        }
+        if (code == NOTIFY_EDITBEGIN) {
+            m_steps->SetEditText(L"Ctrl");
+        } else if (code == NOTIFY_EDITEND) {
+            CString text;
+            int type = 0, value = 0, stamp = 0;
+            if (m_steps->GetRecordInfo(lParam, text, type, value, stamp)) {
+                m_steps->SetRecordInfo(lParam, m_steps->GetEditText(), type, value, stamp);
+                std::printf("step %ld %ls\n", static_cast<long>(lParam),
+                            m_steps->GetEditText().GetString());
+                std::fflush(stdout);
+            }
+        }
+        return 1;
     }
 
 private:
-    static void Steps(MDialog& dialog, PaintManager& manager, CRect rect) {
+    static constexpr UINT kStepsId = 860;
+    CRecordList* m_steps = nullptr;
+
+    static CRecordList* Steps(MDialog& dialog, PaintManager& manager, CRect rect) {
         auto* list = static_cast<CRecordList*>(
-            manager.AddControl(new CRecordList(&dialog, 860, rect, TRUE)));
+            manager.AddControl(new CRecordList(&dialog, kStepsId, rect, TRUE)));
+        list->EnableShowEdit(TRUE);
         list->SetImage(L"icon\\icon_record.png", 6);
         list->SetMoreImage(L"btn_more.png", 4);
         struct Step {
@@ -66,6 +94,7 @@ private:
         }
         list->SetCurSel(6);
         list->SetTimeStampSelect(5);
+        return list;
     }
 
     static void Macros(MDialog& dialog, PaintManager& manager, CRect rect) {

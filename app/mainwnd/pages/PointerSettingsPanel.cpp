@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/lang/LangText.h"
 #include "app/mainwnd/FrameLayout.h"
@@ -27,8 +28,8 @@ enum : UINT {
     kSpeedTitleId = 240,
     kHelpId = 241,
     kSpeedId = 242,
-    kSpeedSlowId = 243,
-    kSpeedFastId = 244,
+    // Both ends of the speed slider answer to one id.
+    kSpeedEndsId = 243,
     kSpeedValueId = 245,
     kPrecisionId = 246,
     kWheelTitleId = 247,
@@ -45,16 +46,24 @@ enum : UINT {
     kDoubleClickTimeId = 258,
 };
 
-constexpr PageParts::Title kTitles[] = {
-    {kTitleId, 530},           {kSpeedTitleId, 531},     {kSpeedSlowId, 532},
-    {kSpeedFastId, 533},       {kPrecisionId, 534},      {kWheelTitleId, 535},
-    {kByLinesId, 536},         {kByScreenId, 537},       {kDoubleClickTitleId, 538},
-    {kDoubleClickSlowId, 532}, {kDoubleClickFastId, 533}};
+constexpr PageParts::Title kTitles[] = {{kTitleId, 530},
+                                        {kSpeedTitleId, 531},
+                                        {kPrecisionId, 534},
+                                        {kWheelTitleId, 535},
+                                        {kByLinesId, 536},
+                                        {kByScreenId, 537},
+                                        {kDoubleClickTitleId, 538},
+                                        {kDoubleClickSlowId, 532},
+                                        {kDoubleClickFastId, 533}};
+constexpr int kSlowText = 532, kFastText = 533;
 constexpr int kHelpTexts[] = {539, 540};
 // Lines a new choice of "lines at a time" starts with.
 constexpr int kDefaultWheelLines = 3;
-// The slider form of the wheel lines, kept for the ids it answers to; it is not shown.
+// The slider form of the wheel lines: its value is minimum + position, kept to 1-20 as typed.
 constexpr int kWheelSliderMax = 11;
+// Where the two speed slider ends go.
+constexpr PageParts::Place kSpeedSlowPlace = {kSpeedEndsId, 40, 550, 180, 570};
+constexpr PageParts::Place kSpeedFastPlace = {kSpeedEndsId, 180, 550, 320, 570};
 
 using PageParts::kLabelColour;
 using PageParts::kTitleColour;
@@ -67,13 +76,14 @@ constexpr PageParts::Place kPlaces[] = {
     {kSpeedTitleId, 40, 490, 380, 514},
     {kSpeedId, 40, 522, 320, 546},
     {kSpeedValueId, 330, 522, 380, 546},
-    {kSpeedSlowId, 40, 550, 180, 570},
-    {kSpeedFastId, 180, 550, 320, 570},
     {kPrecisionId, 40, 596, 380, 626},
     {kWheelTitleId, 410, 490, 740, 514},
     {kByLinesId, 410, 520, 640, 548},
     {kWheelLinesId, 650, 519, 730, 549},
     {kByScreenId, 410, 562, 740, 590},
+    {kWheelSliderLabelId, 410, 600, 428, 624},
+    {kWheelSliderId, 432, 600, 700, 624},
+    {kWheelSliderValueId, 705, 600, 740, 624},
     {kDoubleClickTitleId, 770, 490, 1080, 514},
     {kDoubleClickId, 770, 522, 1010, 546},
     {kDoubleClickTimeId, 1015, 522, 1080, 546},
@@ -81,8 +91,8 @@ constexpr PageParts::Place kPlaces[] = {
     {kDoubleClickFastId, 890, 550, 1010, 570},
 };
 constexpr UINT kColumnTitles[] = {kSpeedTitleId, kWheelTitleId, kDoubleClickTitleId};
-constexpr UINT kSliderEnds[] = {kSpeedSlowId, kSpeedFastId, kDoubleClickSlowId, kDoubleClickFastId};
-constexpr UINT kSliderValues[] = {kSpeedValueId, kDoubleClickTimeId};
+constexpr UINT kSliderEnds[] = {kDoubleClickSlowId, kDoubleClickFastId, kWheelSliderLabelId};
+constexpr UINT kSliderValues[] = {kSpeedValueId, kDoubleClickTimeId, kWheelSliderValueId};
 
 std::wstring Text(int id) {
     return GetLangText(L"LAN", id);
@@ -135,8 +145,15 @@ void PointerSettingsPanel::Build(MControl& page) {
         ->SetImage(L"img_help.png", 4);
     text(kSpeedTitleId, kTitleColour, DT_LEFT);
     speed_ = slider(kSpeedId, kMaxPointerSpeed - kMinPointerSpeed);
-    text(kSpeedSlowId, kLabelColour, DT_LEFT);
-    text(kSpeedFastId, kLabelColour, DT_RIGHT);
+    // Added directly: the page finds a control by id, and these two share theirs.
+    auto end = [&](UINT align) {
+        auto* t = static_cast<MText*>(add(new MText(&page, kSpeedEndsId, CRect(), L"", TRUE)));
+        t->SetTextColor(Color(kLabelColour));
+        t->SetAlignment(align);
+        return t;
+    };
+    speedSlow_ = end(DT_LEFT);
+    speedFast_ = end(DT_RIGHT);
     speedValue_ = text(kSpeedValueId, kTitleColour, DT_RIGHT);
     precision_ = static_cast<CCheckButton*>(
         add(new CCheckButton(&page, kPrecisionId, CRect(), L"", TRUE, TRUE)));
@@ -145,11 +162,8 @@ void PointerSettingsPanel::Build(MControl& page) {
 
     text(kWheelTitleId, kTitleColour, DT_LEFT);
     wheelSlider_ = slider(kWheelSliderId, kWheelSliderMax);
-    wheelSlider_->SetVisible(FALSE);
     text(kWheelSliderLabelId, kLabelColour, DT_LEFT)->SetTitle(L"1");
-    text(kWheelSliderValueId, kLabelColour, DT_LEFT);
-    page.GetControl(kWheelSliderLabelId)->SetVisible(FALSE);
-    page.GetControl(kWheelSliderValueId)->SetVisible(FALSE);
+    wheelSliderValue_ = text(kWheelSliderValueId, kTitleColour, DT_RIGHT);
     wheelLines_ =
         static_cast<NumberEdit2*>(add(new NumberEdit2(&page, kWheelLinesId, CRect(), TRUE)));
     wheelLines_->SetImage(L"img_edit.png", 4);
@@ -173,6 +187,8 @@ void PointerSettingsPanel::ApplyTexts() {
         return;
     }
     PageParts::ApplyTitles(*page_, kTitles);
+    speedSlow_->SetTitle(Text(kSlowText).c_str());
+    speedFast_->SetTitle(Text(kFastText).c_str());
     static_cast<MControlFont*>(page_->GetControl(kHelpId))->SetTitle(HelpText().c_str());
 }
 
@@ -181,6 +197,10 @@ void PointerSettingsPanel::Layout(CRect client, float s) {
         return;
     }
     PageParts::PlaceControls(*page_, client, s, kPlaces);
+    for (auto [text, p] : {std::pair{speedSlow_, kSpeedSlowPlace}, {speedFast_, kSpeedFastPlace}}) {
+        text->SetRect(PageParts::PageRect(client, s, p.left, p.top, p.right, p.bottom));
+        text->SetFontWidth(Scaled(s, 12));
+    }
     auto font = [&](UINT id, int size) {
         static_cast<MControlFont*>(page_->GetControl(id))->SetFontWidth(Scaled(s, size));
     };
@@ -198,7 +218,7 @@ void PointerSettingsPanel::Layout(CRect client, float s) {
         font(id, 13);
     }
     wheelLines_->SetFont(L"Arial", Scaled(s, 14), 0);
-    for (MSlider* slider : {speed_, doubleClick_}) {
+    for (MSlider* slider : {speed_, doubleClick_, wheelSlider_}) {
         slider->SetThumbSize(Scaled(s, 10), Scaled(s, 20));
     }
 }
@@ -226,6 +246,12 @@ void PointerSettingsPanel::ShowWheelLines(int lines) {
     byScreen_->SetControlCheck(!byLines);
     wheelLines_->SetTitle(byLines ? std::to_wstring(lines).c_str() : L"0");
     wheelLines_->SetEnabled(byLines);
+    wheelSlider_->SetEnabled(byLines);
+    if (byLines) {
+        wheelSlider_->SetProgress(std::min(lines, kWheelSliderMax) -
+                                  wheelSlider_->GetMinProgress());
+    }
+    wheelSliderValue_->SetTitle(byLines ? std::to_wstring(lines).c_str() : L"");
 }
 
 void PointerSettingsPanel::ShowDoubleClick(int milliseconds) {
@@ -246,6 +272,9 @@ LRESULT PointerSettingsPanel::OnNotify(UINT id, UINT code, UINT, LONG) {
         case kDoubleClickId:
             OnDoubleClick(code);
             break;
+        case kWheelSliderId:
+            OnWheelSlider(code);
+            break;
         case kWheelLinesId:
             // A step button (clicked) or the end of typing; starting to type changes nothing.
             if (code == NOTIFY_CLICKED || code == NOTIFY_EDITEND) {
@@ -260,8 +289,6 @@ LRESULT PointerSettingsPanel::OnNotify(UINT id, UINT code, UINT, LONG) {
                 settings_.Set(PointerKey::kEnhancedPrecision, precision_->GetCheck() ? 1 : 0);
             } else if (id == kByLinesId || id == kByScreenId) {
                 OnWheelMode();
-            } else if (id == kWheelSliderId) {
-                ApplyWheelLines(wheelSlider_->GetMinProgress() + wheelSlider_->GetProgress());
             }
             break;
     }
@@ -273,6 +300,18 @@ void PointerSettingsPanel::OnSpeed(UINT code) {
     speedValue_->SetTitle(std::to_wstring(speed).c_str());
     if (Applies(*speed_, code)) {
         settings_.Set(PointerKey::kSpeed, speed);
+    }
+}
+
+void PointerSettingsPanel::OnWheelSlider(UINT code) {
+    if (!wheelSlider_->IsEnabled()) {
+        return;  // one screen at a time
+    }
+    const int lines = std::clamp(wheelSlider_->GetMinProgress() + wheelSlider_->GetProgress(),
+                                 kMinWheelLines, kMaxWheelLines);
+    wheelSliderValue_->SetTitle(std::to_wstring(lines).c_str());
+    if (Applies(*wheelSlider_, code)) {
+        ApplyWheelLines(lines);
     }
 }
 

@@ -15,9 +15,9 @@ class NumberEdit2;
 }  // namespace Quorl
 
 // The desktop's pointer settings on the performance page, below the mouse's own: pointer
-// speed, enhanced precision, wheel scrolling and double-click speed. They are the desktop's,
-// not a profile's: each change is written at once through PointerSettings and nothing goes to
-// the mouse. Everything here runs on the UI thread.
+// speed, enhanced precision, wheel scrolling (a field and a slider) and double-click speed. They
+// are the desktop's, not a profile's: each change is written at once through PointerSettings and
+// nothing goes to the mouse. Everything here runs on the UI thread.
 class PointerSettingsPanel : public MainPageHandler {
 public:
     explicit PointerSettingsPanel(PointerSettings& settings);
@@ -37,6 +37,7 @@ private:
     void ShowWheelLines(int lines);
     void ShowDoubleClick(int milliseconds);
     void OnSpeed(Quorl::UINT code);
+    void OnWheelSlider(Quorl::UINT code);
     void OnWheelMode();
     void OnWheelLinesTyped();
     void ApplyWheelLines(int lines);
@@ -46,8 +47,11 @@ private:
     Quorl::MControl* page_ = nullptr;
     Quorl::MSlider* speed_ = nullptr;
     Quorl::MText* speedValue_ = nullptr;
+    Quorl::MText* speedSlow_ = nullptr;
+    Quorl::MText* speedFast_ = nullptr;
     Quorl::CCheckButton* precision_ = nullptr;
     Quorl::MSlider* wheelSlider_ = nullptr;
+    Quorl::MText* wheelSliderValue_ = nullptr;
     Quorl::NumberEdit2* wheelLines_ = nullptr;
     Quorl::CRadioButton* byLines_ = nullptr;
     Quorl::CRadioButton* byScreen_ = nullptr;

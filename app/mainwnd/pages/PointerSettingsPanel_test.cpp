@@ -5,7 +5,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "app/lang/LangText.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/pages/PointerSettingsPanel.h"
@@ -23,6 +25,8 @@ using namespace MainWindow;
 namespace {
 
 constexpr UINT kSpeed = 242, kSpeedValue = 245, kPrecision = 246, kWheelLines = 251;
+constexpr UINT kSpeedEnds = 243, kWheelSlider = 248, kWheelSliderLabel = 249;
+constexpr UINT kWheelSliderValue = 250;
 constexpr UINT kByScreen = 252, kByLines = 253, kDoubleClick = 255, kDoubleClickTime = 258;
 
 // The desktop as a map; every write is counted.
@@ -173,6 +177,80 @@ TEST_F(PointerSettingsPanelTest, TypedWheelLinesAreKeptBetweenOneAndTwenty) {
     EXPECT_EQ(desktop_.values[PointerKey::kWheelLines], kWheelOneScreen);
 }
 
+// The slider form of the wheel lines is shown and works like the field: its value is the
+// minimum + position, kept to 1-20, written on release, and it follows the field.
+TEST_F(PointerSettingsPanelTest, TheWheelSliderShowsAndWritesTheLines) {
+    MSlider& slider = At<MSlider>(kWheelSlider);
+    for (UINT id : {kWheelSlider, kWheelSliderLabel, kWheelSliderValue}) {
+        EXPECT_TRUE(At<MControl>(id).IsVisible()) << id;
+        EXPECT_FALSE(At<MControl>(id).GetRect().IsRectEmpty()) << id;
+    }
+    EXPECT_EQ(Title(kWheelSliderLabel), L"1");
+    EXPECT_EQ(slider.GetMinProgress(), 0);
+    EXPECT_EQ(slider.GetMaxProgress(), 11);
+
+    // What the desktop holds: the slider stops at its end; one screen disables it.
+    const struct {
+        int lines, position;
+        const wchar_t* value;
+    } shown[] = {{5, 5, L"5"}, {1, 1, L"1"}, {11, 11, L"11"}, {20, 11, L"20"}};
+    for (const auto& c : shown) {
+        desktop_.values[PointerKey::kWheelLines] = c.lines;
+        panel_.Load();
+        EXPECT_EQ(slider.GetProgress(), c.position) << c.lines;
+        EXPECT_EQ(Title(kWheelSliderValue), c.value) << c.lines;
+        EXPECT_TRUE(slider.IsEnabled());
+    }
+    desktop_.values[PointerKey::kWheelLines] = kWheelOneScreen;
+    panel_.Load();
+    EXPECT_FALSE(slider.IsEnabled());
+    slider.SetProgress(4);
+    Notify(kWheelSlider);
+    EXPECT_EQ(desktop_.values[PointerKey::kWheelLines], kWheelOneScreen);
+    EXPECT_EQ(desktop_.writes, 0);
+
+    At<CCheckButton>(kByLines).SetCheck(TRUE);
+    Notify(kByLines);
+    EXPECT_TRUE(slider.IsEnabled());
+    EXPECT_EQ(slider.GetProgress(), 3);
+    desktop_.writes = 0;
+
+    // Dragged: the label follows, the release writes.
+    const CRect track = slider.GetTrackRect();
+    slider.OnControlLButtonDown(0, CPoint(track.left, track.top + 1));
+    ASSERT_TRUE(slider.IsDragging());
+    slider.SetProgress(8);
+    Notify(kWheelSlider, 8);
+    EXPECT_EQ(Title(kWheelSliderValue), L"8");
+    EXPECT_EQ(desktop_.writes, 0);
+    slider.OnControlLButtonUp(0, CPoint(track.left, track.top + 1));
+    Notify(kWheelSlider);
+    EXPECT_EQ(desktop_.values[PointerKey::kWheelLines], 8);
+    EXPECT_EQ(Title(kWheelLines), L"8") << "the field follows the slider";
+    // Position 0 is no number of lines: it is kept as one.
+    slider.SetProgress(0);
+    Notify(kWheelSlider);
+    EXPECT_EQ(desktop_.values[PointerKey::kWheelLines], 1);
+    EXPECT_EQ(slider.GetProgress(), 1);
+    TypeLines(L"6");
+    EXPECT_EQ(slider.GetProgress(), 6) << "the slider follows the field";
+    EXPECT_EQ(Title(kWheelSliderValue), L"6");
+}
+
+// Both ends of the speed slider answer to one id and say slow and fast; no control is 244.
+TEST_F(PointerSettingsPanelTest, TheSpeedSliderEndsShareOneId) {
+    std::vector<std::wstring> ends;
+    for (MControl* c : Own().GetControls()) {
+        if (c->GetControlID() == kSpeedEnds) {
+            ends.push_back(static_cast<MControlFont*>(c)->GetTitle().GetString());
+            EXPECT_FALSE(c->GetRect().IsRectEmpty());
+        }
+    }
+    EXPECT_EQ(ends,
+              (std::vector<std::wstring>{GetLangText(L"LAN", 532), GetLangText(L"LAN", 533)}));
+    EXPECT_EQ(Own().GetControl(244), nullptr);
+}
+
 // The window's own panel, over settings.ini for the wheel: its ids reach it, and it reads the
 // desktop again when the window comes forward on the performance tab, and only there.
 TEST_F(PointerSettingsPanelTest, TheWindowReadsThemAgainWhenActivatedOnTheirTab) {
@@ -186,16 +264,22 @@ TEST_F(PointerSettingsPanelTest, TheWindowReadsThemAgainWhenActivatedOnTheirTab)
     EXPECT_EQ(ReadFileText(folder_ / "config/Talvane/settings.ini").find("WheelScrollLines=6") !=
                   std::string::npos,
               true);
+    // The slider's lines go to the same place.
+    static_cast<MSlider*>(shown.GetControl(kWheelSlider))->SetProgress(9);
+    window.OnMessage(kWheelSlider, 2, 0, 0);
+    EXPECT_NE(ReadFileText(folder_ / "config/Talvane/settings.ini").find("WheelScrollLines=9"),
+              std::string::npos);
+    EXPECT_EQ(lines(), L"9");
 
     auto& tabs = *static_cast<MTabCtrl*>(window.GetControl(kTabStripId));
     WriteFileText(folder_ / "config/Talvane/settings.ini", "[Talvane]\nWheelScrollLines=11\n");
     window.OnNcActivate(TRUE);
-    EXPECT_EQ(lines(), L"6") << "read on the home tab";
+    EXPECT_EQ(lines(), L"9") << "read on the home tab";
     tabs.SetSelectItem(5);
     window.OnMessage(kTabStripId, 1, 5, 0);
     ASSERT_EQ(window.CurrentTab(), kPerformanceTab);
     window.OnNcActivate(FALSE);
-    EXPECT_EQ(lines(), L"6") << "read on deactivation";
+    EXPECT_EQ(lines(), L"9") << "read on deactivation";
     window.OnNcActivate(TRUE);
     EXPECT_EQ(lines(), L"11");
 }

@@ -12,6 +12,11 @@ namespace Quorl {
 
 class CEditWindow;
 
+// The lists' in-place editors: white text on almost black, as the rows' own text would be
+// unreadable on the native edit (COLORREF).
+inline constexpr DWORD kListEditText = 0xFFFFFF;
+inline constexpr DWORD kListEditBack = 0x050505;
+
 // How an in-place edit ended.
 enum class EditEnd { Enter, Escape, FocusLost };
 

@@ -12,16 +12,8 @@
 #include "quorl/render/WindowResources.h"
 
 namespace Quorl {
-namespace {
-
-// White text on almost black, as the rows' own text would be unreadable on the native edit.
-constexpr DWORD kEditText = 0xFFFFFF;
-constexpr DWORD kEditBack = 0x050505;
-
-}  // namespace
-
 TextListBox::TextListBox(MObject* parent, UINT id, CRect rect, BOOL visible)
-    : MPanel(parent, id, rect, visible), m_selectColor(Manager::GetSelectColor()) {
+    : EditingPanel(parent, id, rect, visible), m_selectColor(Manager::GetSelectColor()) {
     m_textColor = Color(255, 184, 211, 239);
     m_hAlign = 1;
     m_vAlign = 4;
@@ -361,28 +353,6 @@ LONG TextListBox::OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
     return MPanel::OnBaseMessage(id, code, wParam, lParam);
 }
 
-BOOL TextListBox::SetControlFocus(BOOL focus) {
-    MPanel::SetControlFocus(focus);
-    if (!focus) {
-        CloseEdit(true);
-    }
-    return 1;
-}
-
-void TextListBox::SetControlVisible(BOOL visible) {
-    if (!visible) {
-        CloseEdit(true);
-    }
-    MPanel::SetControlVisible(visible);
-}
-
-void TextListBox::SetControlEnabled(BOOL enabled) {
-    if (!enabled) {
-        CloseEdit(true);
-    }
-    MPanel::SetControlEnabled(enabled);
-}
-
 // ---- renaming in place ----
 
 CRect TextListBox::EditRectFor(int row) {
@@ -428,16 +398,7 @@ BOOL TextListBox::ShowEdit(int row) {
     if (rect.IsRectEmpty()) {
         return 0;
     }
-    if (!m_editorOwner) {
-        m_editorOwner = std::make_unique<CEditWindow>(static_cast<CEditWindowClient*>(this),
-                                                      nullptr, &m_editor);
-        m_editor = m_editorOwner.get();
-        m_editor->SetColours(kEditText, kEditBack);
-        m_editor->SetAlignment(EditAlign::Center);
-    }
-    m_editor->SetEditFont(m_fontName, m_fontSize, (m_fontStyle & FontStyleBold) != 0,
-                          (m_fontStyle & FontStyleItalic) != 0);
-    if (!m_editor->Create(m_manager->GetPaintWnd(), rect)) {
+    if (!PlaceEditor(rect, EditAlign::Center)) {
         return 0;
     }
     m_editRow = row;

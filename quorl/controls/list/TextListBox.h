@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "quorl/controls/container/MPanel.h"
 #include "quorl/controls/list/CEditWindow.h"
+#include "quorl/controls/list/EditingPanel.h"
 
 namespace Quorl {
 
@@ -16,7 +16,7 @@ class MImageList;
 // vertical scroll position, a hover and a current row filled with the selection colour, and
 // renaming a row in place with a CEditWindow over it. Changing the items closes an open edit
 // first (committed).
-class TextListBox : public MPanel, protected CEditWindowClient {
+class TextListBox : public EditingPanel {
 public:
     struct Item {
         CString text;
@@ -31,9 +31,6 @@ public:
     void SetControlRect(CRect rect) override;
     void DrawControl(Canvas& target, CRect clip) override;
     BOOL DrawSubControls(Canvas& target, CRect clip) override;
-    BOOL SetControlFocus(BOOL focus) override;
-    void SetControlVisible(BOOL visible) override;
-    void SetControlEnabled(BOOL enabled) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlScroll(int bar, UINT direction, CPoint pt) override;
     // A dragged bar moves the rows: an open edit closes (committed) first.
@@ -94,6 +91,7 @@ public:
 
 protected:
     void OnEditWindowEnd(CEditWindow& editor, EditEnd how) override;
+    void EndEditOnLeaving() override { CloseEdit(true); }
     // Called once an edit opened.
     virtual void OnEditOpened(int) {}
     void UpdateRange();
@@ -116,8 +114,6 @@ protected:
     int m_editInsetRight = 6;
     Color m_selectColor;
     BOOL m_showEdit = 0;
-    CEditWindow* m_editor = nullptr;
-    std::unique_ptr<CEditWindow> m_editorOwner;
     ImgResInfo* m_editImage = nullptr;
     int m_editFrameWidth = 0;
     MImageList* m_imageList = nullptr;
