@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 from program_session import (program_on_screen, settled, wait_for,  # noqa: E402
                              window_geometry)
 import xvfb_screen  # noqa: E402
-from xtest_click import click, drag  # noqa: E402
+from xtest_click import click, drag, move, type_keys  # noqa: E402
 
 # The frame's design: 1221 x 780, the tab strip's items 56 pixels apart at any scale, the
 # pages' origin at (100, 75).
@@ -44,6 +44,8 @@ def slider_x(dpi):
 
 
 APPLY = (820, 200, 960, 230)
+# A point of every page where nothing is drawn.
+QUIET_SPOT = (1000, 560)
 # The performance page: lift-off 2.0 mm (260, 102)-(460, 132).
 LIFT_OFF_2MM = (260, 102, 460, 132)
 # The lighting page: the effect box (180, 78)-(400, 108), whose list holds the seven effects.
@@ -57,8 +59,9 @@ BACK_BUTTON_ROW = 3
 MEDIA_BOX = (260, 192, 505, 222)
 MEDIA_FUNCTIONS = 8
 # The system page: the language box (40, 359)-(300, 389), whose list holds Russian, then
-# English.
+# English; the factory reset (590, 359)-(790, 389).
 LANGUAGE_BOX = (40, 359, 300, 389)
+FACTORY_RESET = (590, 359, 790, 389)
 
 
 class Window:
@@ -96,23 +99,54 @@ class Window:
     def click(self, rect):
         click(*self.point((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2))
 
+    def rest_pointer(self):
+        """The pointer on an empty part of the page, so that no control is drawn hovered."""
+        move(*self.point(*QUIET_SPOT))
+
+    def looks(self, rect):
+        """What the screen shows of a rectangle once it stopped changing."""
+        return settled(lambda: self.digest(rect), 15, "%s is never drawn whole" % (rect,))
+
     def row_button(self, top, index):
         left = 40 + BUTTON_PITCH * index
         return (left, top, left + BUTTON_SIZE[0], top + BUTTON_SIZE[1])
 
 
 def shown_window(title):
-    """Waits for the viewable window of that title; returns its screen rectangle."""
-    def info():
+    """Waits for the viewable window of that title; returns its screen rectangle as first seen,
+    which is where a person would click."""
+    seen = []
+
+    def viewable():
         out = subprocess.run(["xwininfo", "-name", title], capture_output=True, text=True).stdout
-        return out if "IsViewable" in out else ""
-    wait_for(lambda: info(), 15, "no window %r opened" % title)
+        if "IsViewable" in out:
+            seen.append(out)
+        return seen
+    wait_for(viewable, 15, "no window %r opened" % title)
     values = {}
-    for line in info().splitlines():
+    for line in seen[0].splitlines():
         key, _, value = line.strip().partition(":")
         values[key] = value.strip()
     return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
                                           "Width", "Height"))
+
+
+def window_closed(title):
+    return b"IsViewable" not in subprocess.run(["xwininfo", "-name", title],
+                                               capture_output=True).stdout
+
+
+def answer_message_box(window, button):
+    """Clicks the message box's OK (button 0) or Cancel (1), 100 x 36 each, 40 apart about its
+    middle and 14 above its bottom, where the box first shows; it must show centred on the
+    window, or a person's click meant for OK lands beside it. Waits until the box is gone."""
+    left, top, width, height = shown_window("MessageBox")
+    centre = (window.x + (window.width - width) // 2, window.y + (window.height - height) // 2)
+    if (left, top) != centre:
+        raise SystemExit("FAIL: the message box showed at %s, not centred at %s"
+                         % ((left, top), centre))
+    click(left + width // 2 + (-70 if button == 0 else 70), top + height - 32)
+    wait_for(lambda: window_closed("MessageBox"), 15, "the message box stayed open")
 
 
 def choose_profile(window, profile):
@@ -188,6 +222,41 @@ def dpi_button_followed(session, window):
         " 04",
         mark)
     session.wait_for_state("profile.0.level", "1,2,1")
+
+
+def dpi_button_during_typed_level(session, window):
+    """2345 typed into level 1 and, before Apply, the mouse's DPI button: the entry ends, only
+    the mouse's level is drawn checked, and Apply sends the mouse's index."""
+    window.open_tab("dpi")
+    window.rest_pointer()
+    levels = [window.row_button(LEVEL_TOP, i) for i in range(5)]
+    # Level 3 is the current one (the case before); 1 and 4 are not.
+    before = [window.looks(rect) for rect in levels]
+    window.click(levels[0])  # its number opens its entry
+    wait_for(lambda: window.digest(levels[0]) != before[0], 15, "level 1 opened no entry")
+    type_keys(["2", "3", "4", "5"])
+    window.looks(levels[0])
+    mark = session.mark()
+    session.say("dpi-button")
+    # The mouse's state report: receiver slot 1, online, not charging, 85 %, level index 3.
+    session.wait_for_log("< receiver-01 input 54 e2 01 01 00 55 03", mark)
+    window.rest_pointer()
+    wait_for(lambda: window.digest(levels[3]) != before[3], 15, "level 4 is not shown checked")
+    after = [window.looks(rect) for rect in levels]
+    if after[0] != before[0]:
+        raise SystemExit("FAIL: level 1 is still drawn checked or in its entry")
+    if after[2] == before[2]:
+        raise SystemExit("FAIL: level 3 is still drawn checked")
+    mark = session.mark()
+    window.click(APPLY)
+    session.wait_for_report(
+        "51 40"
+        " ff 03 ff"  # index 3: the mouse's level, not the typed one (0)
+        " e8 03"     # level 1 still 1000: the typed 2345 was never applied
+        " e0 2e 80 0c 88 13 e0 2e"  # levels 2 to 5 as before
+        " 04",
+        mark)
+    session.wait_for_state("profile.0.level", "1,3,1")
 
 
 def lift_off(session, window):
@@ -274,6 +343,24 @@ def language_switch(session, window):
     wait_for(lambda: "LCID=1049" in open(settings).read(), 15, "Russian was not kept")
 
 
+def factory_reset(session, window):
+    """The factory reset confirmed in its message box, after the cases before changed the
+    mouse: the mouse is told to reset, and its memory is the factory's again."""
+    window.open_tab("system")
+    mark = session.mark()
+    window.click(FACTORY_RESET)
+    answer_message_box(window, 0)
+    session.wait_for_report(
+        "51 0b"  # settings report, restore
+        " aa",   # 0xAA: everything, to the factory's settings (the 64 bytes' rest zero)
+        mark)
+    # The levels, the rates and the lift-off the cases before changed, back to the factory's.
+    session.wait_for_state("profile.0.dpi", "1000,1600,3200,5000,12000")
+    session.wait_for_state("profile.0.rate", "3,3,3")
+    session.wait_for_state("profile.0.sensor", "53")  # 0x35, the factory's sensor byte
+    session.wait_for_state("active_profile", "0")
+
+
 # ---- over the cable ----
 
 def no_lighting_over_the_cable(session, window):
@@ -305,8 +392,10 @@ def no_lighting_over_the_cable(session, window):
         raise SystemExit("FAIL: lighting sent over the cable: %s" % lighting)
 
 
-RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed, lift_off,
-                  lighting_effect, button_media, profile_switch, language_switch]
+RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed,
+                  dpi_button_during_typed_level, lift_off,
+                  lighting_effect, button_media, profile_switch, language_switch,
+                  factory_reset]
 CABLE_CASES = [no_lighting_over_the_cable]
 
 
