@@ -11,6 +11,7 @@ the expected bytes are written out here, never made by the program. The program 
 FRAMEBUFFER is the Xvfb_screen0 file of the display (xvfb-run -s "-fbdir DIR").
 """
 import os
+import re
 import subprocess
 import sys
 
@@ -18,6 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 from program_session import (program_on_screen, settled, wait_for,  # noqa: E402
                              window_geometry)
 import xvfb_screen  # noqa: E402
+from x_map_watch import MapWatch  # noqa: E402
 from xtest_click import click, drag, move, type_keys  # noqa: E402
 
 # The frame's design: 1221 x 780, the tab strip's items 56 pixels apart at any scale, the
@@ -113,8 +115,8 @@ class Window:
 
 
 def shown_window(title):
-    """Waits for the viewable window of that title; returns its screen rectangle as first seen,
-    which is where a person would click."""
+    """Waits for the viewable window of that title; returns its id and its screen rectangle as
+    first seen, which is where a person would click."""
     seen = []
 
     def viewable():
@@ -127,8 +129,9 @@ def shown_window(title):
     for line in seen[0].splitlines():
         key, _, value = line.strip().partition(":")
         values[key] = value.strip()
-    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
-                                          "Width", "Height"))
+    wid = int(re.search(r"Window id: (0x[0-9a-f]+)", seen[0]).group(1), 16)
+    return (wid,) + tuple(int(values[k]) for k in ("Absolute upper-left X",
+                                                   "Absolute upper-left Y", "Width", "Height"))
 
 
 def window_closed(title):
@@ -136,15 +139,17 @@ def window_closed(title):
                                                capture_output=True).stdout
 
 
-def answer_message_box(window, button):
+def answer_message_box(window, button, watch):
     """Clicks the message box's OK (button 0) or Cancel (1), 100 x 36 each, 40 apart about its
-    middle and 14 above its bottom, where the box first shows; it must show centred on the
-    window, or a person's click meant for OK lands beside it. Waits until the box is gone."""
-    left, top, width, height = shown_window("MessageBox")
+    middle and 14 above its bottom, where the box shows. It must be centred on the window from
+    its mapping on (`watch` began before it opened), or a person's click meant for OK lands
+    beside it. Waits until the box is gone."""
+    wid, left, top, width, height = shown_window("MessageBox")
     centre = (window.x + (window.width - width) // 2, window.y + (window.height - height) // 2)
-    if (left, top) != centre:
-        raise SystemExit("FAIL: the message box showed at %s, not centred at %s"
-                         % ((left, top), centre))
+    mapped = watch.mapped_place(wid)
+    if (left, top) != centre or mapped != centre:
+        raise SystemExit("FAIL: the message box was mapped at %s and seen at %s, not centred at %s"
+                         % (mapped, (left, top), centre))
     click(left + width // 2 + (-70 if button == 0 else 70), top + height - 32)
     wait_for(lambda: window_closed("MessageBox"), 15, "the message box stayed open")
 
@@ -153,13 +158,13 @@ def choose_profile(window, profile):
     """Opens the pop-up above the profile button (bottom right of the frame, 200 x 26 from 20
     in) and clicks the profile's row: rows of 36 pixels from 10 below the pop-up's top."""
     click(window.x + window.width - 110, window.y + window.height - 25)
-    left, top, _, _ = shown_window("ProfileDlg")
+    _, left, top, _, _ = shown_window("ProfileDlg")
     click(left + 90, top + 10 + 36 * (profile - 1) + 18)
 
 
 def combo_row(index, rows):
     """Clicks a row of the open drop-down list (a window of its own named ComboWnd)."""
-    left, top, width, height = shown_window("ComboWnd")
+    _, left, top, width, height = shown_window("ComboWnd")
     click(left + width // 2, top + height * (2 * index + 1) // (2 * rows))
 
 
@@ -312,7 +317,7 @@ def button_media(session, window):
 
 def profile_switch(session, window):
     """Profile 2 chosen in the pop-up above the profile button: the mouse gets the profile whole,
-    with the defaults of a profile never changed."""
+    with the defaults of a profile never changed, and the profile's lighting effect."""
     mark = session.mark()
     choose_profile(window, 2)
     session.wait_for_report(
@@ -329,6 +334,17 @@ def profile_switch(session, window):
         " f0 00 00 00 f0 00 00 00 f0 00 00 00",
         mark)
     session.wait_for_state("active_profile", "1")
+    # Profile 2 never had its lighting shown: it gets the built-in effects, of which mode 3 is
+    # the active one, and the mouse is sent that, never Off.
+    session.wait_for_report(
+        "51 22"  # settings report, lighting mode
+        " 01"    # always 1
+        " 03",   # mode 3, a new profile's active effect
+        mark)
+    session.wait_for_state("light_mode", "3")
+    dark = [r for r in session.sent_since(mark) if r.split()[:4] == ["51", "22", "01", "00"]]
+    if dark:
+        raise SystemExit("FAIL: the switch turned the lighting off: %s" % dark)
 
 
 def language_switch(session, window):
@@ -348,8 +364,12 @@ def factory_reset(session, window):
     mouse: the mouse is told to reset, and its memory is the factory's again."""
     window.open_tab("system")
     mark = session.mark()
-    window.click(FACTORY_RESET)
-    answer_message_box(window, 0)
+    watch = MapWatch()
+    try:
+        window.click(FACTORY_RESET)
+        answer_message_box(window, 0, watch)
+    finally:
+        watch.close()
     session.wait_for_report(
         "51 0b"  # settings report, restore
         " aa",   # 0xAA: everything, to the factory's settings (the 64 bytes' rest zero)
