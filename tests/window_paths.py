@@ -315,6 +315,20 @@ def button_media(session, window):
     session.wait_for_state("profile.0.button.3", "03cd0000000000000000")
 
 
+def new_profiles_effect_sent(session, mark):
+    """A switch to a profile without lighting rows gives it the built-in effects, of which mode 3
+    is the active one: the mouse is sent that since the mark, and never Off."""
+    session.wait_for_report(
+        "51 22"  # settings report, lighting mode
+        " 01"    # always 1
+        " 03",   # mode 3, a new profile's active effect
+        mark)
+    session.wait_for_state("light_mode", "3")
+    dark = [r for r in session.sent_since(mark) if r.split()[:4] == ["51", "22", "01", "00"]]
+    if dark:
+        raise SystemExit("FAIL: the switch turned the lighting off: %s" % dark)
+
+
 def profile_switch(session, window):
     """Profile 2 chosen in the pop-up above the profile button: the mouse gets the profile whole,
     with the defaults of a profile never changed, and the profile's lighting effect."""
@@ -334,17 +348,20 @@ def profile_switch(session, window):
         " f0 00 00 00 f0 00 00 00 f0 00 00 00",
         mark)
     session.wait_for_state("active_profile", "1")
-    # Profile 2 never had its lighting shown: it gets the built-in effects, of which mode 3 is
-    # the active one, and the mouse is sent that, never Off.
-    session.wait_for_report(
-        "51 22"  # settings report, lighting mode
-        " 01"    # always 1
-        " 03",   # mode 3, a new profile's active effect
-        mark)
-    session.wait_for_state("light_mode", "3")
-    dark = [r for r in session.sent_since(mark) if r.split()[:4] == ["51", "22", "01", "00"]]
-    if dark:
-        raise SystemExit("FAIL: the switch turned the lighting off: %s" % dark)
+    new_profiles_effect_sent(session, mark)  # profile 2 never had its lighting shown
+
+
+def profile_switch_from_the_command_line(session, window):
+    """talvane-cli's switch to profile 3, whose lighting nobody ever showed, run by the window:
+    the mouse is sent the effect the store then holds as active, never Off."""
+    mark = session.mark()
+    cli = subprocess.run([os.path.join(session.program_dir, "talvane-cli"), "profile", "switch",
+                          "3"], env=session.env, capture_output=True, text=True, timeout=60)
+    if cli.returncode != 0:
+        raise SystemExit("FAIL: talvane-cli profile switch 3 ended with %d: %s"
+                         % (cli.returncode, cli.stderr))
+    session.wait_for_state("active_profile", "2")
+    new_profiles_effect_sent(session, mark)
 
 
 def language_switch(session, window):
@@ -414,7 +431,8 @@ def no_lighting_over_the_cable(session, window):
 
 RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed,
                   dpi_button_during_typed_level, lift_off,
-                  lighting_effect, button_media, profile_switch, language_switch,
+                  lighting_effect, button_media, profile_switch,
+                  profile_switch_from_the_command_line, language_switch,
                   factory_reset]
 CABLE_CASES = [no_lighting_over_the_cable]
 
