@@ -10,6 +10,7 @@ the expected bytes are written out here, never made by the program. The program 
 
 FRAMEBUFFER is the Xvfb_screen0 file of the display (xvfb-run -s "-fbdir DIR").
 """
+import json
 import os
 import re
 import subprocess
@@ -60,6 +61,10 @@ BUTTON_ROWS_TOP, BUTTON_ROW_PITCH = 86, 32
 BACK_BUTTON_ROW = 3
 MEDIA_BOX = (260, 192, 505, 222)
 MEDIA_FUNCTIONS = 8
+# The macro page: New (40, 515)-(310, 547) under the list of macros (30, 110)-(320, 500),
+# rows of 36 with the "more" button 15 from a row's right end.
+NEW_MACRO = (40, 515, 310, 547)
+MACROS_LEFT, MACROS_TOP, MACROS_RIGHT, MACRO_ROW = 30, 110, 320, 36
 # The system page: the language box (40, 359)-(300, 389), whose list holds Russian, then
 # English; the factory reset (590, 359)-(790, 389).
 LANGUAGE_BOX = (40, 359, 300, 389)
@@ -315,6 +320,47 @@ def button_media(session, window):
     session.wait_for_state("profile.0.button.3", "03cd0000000000000000")
 
 
+def cli(session, *args):
+    """talvane-cli's command, which the running window runs; its JSON lines."""
+    done = subprocess.run([os.path.join(session.program_dir, "talvane-cli"), "--json"] +
+                          list(args), env=session.env, capture_output=True, text=True,
+                          timeout=60)
+    if done.returncode != 0:
+        raise SystemExit("FAIL: talvane-cli %s ended with %d: %s"
+                         % (" ".join(args), done.returncode, done.stderr))
+    return [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
+
+
+def menu_item(index, items):
+    """Clicks an item of the program's open pop-up menu (a window named "Menu Window")."""
+    _, left, top, width, height = shown_window("Menu Window")
+    click(left + width // 2, top + height * (2 * index + 1) // (2 * items))
+
+
+def macro_more_delete(session, window):
+    """Two new macros, "Custom 2" shown, the back button bound to "Custom 1"; "more" on the
+    "Custom 1" row, then Delete: Custom 1 goes, so the back button gets its own function back,
+    and Custom 2 stays."""
+    window.open_tab("macro")
+    window.click(NEW_MACRO)
+    wait_for(lambda: len(cli(session, "macro", "list")[0]["macros"]) == 1, 15, "no new macro")
+    window.click(NEW_MACRO)
+    wait_for(lambda: len(cli(session, "macro", "list")[0]["macros"]) == 2, 15, "no second macro")
+    first, second = (m["id"] for m in cli(session, "macro", "list")[0]["macros"])
+    cli(session, "macro", "bind", str(first), str(BACK_BUTTON_ROW))
+    mark = session.mark()
+    window.click((MACROS_RIGHT - 15 - 20, MACROS_TOP, MACROS_RIGHT - 15, MACROS_TOP + MACRO_ROW))
+    menu_item(1, 2)  # Copy, Delete
+    session.wait_for_report(
+        "52 52"  # bulk report, button function
+        " 03"    # button 3, the back button, bound to the deleted macro
+        " 00",   # always 0; the ten function bytes zero: the button's own function
+        mark)
+    left = [(m["id"], m["name"]) for m in cli(session, "macro", "list")[0]["macros"]]
+    if left != [(second, "Custom 2")]:
+        raise SystemExit("FAIL: after deleting Custom 1 the store holds %s" % left)
+
+
 def new_profiles_effect_sent(session, mark):
     """A switch to a profile without lighting rows gives it the built-in effects, of which mode 3
     is the active one: the mouse is sent that since the mark, and never Off."""
@@ -432,7 +478,7 @@ def no_lighting_over_the_cable(session, window):
 RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed,
                   dpi_button_during_typed_level, lift_off,
                   lighting_effect, button_media, profile_switch,
-                  profile_switch_from_the_command_line, language_switch,
+                  profile_switch_from_the_command_line, macro_more_delete, language_switch,
                   factory_reset]
 CABLE_CASES = [no_lighting_over_the_cable]
 
