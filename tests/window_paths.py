@@ -348,6 +348,10 @@ def macro_more_delete(session, window):
     wait_for(lambda: len(cli(session, "macro", "list")[0]["macros"]) == 2, 15, "no second macro")
     first, second = (m["id"] for m in cli(session, "macro", "list")[0]["macros"])
     cli(session, "macro", "bind", str(first), str(BACK_BUTTON_ROW))
+    # The bind refills the page: Custom 2's row clicked shows it again (the window takes the
+    # clicks in order, so it is shown before "more" is used).
+    window.click((MACROS_LEFT, MACROS_TOP + MACRO_ROW, MACROS_LEFT + 120,
+                  MACROS_TOP + 2 * MACRO_ROW))
     mark = session.mark()
     window.click((MACROS_RIGHT - 15 - 20, MACROS_TOP, MACROS_RIGHT - 15, MACROS_TOP + MACRO_ROW))
     menu_item(1, 2)  # Copy, Delete
