@@ -65,6 +65,16 @@ MEDIA_FUNCTIONS = 8
 # rows of 36 with the "more" button 15 from a row's right end.
 NEW_MACRO = (40, 515, 310, 547)
 MACROS_LEFT, MACROS_TOP, MACROS_RIGHT, MACRO_ROW = 30, 110, 320, 36
+# Its steps (350, 140)-(810, 525), rows of 30 below their heading, with Insert
+# (360, 540)-(480, 572) below, whose menu holds a mouse button's press and release, a key's, a
+# delay; the step editor's key field
+# (860, 485)-(1000, 515).
+FIRST_STEP = (350, 140, 810, 170)
+INSERT_STEP = (360, 540, 480, 572)
+STEP_KEY_FIELD = (860, 485, 1000, 515)
+# The button page's key panel, in the window at scale 1: the right button's label on the
+# picture, Set of the key combination, its key field.
+RIGHT_BUTTON_LABEL, SET_KEY_COMBINATION, KEY_COMBINATION_FIELD = (1165, 185), (555, 560), (855, 565)
 # The system page: the language box (40, 359)-(300, 389), whose list holds Russian, then
 # English; the factory reset (590, 359)-(790, 389).
 LANGUAGE_BOX = (40, 359, 300, 389)
@@ -365,6 +375,44 @@ def macro_more_delete(session, window):
         raise SystemExit("FAIL: after deleting Custom 1 the store holds %s" % left)
 
 
+def macro_steps(session, macro):
+    return [(i["type"], i["value"]) for i in cli(session, "macro", "show", str(macro))[0]["items"]]
+
+
+def key_capture_ends_with_the_field(session, window):
+    """A new macro's key step (A) whose field is clicked and left without a key; then, on the
+    button page, X typed into the key combination's field: the macro keeps A, and the mouse is
+    sent no macro for it."""
+    window.open_tab("macro")
+    known = {m["id"] for m in cli(session, "macro", "list")[0]["macros"]}
+    window.click(NEW_MACRO)
+    wait_for(lambda: len(cli(session, "macro", "list")[0]["macros"]) > len(known), 15,
+             "no new macro")
+    macro = max(m["id"] for m in cli(session, "macro", "list")[0]["macros"])
+    window.click(INSERT_STEP)
+    menu_item(1, 3)  # a key's press and release (A)
+    wait_for(lambda: len(macro_steps(session, macro)) == 2, 15, "no key step inserted")
+    with_a = macro_steps(session, macro)
+    # The step's field clicked, which waits for a key, and left without one.
+    window.click(FIRST_STEP)
+    window.click(STEP_KEY_FIELD)
+    mark = session.mark()
+
+    window.open_tab("buttons")
+    for x, y in (RIGHT_BUTTON_LABEL, SET_KEY_COMBINATION, KEY_COMBINATION_FIELD):
+        click(window.x + x, window.y + y)
+    type_keys(["x"])
+    # A rate chosen after the key: once it reached the mouse, whatever the key caused did too.
+    window.open_tab("dpi")
+    window.click(window.row_button(RATE_TOP, 1))
+    session.wait_for_report("51 41 ff 01 ff 7d 00 f4 01 e8 03", mark)  # 250 Hz over the receiver
+    macro_reports = [r for r in session.sent_since(mark) if r.split()[0] == "52"
+                     and r.split()[1].startswith("5")]
+    if macro_reports or macro_steps(session, macro) != with_a:
+        raise SystemExit("FAIL: X typed on the button page reached the macro: steps %s, sent %s"
+                         % (macro_steps(session, macro), macro_reports))
+
+
 def new_profiles_effect_sent(session, mark):
     """A switch to a profile without lighting rows gives it the built-in effects, of which mode 3
     is the active one: the mouse is sent that since the mark, and never Off."""
@@ -482,7 +530,8 @@ def no_lighting_over_the_cable(session, window):
 RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed,
                   dpi_button_during_typed_level, lift_off,
                   lighting_effect, button_media, profile_switch,
-                  profile_switch_from_the_command_line, macro_more_delete, language_switch,
+                  profile_switch_from_the_command_line, macro_more_delete,
+                  key_capture_ends_with_the_field, language_switch,
                   factory_reset]
 CABLE_CASES = [no_lighting_over_the_cable]
 
