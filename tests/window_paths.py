@@ -341,6 +341,11 @@ def cli(session, *args):
     return [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
 
 
+def macros(session):
+    """The store's macros as the window's talvane-cli lists them: [{"id": .., "name": ..}]."""
+    return cli(session, "macro", "list")[0]["macros"]
+
+
 def menu_item(index, items):
     """Clicks an item of the program's open pop-up menu (a window named "Menu Window")."""
     _, left, top, width, height = shown_window("Menu Window")
@@ -353,10 +358,10 @@ def macro_more_delete(session, window):
     and Custom 2 stays."""
     window.open_tab("macro")
     window.click(NEW_MACRO)
-    wait_for(lambda: len(cli(session, "macro", "list")[0]["macros"]) == 1, 15, "no new macro")
+    wait_for(lambda: len(macros(session)) == 1, 15, "no new macro")
     window.click(NEW_MACRO)
-    wait_for(lambda: len(cli(session, "macro", "list")[0]["macros"]) == 2, 15, "no second macro")
-    first, second = (m["id"] for m in cli(session, "macro", "list")[0]["macros"])
+    wait_for(lambda: len(macros(session)) == 2, 15, "no second macro")
+    first, second = (m["id"] for m in macros(session))
     cli(session, "macro", "bind", str(first), str(BACK_BUTTON_ROW))
     # The bind refills the page: Custom 2's row clicked shows it again (the window takes the
     # clicks in order, so it is shown before "more" is used).
@@ -370,12 +375,13 @@ def macro_more_delete(session, window):
         " 03"    # button 3, the back button, bound to the deleted macro
         " 00",   # always 0; the ten function bytes zero: the button's own function
         mark)
-    left = [(m["id"], m["name"]) for m in cli(session, "macro", "list")[0]["macros"]]
+    left = [(m["id"], m["name"]) for m in macros(session)]
     if left != [(second, "Custom 2")]:
         raise SystemExit("FAIL: after deleting Custom 1 the store holds %s" % left)
 
 
 def macro_steps(session, macro):
+    """A macro's steps in the store: (type, value) pairs."""
     return [(i["type"], i["value"]) for i in cli(session, "macro", "show", str(macro))[0]["items"]]
 
 
@@ -384,11 +390,11 @@ def key_capture_ends_with_the_field(session, window):
     button page, X typed into the key combination's field: the macro keeps A, and the mouse is
     sent no macro for it."""
     window.open_tab("macro")
-    known = {m["id"] for m in cli(session, "macro", "list")[0]["macros"]}
+    known = {m["id"] for m in macros(session)}
     window.click(NEW_MACRO)
-    wait_for(lambda: len(cli(session, "macro", "list")[0]["macros"]) > len(known), 15,
+    wait_for(lambda: len(macros(session)) > len(known), 15,
              "no new macro")
-    macro = max(m["id"] for m in cli(session, "macro", "list")[0]["macros"])
+    macro = max(m["id"] for m in macros(session))
     window.click(INSERT_STEP)
     menu_item(1, 3)  # a key's press and release (A)
     wait_for(lambda: len(macro_steps(session, macro)) == 2, 15, "no key step inserted")
