@@ -10,7 +10,9 @@ the expected bytes are written out here, never made by the program. The program 
 
 FRAMEBUFFER is the Xvfb_screen0 file of the display (xvfb-run -s "-fbdir DIR").
 """
+import json
 import os
+import re
 import subprocess
 import sys
 
@@ -18,7 +20,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 from program_session import (program_on_screen, settled, wait_for,  # noqa: E402
                              window_geometry)
 import xvfb_screen  # noqa: E402
-from xtest_click import click, drag  # noqa: E402
+from x_map_watch import MapWatch  # noqa: E402
+from xtest_click import click, drag, move, type_keys  # noqa: E402
 
 # The frame's design: 1221 x 780, the tab strip's items 56 pixels apart at any scale, the
 # pages' origin at (100, 75).
@@ -44,6 +47,8 @@ def slider_x(dpi):
 
 
 APPLY = (820, 200, 960, 230)
+# A point of every page where nothing is drawn.
+QUIET_SPOT = (1000, 560)
 # The performance page: lift-off 2.0 mm (260, 102)-(460, 132).
 LIFT_OFF_2MM = (260, 102, 460, 132)
 # The lighting page: the effect box (180, 78)-(400, 108), whose list holds the seven effects.
@@ -56,9 +61,24 @@ BUTTON_ROWS_TOP, BUTTON_ROW_PITCH = 86, 32
 BACK_BUTTON_ROW = 3
 MEDIA_BOX = (260, 192, 505, 222)
 MEDIA_FUNCTIONS = 8
+# The macro page: New (40, 515)-(310, 547) under the list of macros (30, 110)-(320, 500),
+# rows of 36 with the "more" button 15 from a row's right end.
+NEW_MACRO = (40, 515, 310, 547)
+MACROS_LEFT, MACROS_TOP, MACROS_RIGHT, MACRO_ROW = 30, 110, 320, 36
+# Its steps (350, 140)-(810, 525), rows of 30 below their heading, with Insert
+# (360, 540)-(480, 572) below, whose menu holds a mouse button's press and release, a key's, a
+# delay; the step editor's key field
+# (860, 485)-(1000, 515).
+FIRST_STEP = (350, 140, 810, 170)
+INSERT_STEP = (360, 540, 480, 572)
+STEP_KEY_FIELD = (860, 485, 1000, 515)
+# The button page's key panel, in the window at scale 1: the right button's label on the
+# picture, Set of the key combination, its key field.
+RIGHT_BUTTON_LABEL, SET_KEY_COMBINATION, KEY_COMBINATION_FIELD = (1165, 185), (555, 560), (855, 565)
 # The system page: the language box (40, 359)-(300, 389), whose list holds Russian, then
-# English.
+# English; the factory reset (590, 359)-(790, 389).
 LANGUAGE_BOX = (40, 359, 300, 389)
+FACTORY_RESET = (590, 359, 790, 389)
 
 
 class Window:
@@ -96,36 +116,70 @@ class Window:
     def click(self, rect):
         click(*self.point((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2))
 
+    def rest_pointer(self):
+        """The pointer on an empty part of the page, so that no control is drawn hovered."""
+        move(*self.point(*QUIET_SPOT))
+
+    def looks(self, rect):
+        """What the screen shows of a rectangle once it stopped changing."""
+        return settled(lambda: self.digest(rect), 15, "%s is never drawn whole" % (rect,))
+
     def row_button(self, top, index):
         left = 40 + BUTTON_PITCH * index
         return (left, top, left + BUTTON_SIZE[0], top + BUTTON_SIZE[1])
 
 
 def shown_window(title):
-    """Waits for the viewable window of that title; returns its screen rectangle."""
-    def info():
+    """Waits for the viewable window of that title; returns its id and its screen rectangle as
+    first seen, which is where a person would click."""
+    seen = []
+
+    def viewable():
         out = subprocess.run(["xwininfo", "-name", title], capture_output=True, text=True).stdout
-        return out if "IsViewable" in out else ""
-    wait_for(lambda: info(), 15, "no window %r opened" % title)
+        if "IsViewable" in out:
+            seen.append(out)
+        return seen
+    wait_for(viewable, 15, "no window %r opened" % title)
     values = {}
-    for line in info().splitlines():
+    for line in seen[0].splitlines():
         key, _, value = line.strip().partition(":")
         values[key] = value.strip()
-    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
-                                          "Width", "Height"))
+    wid = int(re.search(r"Window id: (0x[0-9a-f]+)", seen[0]).group(1), 16)
+    return (wid,) + tuple(int(values[k]) for k in ("Absolute upper-left X",
+                                                   "Absolute upper-left Y", "Width", "Height"))
+
+
+def window_closed(title):
+    return b"IsViewable" not in subprocess.run(["xwininfo", "-name", title],
+                                               capture_output=True).stdout
+
+
+def answer_message_box(window, button, watch):
+    """Clicks the message box's OK (button 0) or Cancel (1), 100 x 36 each, 40 apart about its
+    middle and 14 above its bottom, where the box shows. It must be centred on the window from
+    its mapping on (`watch` began before it opened), or a person's click meant for OK lands
+    beside it. Waits until the box is gone."""
+    wid, left, top, width, height = shown_window("MessageBox")
+    centre = (window.x + (window.width - width) // 2, window.y + (window.height - height) // 2)
+    mapped = watch.mapped_place(wid)
+    if (left, top) != centre or mapped != centre:
+        raise SystemExit("FAIL: the message box was mapped at %s and seen at %s, not centred at %s"
+                         % (mapped, (left, top), centre))
+    click(left + width // 2 + (-70 if button == 0 else 70), top + height - 32)
+    wait_for(lambda: window_closed("MessageBox"), 15, "the message box stayed open")
 
 
 def choose_profile(window, profile):
     """Opens the pop-up above the profile button (bottom right of the frame, 200 x 26 from 20
     in) and clicks the profile's row: rows of 36 pixels from 10 below the pop-up's top."""
     click(window.x + window.width - 110, window.y + window.height - 25)
-    left, top, _, _ = shown_window("ProfileDlg")
+    _, left, top, _, _ = shown_window("ProfileDlg")
     click(left + 90, top + 10 + 36 * (profile - 1) + 18)
 
 
 def combo_row(index, rows):
     """Clicks a row of the open drop-down list (a window of its own named ComboWnd)."""
-    left, top, width, height = shown_window("ComboWnd")
+    _, left, top, width, height = shown_window("ComboWnd")
     click(left + width // 2, top + height * (2 * index + 1) // (2 * rows))
 
 
@@ -190,6 +244,41 @@ def dpi_button_followed(session, window):
     session.wait_for_state("profile.0.level", "1,2,1")
 
 
+def dpi_button_during_typed_level(session, window):
+    """2345 typed into level 1 and, before Apply, the mouse's DPI button: the entry ends, only
+    the mouse's level is drawn checked, and Apply sends the mouse's index."""
+    window.open_tab("dpi")
+    window.rest_pointer()
+    levels = [window.row_button(LEVEL_TOP, i) for i in range(5)]
+    # Level 3 is the current one (the case before); 1 and 4 are not.
+    before = [window.looks(rect) for rect in levels]
+    window.click(levels[0])  # its number opens its entry
+    wait_for(lambda: window.digest(levels[0]) != before[0], 15, "level 1 opened no entry")
+    type_keys(["2", "3", "4", "5"])
+    window.looks(levels[0])
+    mark = session.mark()
+    session.say("dpi-button")
+    # The mouse's state report: receiver slot 1, online, not charging, 85 %, level index 3.
+    session.wait_for_log("< receiver-01 input 54 e2 01 01 00 55 03", mark)
+    window.rest_pointer()
+    wait_for(lambda: window.digest(levels[3]) != before[3], 15, "level 4 is not shown checked")
+    after = [window.looks(rect) for rect in levels]
+    if after[0] != before[0]:
+        raise SystemExit("FAIL: level 1 is still drawn checked or in its entry")
+    if after[2] == before[2]:
+        raise SystemExit("FAIL: level 3 is still drawn checked")
+    mark = session.mark()
+    window.click(APPLY)
+    session.wait_for_report(
+        "51 40"
+        " ff 03 ff"  # index 3: the mouse's level, not the typed one (0)
+        " e8 03"     # level 1 still 1000: the typed 2345 was never applied
+        " e0 2e 80 0c 88 13 e0 2e"  # levels 2 to 5 as before
+        " 04",
+        mark)
+    session.wait_for_state("profile.0.level", "1,3,1")
+
+
 def lift_off(session, window):
     """Lift-off 2.0 mm on the performance page."""
     window.open_tab("performance")
@@ -241,9 +330,112 @@ def button_media(session, window):
     session.wait_for_state("profile.0.button.3", "03cd0000000000000000")
 
 
+def cli(session, *args):
+    """talvane-cli's command, which the running window runs; its JSON lines."""
+    done = subprocess.run([os.path.join(session.program_dir, "talvane-cli"), "--json"] +
+                          list(args), env=session.env, capture_output=True, text=True,
+                          timeout=60)
+    if done.returncode != 0:
+        raise SystemExit("FAIL: talvane-cli %s ended with %d: %s"
+                         % (" ".join(args), done.returncode, done.stderr))
+    return [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
+
+
+def macros(session):
+    """The store's macros as the window's talvane-cli lists them: [{"id": .., "name": ..}]."""
+    return cli(session, "macro", "list")[0]["macros"]
+
+
+def menu_item(index, items):
+    """Clicks an item of the program's open pop-up menu (a window named "Menu Window")."""
+    _, left, top, width, height = shown_window("Menu Window")
+    click(left + width // 2, top + height * (2 * index + 1) // (2 * items))
+
+
+def macro_more_delete(session, window):
+    """Two new macros, "Custom 2" shown, the back button bound to "Custom 1"; "more" on the
+    "Custom 1" row, then Delete: Custom 1 goes, so the back button gets its own function back,
+    and Custom 2 stays."""
+    window.open_tab("macro")
+    window.click(NEW_MACRO)
+    wait_for(lambda: len(macros(session)) == 1, 15, "no new macro")
+    window.click(NEW_MACRO)
+    wait_for(lambda: len(macros(session)) == 2, 15, "no second macro")
+    first, second = (m["id"] for m in macros(session))
+    cli(session, "macro", "bind", str(first), str(BACK_BUTTON_ROW))
+    # The bind refills the page: Custom 2's row clicked shows it again (the window takes the
+    # clicks in order, so it is shown before "more" is used).
+    window.click((MACROS_LEFT, MACROS_TOP + MACRO_ROW, MACROS_LEFT + 120,
+                  MACROS_TOP + 2 * MACRO_ROW))
+    mark = session.mark()
+    window.click((MACROS_RIGHT - 15 - 20, MACROS_TOP, MACROS_RIGHT - 15, MACROS_TOP + MACRO_ROW))
+    menu_item(1, 2)  # Copy, Delete
+    session.wait_for_report(
+        "52 52"  # bulk report, button function
+        " 03"    # button 3, the back button, bound to the deleted macro
+        " 00",   # always 0; the ten function bytes zero: the button's own function
+        mark)
+    left = [(m["id"], m["name"]) for m in macros(session)]
+    if left != [(second, "Custom 2")]:
+        raise SystemExit("FAIL: after deleting Custom 1 the store holds %s" % left)
+
+
+def macro_steps(session, macro):
+    """A macro's steps in the store: (type, value) pairs."""
+    return [(i["type"], i["value"]) for i in cli(session, "macro", "show", str(macro))[0]["items"]]
+
+
+def key_capture_ends_with_the_field(session, window):
+    """A new macro's key step (A) whose field is clicked and left without a key; then, on the
+    button page, X typed into the key combination's field: the macro keeps A, and the mouse is
+    sent no macro for it."""
+    window.open_tab("macro")
+    known = {m["id"] for m in macros(session)}
+    window.click(NEW_MACRO)
+    wait_for(lambda: len(macros(session)) > len(known), 15,
+             "no new macro")
+    macro = max(m["id"] for m in macros(session))
+    window.click(INSERT_STEP)
+    menu_item(1, 3)  # a key's press and release (A)
+    wait_for(lambda: len(macro_steps(session, macro)) == 2, 15, "no key step inserted")
+    with_a = macro_steps(session, macro)
+    # The step's field clicked, which waits for a key, and left without one.
+    window.click(FIRST_STEP)
+    window.click(STEP_KEY_FIELD)
+    mark = session.mark()
+
+    window.open_tab("buttons")
+    for x, y in (RIGHT_BUTTON_LABEL, SET_KEY_COMBINATION, KEY_COMBINATION_FIELD):
+        click(window.x + x, window.y + y)
+    type_keys(["x"])
+    # A rate chosen after the key: once it reached the mouse, whatever the key caused did too.
+    window.open_tab("dpi")
+    window.click(window.row_button(RATE_TOP, 1))
+    session.wait_for_report("51 41 ff 01 ff 7d 00 f4 01 e8 03", mark)  # 250 Hz over the receiver
+    macro_reports = [r for r in session.sent_since(mark) if r.split()[0] == "52"
+                     and r.split()[1].startswith("5")]
+    if macro_reports or macro_steps(session, macro) != with_a:
+        raise SystemExit("FAIL: X typed on the button page reached the macro: steps %s, sent %s"
+                         % (macro_steps(session, macro), macro_reports))
+
+
+def new_profiles_effect_sent(session, mark):
+    """A switch to a profile without lighting rows gives it the built-in effects, of which mode 3
+    is the active one: the mouse is sent that since the mark, and never Off."""
+    session.wait_for_report(
+        "51 22"  # settings report, lighting mode
+        " 01"    # always 1
+        " 03",   # mode 3, a new profile's active effect
+        mark)
+    session.wait_for_state("light_mode", "3")
+    dark = [r for r in session.sent_since(mark) if r.split()[:4] == ["51", "22", "01", "00"]]
+    if dark:
+        raise SystemExit("FAIL: the switch turned the lighting off: %s" % dark)
+
+
 def profile_switch(session, window):
     """Profile 2 chosen in the pop-up above the profile button: the mouse gets the profile whole,
-    with the defaults of a profile never changed."""
+    with the defaults of a profile never changed, and the profile's lighting effect."""
     mark = session.mark()
     choose_profile(window, 2)
     session.wait_for_report(
@@ -260,6 +452,20 @@ def profile_switch(session, window):
         " f0 00 00 00 f0 00 00 00 f0 00 00 00",
         mark)
     session.wait_for_state("active_profile", "1")
+    new_profiles_effect_sent(session, mark)  # profile 2 never had its lighting shown
+
+
+def profile_switch_from_the_command_line(session, window):
+    """talvane-cli's switch to profile 3, whose lighting nobody ever showed, run by the window:
+    the mouse is sent the effect the store then holds as active, never Off."""
+    mark = session.mark()
+    cli = subprocess.run([os.path.join(session.program_dir, "talvane-cli"), "profile", "switch",
+                          "3"], env=session.env, capture_output=True, text=True, timeout=60)
+    if cli.returncode != 0:
+        raise SystemExit("FAIL: talvane-cli profile switch 3 ended with %d: %s"
+                         % (cli.returncode, cli.stderr))
+    session.wait_for_state("active_profile", "2")
+    new_profiles_effect_sent(session, mark)
 
 
 def language_switch(session, window):
@@ -272,6 +478,28 @@ def language_switch(session, window):
     wait_for(lambda: window.digest(page) != before, 15, "the page did not change language")
     settings = os.path.join(session.env["XDG_CONFIG_HOME"], "Talvane", "settings.ini")
     wait_for(lambda: "LCID=1049" in open(settings).read(), 15, "Russian was not kept")
+
+
+def factory_reset(session, window):
+    """The factory reset confirmed in its message box, after the cases before changed the
+    mouse: the mouse is told to reset, and its memory is the factory's again."""
+    window.open_tab("system")
+    mark = session.mark()
+    watch = MapWatch()
+    try:
+        window.click(FACTORY_RESET)
+        answer_message_box(window, 0, watch)
+    finally:
+        watch.close()
+    session.wait_for_report(
+        "51 0b"  # settings report, restore
+        " aa",   # 0xAA: everything, to the factory's settings (the 64 bytes' rest zero)
+        mark)
+    # The levels, the rates and the lift-off the cases before changed, back to the factory's.
+    session.wait_for_state("profile.0.dpi", "1000,1600,3200,5000,12000")
+    session.wait_for_state("profile.0.rate", "3,3,3")
+    session.wait_for_state("profile.0.sensor", "53")  # 0x35, the factory's sensor byte
+    session.wait_for_state("active_profile", "0")
 
 
 # ---- over the cable ----
@@ -305,8 +533,12 @@ def no_lighting_over_the_cable(session, window):
         raise SystemExit("FAIL: lighting sent over the cable: %s" % lighting)
 
 
-RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed, lift_off,
-                  lighting_effect, button_media, profile_switch, language_switch]
+RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed,
+                  dpi_button_during_typed_level, lift_off,
+                  lighting_effect, button_media, profile_switch,
+                  profile_switch_from_the_command_line, macro_more_delete,
+                  key_capture_ends_with_the_field, language_switch,
+                  factory_reset]
 CABLE_CASES = [no_lighting_over_the_cable]
 
 

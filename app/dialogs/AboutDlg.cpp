@@ -13,8 +13,8 @@ const Color kGrey(0xFF969696);
 }  // namespace
 
 UINT AboutDlg::Show(HWND parent) {
-    if (!Create(parent, L"About Window", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW,
-                CRect(0, 0, 500, 300))) {
+    // Hidden until centred, as the message box.
+    if (!Create(parent, L"About Window", WS_POPUP, WS_EX_TOOLWINDOW, CRect(0, 0, 500, 300))) {
         return IDCANCEL;
     }
     CenterWindow();

@@ -91,8 +91,9 @@ UINT ShowMessageBox(int titleId, const std::wstring& message, HWND parent, int b
     box.SetButtonSet(buttonSet);
     box.LoadBKImage(CString(L"bk_prompt.png"));
     box.SetBackMode(BACK_MODE_FRAME, 30);
-    // Topmost from its creation (there is no later z-order call); layered for its alpha.
-    if (!box.Create(parent, L"MessageBox", WS_POPUP | WS_VISIBLE,
+    // Topmost from its creation (there is no later z-order call); layered for its alpha. Hidden
+    // until centred: shown at the corner first, a click meant for OK could land beside it.
+    if (!box.Create(parent, L"MessageBox", WS_POPUP,
                     WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED, CRect(0, 0, 430, 230))) {
         return IDCANCEL;
     }

@@ -188,6 +188,7 @@ def program_on_screen(program_dir, lang, before_window=None, mode="receiver"):
              env["TALVANE_VIRTUAL_HID_DIR"], "--mode", mode],
             env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         session = Session(home, env, mouse, mode)
+        session.program_dir = program_dir
         window = None
         ended = False
         try:

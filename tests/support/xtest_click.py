@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Left clicks and drags at points of the X display in $DISPLAY through XTest, as a person
-makes them: the pointer moves there, rests, and the button goes down and up.
+"""Left clicks, drags, pointer moves and typed keys on the X display in $DISPLAY through XTest,
+as a person makes them: the pointer moves there, rests, and the button goes down and up.
 
   xtest_click.py X,Y [X,Y ...]
 """
@@ -40,6 +40,33 @@ def drag(points):
     xtst.XTestFakeButtonEvent(display, 1, 0, 0)
     x11.XFlush(display)
     time.sleep(0.1)
+    x11.XCloseDisplay(display)
+
+
+def move(x, y):
+    """The pointer to a point, resting there."""
+    x11, xtst, display = _open()
+    xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
+    x11.XFlush(display)
+    time.sleep(0.2)
+    x11.XCloseDisplay(display)
+
+
+def type_keys(names):
+    """Each key (an X keysym name: "2", "x", "Return") pressed and released in one flush, so that
+    a loaded machine never sees it held long enough to repeat; a rest after each."""
+    x11, xtst, display = _open()
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    for name in names:
+        code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+        if not code:
+            raise ValueError("no key for " + name)
+        xtst.XTestFakeKeyEvent(display, code, 1, 0)
+        xtst.XTestFakeKeyEvent(display, code, 0, 0)
+        x11.XFlush(display)
+        time.sleep(0.1)
     x11.XCloseDisplay(display)
 
 
