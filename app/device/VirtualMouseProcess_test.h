@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -26,6 +27,16 @@ inline bool WaitUntil(const std::function<bool()>& condition, int seconds = 30) 
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return condition();
+}
+
+// The virtual mouse in this folder has put up its interfaces.
+inline bool ShowsInterfaces(const std::filesystem::path& mouseDir) {
+    for (const auto& entry : std::filesystem::directory_iterator(mouseDir)) {
+        if (entry.path().extension() == ".hid") {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Closes a child's standard input, the way a person ends it, and waits for it to end; a child

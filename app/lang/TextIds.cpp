@@ -29,6 +29,7 @@ const TextIdRange kRanges[] = {
     {600, 621, "refusals a person can cause: file names, imported values, keys, names"},
     {640, 647, "tray menu and tip, desktop notifications and their switch"},
     {660, 671, "store and config.xml failures: the window's message and message boxes"},
+    {680, 680, "DPI page refusal: Apply on a level beyond the levels in use"},
 };
 
 }  // namespace

@@ -456,12 +456,13 @@ void DeviceMainDlg::CreatePages() {
                                     return ShowMessageBox(title, message, GetSafeHwnd(),
                                                           CUIMessageBox::kTwoButtons) != 2;
                                 }};
-    buttonPage_ = std::make_unique<ButtonPage>(services, keyCapture_, [this](int title, int text) {
+    const auto notice = [this](int title, int text) {
         ShowMessageBox(title, text, GetSafeHwnd(), CUIMessageBox::kOneButton);
-    });
+    };
+    buttonPage_ = std::make_unique<ButtonPage>(services, keyCapture_, notice);
     buttonPage_->Build(*GetControl(kButtonsPageId));
     SetPageHandler(NotificationRoute::kButtonPage, buttonPage_.get());
-    dpiPage_ = std::make_unique<DpiPage>(services);
+    dpiPage_ = std::make_unique<DpiPage>(services, notice);
     dpiPage_->Build(*GetControl(kDpiPageId));
     lightingPage_ = std::make_unique<LightingPage>(services);
     lightingPage_->Build(*GetControl(kLightingPageId));

@@ -33,16 +33,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-// The virtual mouse in this folder has put up its interfaces.
-inline bool ShowsInterfaces(const std::filesystem::path& mouseDir) {
-    for (const auto& entry : std::filesystem::directory_iterator(mouseDir)) {
-        if (entry.path().extension() == ".hid") {
-            return true;
-        }
-    }
-    return false;
-}
-
 class MainWindowGtkTest : public Quorl::Testing::GtkFixture {
 protected:
     void SetUp() override {

@@ -13,10 +13,10 @@
 #include "app/store/DeviceDataDB.h"
 #include "tests/support/TempFolder.h"
 
-// The main window without a mouse (no back end) on the headless platform, in English, over a
-// store in a folder of its own: the window opens the model's store where XDG_DATA_HOME says,
-// and its settings where XDG_CONFIG_HOME says.
-class HeadlessMainWindowTest : public DialogsTest {
+// The main window's surroundings on the headless platform, in English, in a folder of its own:
+// the window opens the model's store where XDG_DATA_HOME says, and its settings where
+// XDG_CONFIG_HOME says.
+class HeadlessWindowPlace : public DialogsTest {
 protected:
     void SetUp() override {
         DialogsTest::SetUp();
@@ -27,11 +27,8 @@ protected:
         setenv("GSETTINGS_BACKEND", "memory", 1);
         std::filesystem::create_directories(std::filesystem::path(folder_.Path()) / "Talvane/db");
         SetCurrentLanguageId(kLanguageEnglish);
-        ASSERT_TRUE(window.CreateMainWindow(true));
-        ASSERT_TRUE(DeviceDataDB::Instance().IsOpened());
     }
     void TearDown() override {
-        window.DestroyWindow();
         DeviceDataDB::Instance().CloseDeviceDatabase();
         if (savedData_) {
             setenv("XDG_DATA_HOME", savedData_->c_str(), 1);
@@ -45,6 +42,21 @@ protected:
     std::optional<std::string> savedData_;
     // settings.ini and the autostart entry.
     ScopedEnv config_{"XDG_CONFIG_HOME", folder_ / "config"};
+};
+
+// The main window without a mouse (no back end) there.
+class HeadlessMainWindowTest : public HeadlessWindowPlace {
+protected:
+    void SetUp() override {
+        HeadlessWindowPlace::SetUp();
+        ASSERT_TRUE(window.CreateMainWindow(true));
+        ASSERT_TRUE(DeviceDataDB::Instance().IsOpened());
+    }
+    void TearDown() override {
+        window.DestroyWindow();
+        HeadlessWindowPlace::TearDown();
+    }
+
     DeviceRuntime runtime;
     DeviceMainDlg window{runtime, DeviceList{}};
 };

@@ -29,8 +29,7 @@ PageResult WriteOne(DeviceDataDB& db, int profile, std::wstring_view key, int va
 
 // Levels 1 to dpi_count can be edited, as the page enables only those buttons.
 std::optional<PageResult> CheckLevel(DeviceDataDB& db, int profile, int level) {
-    const int count =
-        std::clamp(ReadConfigInt(db, profile, L"dpi_count", kDpiLevels), 1, kDpiLevels);
+    const int count = DpiLevelsInUse(db, profile);
     if (level < 1 || level > count) {
         return PageResult::Refused(L"DPI level must be " + Range(1, count) + L" (" +
                                    std::to_wstring(count) + L" levels in use)");
@@ -103,6 +102,10 @@ PerformanceValues ReadPerformanceValues(DeviceDataDB& db, int profile) {
     }
     v.leftButtonLocked = ReadConfigInt(db, profile, L"leftbtn_lock") == 1;
     return v;
+}
+
+int DpiLevelsInUse(DeviceDataDB& db, int profile) {
+    return std::clamp(ReadConfigInt(db, profile, L"dpi_count", kDpiLevels), 1, kDpiLevels);
 }
 
 PageResult SetDpiLevelValue(DeviceDataDB& db, int profile, int level, int value) {

@@ -47,6 +47,8 @@ struct PerformanceValues {
 };
 PerformanceValues ReadPerformanceValues(DeviceDataDB& db, int profile);
 
+// How many levels the DPI button steps through, 1-5; all five when the store names none.
+int DpiLevelsInUse(DeviceDataDB& db, int profile);
 // Apply on the DPI page for one level: the value (clamped and rounded down, see ClampDpiValue)
 // is stored for the level and the level becomes the active one; task 9. Only levels in use
 // (1 to "dpi_count") can be set. result.value is the value stored.

@@ -52,6 +52,8 @@ using PageParts::kLabelColour;
 using PageParts::kTitleColour;
 constexpr int kResetTitle = 253, kResetQuestion = 258;
 constexpr int kRateResetTitle = 257, kRateResetQuestion = 259;
+// Apply on a level beyond the levels in use, said under the levels' own title.
+constexpr int kLevelsTitle = 251, kLevelNotInUse = 680;
 // The slider counts in steps of 50 DPI: 2 to 240 is 100 to 12000.
 constexpr int kSliderStep = kDpiStep;
 
@@ -74,7 +76,8 @@ std::wstring Text(int id) {
 
 }  // namespace
 
-DpiPage::DpiPage(Services services) : services_(std::move(services)) {}
+DpiPage::DpiPage(Services services, Notice notice)
+    : services_(std::move(services)), notice_(std::move(notice)) {}
 
 void DpiPage::Build(MControl& page) {
     page_ = &page;
@@ -343,6 +346,11 @@ bool DpiPage::Run(const PageResult& result) {
 
 void DpiPage::Apply() {
     const int value = Level(currentLevel_).GetValue();
+    // A damaged store, or talvane-cli, can leave the current level beyond the count.
+    if (currentLevel_ > DpiLevelsInUse(services_.store, services_.profile())) {
+        notice_(kLevelsTitle, kLevelNotInUse);
+        return;
+    }
     const int stored =
         ReadPerformanceValues(services_.store, services_.profile()).dpiValues[currentLevel_ - 1];
     // The stored value as it stands is only made active, never rounded.

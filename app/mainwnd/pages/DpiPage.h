@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/pages/PageServices.h"
 
@@ -18,8 +19,10 @@ class MControl;
 class DpiPage : public MainPageHandler {
 public:
     using Services = PageServices;
+    // A one-button message with language texts (title, message).
+    using Notice = std::function<void(int titleId, int messageId)>;
 
-    explicit DpiPage(Services services);
+    DpiPage(Services services, Notice notice);
 
     // The controls, into the DPI page container; then filled from the store.
     void Build(Quorl::MControl& page);
@@ -61,6 +64,7 @@ private:
     bool Run(const PageResult& result);
 
     Services services_;
+    Notice notice_;
     Quorl::MControl* page_ = nullptr;
     std::array<Quorl::ColorButtonEx*, 5> levels_{};
     std::array<Quorl::ColorButtonEx*, 4> rates_{};

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/device/DeviceSessionView.h"
+#include "app/dialogs/MessageBoxWatcher_test.h"
+#include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
@@ -256,6 +258,38 @@ TEST_F(DpiPageTest, TheMousesLevelEndsAnOpenEntryAndIsTheOnlyOneChecked) {
     EXPECT_EQ(Stored(L"dpi_group0_value"), L"1000");
 }
 
+// A store that names a level beyond the count (damaged, or changed from the command line)
+// leaves that level current: Apply on it stores nothing and says why, in either language.
+TEST_F(DpiPageTest, ApplyOnALevelBeyondTheCountIsRefusedWithAMessage) {
+    const int profile = window.CurrentProfile();
+    DeviceDataDB::Instance().SetConfigValue(profile, L"dpi_count", L"2");
+    DeviceDataDB::Instance().SetConfigValue(profile, L"dpi_index", L"3");
+    window.GetDpiPage()->Fill();
+    ASSERT_EQ(window.GetDpiPage()->CurrentLevel(), 4);
+    MessageBoxWatcher boxes;
+    for (int language : {kLanguageEnglish, kLanguageRussian}) {
+        SetCurrentLanguageId(language);
+        for (const wchar_t* typed : {L"5000", L"2200"}) {  // the stored value, and a new one
+            SCOPED_TRACE(Quorl::WideToUtf8(typed));
+            Level(4).SetEditText(CString(typed));
+            boxes.Arm();
+            window.OnMessage(kApply, 2, 0, 0);
+            EXPECT_EQ(
+                boxes.Seen(),
+                (MessageBoxWatcher::Texts{{GetLangText(L"LAN", 251), GetLangText(L"LAN", 680)}}));
+            EXPECT_EQ(Stored(L"dpi_group3_value"), L"5000");
+            EXPECT_EQ(Stored(L"dpi_index"), L"3");
+        }
+    }
+    SetCurrentLanguageId(kLanguageEnglish);
+    // A level in use is applied without a word.
+    window.OnMessage(LevelId(2), 2, 0, 0);
+    boxes.Arm();
+    window.OnMessage(kApply, 2, 0, 0);
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(Stored(L"dpi_index"), L"1");
+}
+
 // The page on its own, built into a spare container: the resets ask first, and what is
 // stored is queued as the operations return it.
 TEST_F(DpiPageTest, ResetsAskFirstThenStoreTheDefaultsAndQueueTheirTasks) {
@@ -267,7 +301,8 @@ TEST_F(DpiPageTest, ResetsAskFirstThenStoreTheDefaultsAndQueueTheirTasks) {
                           queued.push_back(t.code);
                       }
                   },
-                  [&](int, int) { return answer; }});
+                  [&](int, int) { return answer; }},
+                 [](int, int) { ADD_FAILURE() << "no refusal here"; });
     page.Build(*window.GetControl(kLightingPageId));
     page.OnNotify(117, 2, 0, 0);
     page.OnNotify(kApply, 2, 0, 0);
