@@ -27,7 +27,10 @@ extern "C" const char* __lsan_default_suppressions() {
         // the program's windows do meanwhile is checked everywhere else).
         "leak:gtk_file_chooser_native_new\n"
         "leak:gtk_native_dialog_show\n"
-        "leak:gtk_native_dialog_run\n";
+        "leak:gtk_native_dialog_run\n"
+        // The chooser's question before a file is replaced, run modally: the same font loading
+        // while GTK first sizes it.
+        "leak:gtk_dialog_run\n";
 }
 
 // The libraries above are built without frame pointers: only the slow unwinder sees the
