@@ -59,11 +59,16 @@ def main():
                 raise SystemExit("FAIL: the window at %d,%d %dx%d is not whole on the screen" %
                                  (x, y, width, height))
             name = "small-%dx%d-%%s-%s.png" % (screen_w, screen_h, lang)
-            home = settled(framebuffer)
+            settled(framebuffer)
             xvfb_screen.write_png(framebuffer, os.path.join(screens, name % "home"))
+            # The page's right half (the mouse's picture on the home page), where neither the
+            # tab strip's hover nor its tooltip reaches: it changes only when a page opens.
+            page = (x + width // 2, y + height // 4, width // 2 - 20, height // 2)
+            home = xvfb_screen.digest(framebuffer, page)
             click(x + STRIP_LEFT + TAB_PITCH // 2,
                   y + STRIP_TOP + TAB_PITCH * SYSTEM_TAB + TAB_PITCH // 2)
-            wait_for(lambda: screen_digest(framebuffer) != home, 30, "the system tab opens nothing")
+            wait_for(lambda: xvfb_screen.digest(framebuffer, page) != home, 30,
+                     "the system tab opens nothing")
             settled(framebuffer)
             xvfb_screen.write_png(framebuffer, os.path.join(screens, name % "system"))
             print("PASS: %s, %dx%d on %dx%d" % (lang, width, height, screen_w, screen_h))
