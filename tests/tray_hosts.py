@@ -91,7 +91,8 @@ def digest(framebuffer, rect):
 def main():
     program_dir, screens, framebuffer, host, lang = sys.argv[1:6]
     os.makedirs(screens, exist_ok=True)
-    with tempfile.TemporaryDirectory() as home:
+    # The panel's helpers may still be writing their settings while the folder goes.
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as home:
         env = environment(home)
         os.makedirs(os.path.join(home, "config/Talvane"))
         with open(os.path.join(home, "config/Talvane/settings.ini"), "w") as f:
@@ -175,7 +176,36 @@ def main():
                         p.wait(timeout=10)
                     except subprocess.TimeoutExpired:
                         p.kill()
+            # The services the bus started for the panel (its settings daemon writes into the
+            # home folder) end before the bus and the folder go.
+            end_children(bus_pid)
             os.kill(bus_pid, 15)
+
+
+def end_children(parent):
+    children = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                if entry.isdigit() and int(f.read().rsplit(")", 1)[1].split()[1]) == parent:
+                    children.append(int(entry))
+        except (OSError, ValueError, IndexError):
+            pass
+    for pid in children:
+        try:
+            os.kill(pid, 15)
+        except ProcessLookupError:
+            pass
+    wait_for(lambda: not any(os.path.exists("/proc/%d" % pid) and not zombie(pid)
+                             for pid in children), 10, "a service of the bus does not end")
+
+
+def zombie(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
 
 
 if __name__ == "__main__":
