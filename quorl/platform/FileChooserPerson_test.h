@@ -11,6 +11,23 @@
 
 namespace Quorl::Testing {
 
+// The newest shown file chooser, or with `question` the newest shown message dialog (such as
+// the chooser's question before a file is replaced).
+inline GtkWidget* MappedDialog(bool question) {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* item = windows; item; item = item->next) {
+        auto* widget = GTK_WIDGET(item->data);
+        const bool kind =
+            question ? GTK_IS_MESSAGE_DIALOG(widget) : GTK_IS_FILE_CHOOSER_DIALOG(widget);
+        if (kind && gtk_widget_get_mapped(widget)) {
+            found = widget;
+        }
+    }
+    g_list_free(windows);
+    return found;
+}
+
 // Plays a person at the desktop's file chooser while it runs modally: waits for it to show,
 // puts the pointer over it and types what is given, ending with Return or Escape.
 class FileChooserPerson {
@@ -29,19 +46,6 @@ public:
     const std::string& Filter() const { return filter_; }
 
 private:
-    static GtkWidget* FindChooser() {
-        GList* windows = gtk_window_list_toplevels();
-        GtkWidget* found = nullptr;
-        for (GList* item = windows; item; item = item->next) {
-            auto* widget = GTK_WIDGET(item->data);
-            if (GTK_IS_FILE_CHOOSER_DIALOG(widget) && gtk_widget_get_mapped(widget)) {
-                found = widget;
-            }
-        }
-        g_list_free(windows);
-        return found;
-    }
-
     void Key(KeySym sym) {
         const bool shifted = sym == XK_underscore;
         if (shifted) {
@@ -57,7 +61,7 @@ private:
 
     static gboolean Step(gpointer data) {
         auto* self = static_cast<FileChooserPerson*>(data);
-        GtkWidget* dialog = FindChooser();
+        GtkWidget* dialog = MappedDialog(false);
         if (!dialog) {
             return G_SOURCE_CONTINUE;
         }
@@ -114,7 +118,7 @@ private:
     // The chooser's name completion can take the first Return for itself: a person who sees
     // the dialog still open, its question not asked, presses the key again.
     gboolean AgainIfUnheard(GtkWidget* dialog) {
-        if (FindQuestion() != nullptr) {
+        if (MappedDialog(true) != nullptr) {
             asked_ = true;
         }
         if (dialog != typedInto_ || asked_ || last_ != XK_Return || ++steps_ - typedAt_ < 10 ||
@@ -128,19 +132,6 @@ private:
         }
         return G_SOURCE_CONTINUE;
     }
-    static GtkWidget* FindQuestion() {
-        GList* windows = gtk_window_list_toplevels();
-        GtkWidget* found = nullptr;
-        for (GList* item = windows; item; item = item->next) {
-            auto* widget = GTK_WIDGET(item->data);
-            if (GTK_IS_MESSAGE_DIALOG(widget) && gtk_widget_get_mapped(widget)) {
-                found = widget;
-            }
-        }
-        g_list_free(windows);
-        return found;
-    }
-
     _XDisplay* display_;
     std::string typed_;
     KeySym last_;

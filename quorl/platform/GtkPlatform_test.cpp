@@ -390,20 +390,6 @@ public:
     bool CancelledTheChooser() const { return cancelledChooser_; }
 
 private:
-    static GtkWidget* Find(bool question) {
-        GList* windows = gtk_window_list_toplevels();
-        GtkWidget* found = nullptr;
-        for (GList* item = windows; item; item = item->next) {
-            auto* widget = GTK_WIDGET(item->data);
-            const bool kind =
-                question ? GTK_IS_MESSAGE_DIALOG(widget) : GTK_IS_FILE_CHOOSER_DIALOG(widget);
-            if (kind && gtk_widget_get_mapped(widget)) {
-                found = widget;
-            }
-        }
-        g_list_free(windows);
-        return found;
-    }
     // Escape on the window once it has the keyboard.
     bool Escape(GtkWidget* window) {
         if (!gtk_window_has_toplevel_focus(GTK_WINDOW(window))) {
@@ -421,7 +407,7 @@ private:
     // reach a window before it takes keys, and a person would press again.
     static gboolean Step(gpointer data) {
         auto* self = static_cast<ReplaceQuestionPerson*>(data);
-        if (GtkWidget* question = self->Find(true)) {
+        if (GtkWidget* question = Testing::MappedDialog(true)) {
             if (self->question_.empty()) {
                 gchar* text = nullptr;
                 g_object_get(question, "text", &text, nullptr);
@@ -434,7 +420,7 @@ private:
         if (self->question_.empty()) {
             return G_SOURCE_CONTINUE;  // not asked yet
         }
-        if (GtkWidget* chooser = self->Find(false)) {
+        if (GtkWidget* chooser = Testing::MappedDialog(false)) {
             self->cancelledChooser_ = self->Escape(chooser) || self->cancelledChooser_;
         }
         return G_SOURCE_CONTINUE;
