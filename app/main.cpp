@@ -12,6 +12,7 @@
 #include "app/cli/CliWindowRunner.h"
 #include "app/console/ConsoleSessionView.h"
 #include "app/device/DeviceSession.h"
+#include "app/device/StartModel.h"
 #include "app/device/VirtualHidBackend.h"
 #include "app/devicedesc/DeviceDescription.h"
 #include "app/devicedesc/DeviceList.h"
@@ -55,32 +56,40 @@ void PrintHelp() {
         "Databases: $XDG_DATA_HOME/Talvane/db/");
 }
 
+// The model to start with (the one attached when only one is, else the last chosen), stored
+// as the choice.
+int SettleStartModel(const DeviceList& devices, DeviceRuntime& runtime) {
+    const int deviceType = ChooseStartModel(
+        devices, runtime.HasBackend() ? &runtime.Backend() : nullptr, ReadDeviceType());
+    if (deviceType != 0) {
+        WriteDeviceType(deviceType);
+    }
+    return deviceType;
+}
+
 // Reads the mouse into the store and says what it found.
 int RunConsole(DeviceRuntime::Options device) {
     const int language = SettleLanguage();
     CreateDataFolders();
 
-    // The last chosen model when config.xml still lists it, else its first model. Without a
-    // list no model matches and the database is "_data.db".
+    // Without a list no model matches and the database is "_data.db".
     DeviceList devices;
     LoadDeviceList(DeviceListPath(GetProgramDataFolder()), devices);
-    const int deviceType = devices.SelectDeviceType(ReadDeviceType());
-    if (deviceType != 0) {
-        WriteDeviceType(deviceType);
-    }
-    const bool opened = OpenModelDatabase(devices.ModelName(deviceType));
-    DeviceDataDB& store = DeviceDataDB::Instance();
-    std::printf("Talvane: language %d, model %d, %s %s\n", language, deviceType,
-                opened ? "opened" : "could not open", store.Path().c_str());
 
-    // The mouse: a virtual one when asked for, else the real devices.
+    // The mouse: a virtual one when asked for (it plays the last chosen model), else the real
+    // devices.
     DeviceRuntime runtime;
     std::string problem;
-    device.deviceType = deviceType;
+    device.deviceType = devices.SelectDeviceType(ReadDeviceType());
     if (!runtime.OpenBackend(device, problem)) {
         std::fprintf(stderr, "talvane: %s\n", problem.c_str());
         return 1;
     }
+    const int deviceType = SettleStartModel(devices, runtime);
+    const bool opened = OpenModelDatabase(devices.ModelName(deviceType));
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    std::printf("Talvane: language %d, model %d, %s %s\n", language, deviceType,
+                opened ? "opened" : "could not open", store.Path().c_str());
     ConsoleSessionView view(stdout);
     runtime.Connect(view, devices, deviceType, store);
     if (!runtime.Connected()) {

@@ -38,6 +38,22 @@ restart() {
 }
 restart 102 102 VeyraLite
 restart 777 101 Veyra
+# A mouse of the other model, attached alone, is chosen at start and stored as the choice (with
+# nothing attached, above, the last choice stayed).
+mouse_dir=$work/mouse
+mkdir -m 700 "$mouse_dir"
+coproc MOUSE { exec "$(dirname "$program")/talvane-virtual-mouse" --dir "$mouse_dir" --mode receiver --model 102 >/dev/null 2>&1; }
+for _ in $(seq 300); do [ -e "$mouse_dir/virtual-mouse.ready" ] && break; sleep 0.1; done
+[ -e "$mouse_dir/virtual-mouse.ready" ] || fail "no virtual mouse"
+out=$(XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$work" \
+    "$program" --console --virtual-dir "$mouse_dir")
+echo "$out"
+exec {MOUSE[1]}>&-
+wait "$MOUSE_PID" || true
+grep -q '^DeviceType=102$' "$home/config/Talvane/settings.ini" ||
+    fail "the attached model was not chosen: $(grep DeviceType "$home/config/Talvane/settings.ini")"
+case $out in *"model 102"*"Read the mouse into profile 1"*) ;; *) fail "the attached VeyraLite was not read" ;; esac
+sed -i "s/^DeviceType=.*/DeviceType=101/" "$home/config/Talvane/settings.ini"
 # With a virtual mouse of its own, the program finds it and reads it into profile 1; the
 # virtual mouse quits with the program and leaves no folder behind.
 for mode in cable receiver; do

@@ -287,6 +287,15 @@ std::wstring DescribeButtonFunction(const ButtonAssignment& assignment, const La
     switch (assignment.macro_type) {
         case kKeyFunction:
             return assignment.macro_desc;
+        case kThreeGroupFunction: {
+            // The text stored with it, in the language it was chosen in; a record that came
+            // without one shows the current language's.
+            if (!assignment.macro_desc.empty()) {
+                return assignment.macro_desc;
+            }
+            const int id = ButtonFunctionTextId(assignment.macro_type, assignment.macro_value);
+            return id != 0 ? Lookup(text, id) : std::wstring();
+        }
         case kMacroFunction:
             return localiseMacroName ? localiseMacroName(assignment.macro_desc)
                                      : assignment.macro_desc;

@@ -40,8 +40,9 @@ bool DecodeButtonFunction(std::span<const uint8_t> bytes, const LangTextLookup& 
                           ButtonAssignment& function);
 
 // The text the button list shows for a stored assignment, in the current language: fixed
-// functions by their text (the stored text when the value is not in its table), keys by the
-// stored text, macros by their name through localiseMacroName (when given).
+// functions by their text (the stored text when the value is not in its table), keys and the
+// group of three by the stored text, macros by their name through localiseMacroName (when
+// given).
 std::wstring DescribeButtonFunction(const ButtonAssignment& assignment, const LangTextLookup& text,
                                     const MacroNameLocaliser& localiseMacroName = {});
 

@@ -295,8 +295,10 @@ TEST(ButtonFunctionsTest, DescribesStoredAssignmentsInTheCurrentLanguage) {
         {Function(1, 99, 0, 0, L"old"), L"old"},
         {Function(3, 1, 0, 0, L"old"), L"T120"},
         {Function(3, 0, 0, 0, L"old"), L"old"},
-        {Function(5, 3, 0, 0, L"old"), L"T141"},
+        // The group of three keeps the text it was stored with; without one, today's.
+        {Function(5, 3, 0, 0, L"old"), L"old"},
         {Function(5, 9, 0, 0, L"old"), L"old"},
+        {Function(5, 3, 0, 0, L""), L"T141"},
         {Function(6, 2, 0, 0, L"old"), L"T152"},
         {Function(8, 11, 0, 0, L"old"), L"T36"},
         {Function(8, 12, 0, 0, L"old"), L"old"},

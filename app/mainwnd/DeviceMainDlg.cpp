@@ -9,6 +9,7 @@
 #include "app/device/DeviceSession.h"
 #include "app/device/DeviceTaskQueue.h"
 #include "app/device/HidDeviceManager.h"
+#include "app/device/StartModel.h"
 #include "app/devicedesc/DeviceDescription.h"
 #include "app/dialogs/AboutDlg.h"
 #include "app/dialogs/CUIMessageBox.h"
@@ -195,8 +196,9 @@ BOOL DeviceMainDlg::OnInitDialog() {
     SetCaptionRect(CRect(0, 0, 0, 50));
     AddTrayIcon();
     SetIcon(107);
-    // The last chosen model while config.xml lists it, else its first model.
-    deviceType_ = devices_.SelectDeviceType(ReadDeviceType());
+    // The only model attached, else the last chosen while config.xml lists it, else its first.
+    deviceType_ = ChooseStartModel(devices_, runtime_.HasBackend() ? &runtime_.Backend() : nullptr,
+                                   ReadDeviceType());
     if (deviceType_ != 0) {
         WriteDeviceType(deviceType_);
     }

@@ -187,6 +187,17 @@ TEST_F(MainWindowGtkTest, ChoosingAnotherModelReconnectsBehindTheBusyIndicator) 
     EXPECT_EQ(window->Description().pictures.homeImage, L"veyralite_home.png");
 }
 
+TEST_F(MainWindowGtkTest, TheOnlyModelAttachedAtStartIsChosenAndStored) {
+    WriteDeviceType(101);
+    // The other model's receiver, with its mouse behind it (52: connected through it).
+    Start("receiver", false, {"--model", "102"});
+    EXPECT_TRUE(ShowsState(52, true)) << window->StatusTextId();
+    EXPECT_EQ(ReadDeviceType(), 102);
+    EXPECT_EQ(static_cast<MComboBox*>(window->GetControl(kModelComboId))->GetCurData(), 102);
+    EXPECT_NE(DeviceDataDB::Instance().Path().find("VeyraLite_data.db"), std::string::npos)
+        << DeviceDataDB::Instance().Path();
+}
+
 TEST_F(MainWindowGtkTest, TheDpiPageSendsWhatItStoresAndFollowsTheMousesDpiButton) {
     // The store's folder, as the program's start makes it.
     std::filesystem::create_directories(home / "data/Talvane/db");

@@ -133,7 +133,11 @@ std::optional<PageResult> BuildRecord(DeviceDataDB& db, const ButtonFunctionChoi
             }
             record.macro_value = choice.value;
             record.macro_value2 = choice.value2;
-            record.macro_desc = KeyCombinationText(choice.value2, KeyName(choice.value));
+            // The name the person saw for the key, when the page gives it.
+            const std::wstring key = choice.value == 0        ? std::wstring()
+                                     : choice.keyName.empty() ? KeyName(choice.value)
+                                                              : choice.keyName;
+            record.macro_desc = KeyCombinationText(choice.value2, key);
             return std::nullopt;
         }
         case kMacroFunction: {
@@ -165,8 +169,8 @@ ButtonFunctionChoice FixedFunction(int32_t kind, int32_t value) {
     return {kind, value, 0, 0};
 }
 
-ButtonFunctionChoice KeyFunction(int32_t usage, int32_t modifiers) {
-    return {kKeyFunction, usage, modifiers, 0};
+ButtonFunctionChoice KeyFunction(int32_t usage, int32_t modifiers, const std::wstring& keyName) {
+    return {kKeyFunction, usage, modifiers, 0, keyName};
 }
 
 ButtonFunctionChoice MacroFunction(int32_t macroId) {

@@ -19,12 +19,15 @@ struct ButtonFunctionChoice {
     int32_t value = 0;
     int32_t value2 = 0;
     int32_t value3 = 0;
+    std::wstring keyName;  // kind 2: the key's name as the capture field showed it
 };
 // Kinds 1, 3, 5, 6, 8 and 9: a value of the kind's table (kind 9 takes 1).
 ButtonFunctionChoice FixedFunction(int32_t kind, int32_t value);
 // Kind 2: a HID keyboard usage (0 for modifiers only) and modifier bits (1 Ctrl, 2 Shift,
-// 4 Alt, 8 Win).
-ButtonFunctionChoice KeyFunction(int32_t usage, int32_t modifiers);
+// 4 Alt, 8 Win). The text names the key as keyName does ("Num Lock" where the key table says
+// "Num"); without one, by the key table.
+ButtonFunctionChoice KeyFunction(int32_t usage, int32_t modifiers,
+                                 const std::wstring& keyName = {});
 // Kind 4: the macro with this id.
 ButtonFunctionChoice MacroFunction(int32_t macroId);
 // Kind 7 from a mouse button: bit 1, 2, 4, 8 or 16; interval 10-255 ms; count 1-4000.

@@ -188,6 +188,35 @@ TEST_F(MouseKeyCtrlTest, NameAndDescriptionColumnsFollowTheScale) {
     }
 }
 
+// A name too long for the space before its description ends in an ellipsis there: from the
+// description's start on, the row shows what the description alone shows, and the name is
+// still drawn up to just before it. The item keeps its whole name.
+TEST_F(MouseKeyCtrlTest, ALongNameEndsWhereItsDescriptionBegins) {
+    list->AddItem(L"Forward button on the left side", L"Forward", 0);
+    list->AddItem(L"", L"Forward", 1);
+    for (float s : {1.0f, 1.5f}) {
+        SCOPED_TRACE(s);
+        list->SetScaleValue(s);
+        Paint();
+        const CRect named = list->GetItemRowRect(0), alone = list->GetItemRowRect(1);
+        const int descriptionLeft = static_cast<int>(90 * s);
+        for (int x = descriptionLeft; x < named.right; ++x) {
+            for (int y = 0; y < named.Height(); ++y) {
+                ASSERT_EQ(PixelAt(10 + x, named.top + y), PixelAt(10 + x, alone.top + y))
+                    << "the name is drawn over the description at x " << x;
+            }
+        }
+        bool inkedBefore = false;
+        for (int x = descriptionLeft - static_cast<int>(12 * s); x < descriptionLeft; ++x) {
+            for (int y = named.top + 2; y < named.bottom - 2; ++y) {
+                inkedBefore = inkedBefore || PixelAt(10 + x, y) != 0xFF212D3Bu;
+            }
+        }
+        EXPECT_TRUE(inkedBefore) << "the name stops well short of its description";
+    }
+    EXPECT_EQ(list->GetItemKeyName(0), CString(L"Forward button on the left side"));
+}
+
 TEST_F(MouseKeyCtrlTest, SetItemKeyDescChangesTheFirstMatchOnly) {
     list->AddItem(L"A", L"one", 7);
     list->AddItem(L"B", L"two", 3);

@@ -215,10 +215,13 @@ void MouseKeyCtrl::DrawControl(Canvas& target, CRect) {
             item.row = CRect(0, y, w, y + h);
             c.FillRect(item.row, Color(active ? kActiveBack : kIdleBack));
             const Color text = active ? Color(kActiveText) : m_textColor;
-            // A long name ends in an ellipsis at its column's right edge.
-            c.DrawText(item.name,
-                       CRect(static_cast<int>(10 * s), y, static_cast<int>(kNameRight * s), y + h),
-                       font, text, format);
+            // A long name ends in an ellipsis at its column's right edge, or where the
+            // description begins, so that the two never run into each other.
+            const int nameRight = item.description.IsEmpty()
+                                      ? static_cast<int>(kNameRight * s)
+                                      : static_cast<int>((kDescriptionLeft - kNameGap) * s);
+            c.DrawText(item.name, CRect(static_cast<int>(10 * s), y, nameRight, y + h), font, text,
+                       format);
             c.DrawText(item.description, CRect(static_cast<int>(kDescriptionLeft * s), y, w, y + h),
                        font, text, format);
         }

@@ -17,9 +17,11 @@ class MouseKeyCtrl : public MPanel {
 public:
     static constexpr int kRowHeight = 27;
     // Where a row's name ends and its description begins, at scale 1: the description starts
-    // inside the name's column, so a short name leaves it room.
+    // inside the name's column, so a short name leaves it room; a longer one ends, with an
+    // ellipsis, kNameGap before the description.
     static constexpr int kNameRight = 100;
     static constexpr int kDescriptionLeft = 90;
+    static constexpr int kNameGap = 4;
 
     struct Item {
         CString name;

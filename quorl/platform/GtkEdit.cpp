@@ -143,7 +143,13 @@ public:
 
     void Focus() override {
         if (outer_ && gtk_widget_get_visible(outer_)) {
-            gtk_widget_grab_focus(text_);
+            // An entry taking the focus would select its whole text; the owner has placed the
+            // caret already (at the end of the text, so typing adds to it).
+            if (GTK_IS_ENTRY(text_)) {
+                gtk_entry_grab_focus_without_selecting(GTK_ENTRY(text_));
+            } else {
+                gtk_widget_grab_focus(text_);
+            }
             // A pop-up never has the keyboard: its owner hands the keys on (GtkPlatform's
             // OnKey), and the edit is told that it has the focus, so that it shows its caret.
             if (InPopup() && !gtk_widget_has_focus(text_)) {

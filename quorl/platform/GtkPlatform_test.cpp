@@ -334,6 +334,30 @@ TEST_F(GtkPlatformTest, EditOverlayTakesTypedTextWithinItsRules) {
     EXPECT_FALSE(edit->IsVisible());
 }
 
+// Taking the focus keeps the caret where its owner put it: at the end of the text, typing adds
+// to the text rather than replacing it.
+TEST_F(GtkPlatformTest, AnEditTakingTheFocusKeepsItsCaretAtTheEnd) {
+    Focus();
+    EditEvents events;
+    auto edit = platform->CreateNativeEdit(hwnd, {}, &events);
+    ASSERT_NE(edit, nullptr);
+    edit->SetRect(CRect(10, 10, 150, 34));
+    edit->SetText(L"Profile 3");
+    edit->Show(true);
+    edit->SetSelection(9, -1);
+    edit->Focus();
+    ASSERT_TRUE(RunUntil([&] { return edit->HasFocus(); }));
+    int start = -1, end = -1;
+    edit->GetSelection(start, end);
+    EXPECT_EQ(start, 9);
+    EXPECT_EQ(end, 9);
+    Key(XK_x, true);
+    Key(XK_x, false);
+    ASSERT_TRUE(RunUntil([&] { return edit->GetText() != L"Profile 3"; }));
+    EXPECT_EQ(edit->GetText(), L"Profile 3x");
+    edit->Show(false);
+}
+
 TEST_F(GtkPlatformTest, EditOutlivingItsHostStaysInert) {
     EditEvents events;
     auto edit = platform->CreateNativeEdit(hwnd, {true, EditAlign::Center}, &events);

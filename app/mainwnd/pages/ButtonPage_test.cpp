@@ -241,6 +241,23 @@ TEST_F(ButtonPageTest, TheKeyPanelStoresTheCapturedKeyWithTheToggledModifiers) {
         {"alt alone", {kAlt}, {}, ButtonFunctionBytes{2, 4, 0, 0, 0, 0, 0}, L"Alt"},
         {"win+f5", {kWin}, {{116, true}}, ButtonFunctionBytes{2, 8, 0x3E, 0, 0, 0, 0}, L"Win + F5"},
         {"tab", {}, {{9, true}, {9, false}}, ButtonFunctionBytes{2, 0, 0x2B, 0, 0, 0, 0}, L"Tab"},
+        // Named as the field showed them, not by the key table's "Num" and "Menu": Num Lock is
+        // usage 0x53, Application (the menu key) usage 0x65.
+        {"num lock",
+         {},
+         {{144, true}, {144, false}},
+         ButtonFunctionBytes{2, 0, 0x53, 0, 0, 0, 0},
+         L"Num Lock"},
+        {"ctrl+num lock",
+         {kCtrl},
+         {{144, true}, {144, false}},
+         ButtonFunctionBytes{2, 1, 0x53, 0, 0, 0, 0},
+         L"Ctrl + Num Lock"},
+        {"application",
+         {},
+         {{93, true}, {93, false}},
+         ButtonFunctionBytes{2, 0, 0x65, 0, 0, 0, 0},
+         L"Application"},
         {"the later key wins",
          {},
          {{65, true}, {66, true}},
@@ -288,8 +305,12 @@ TEST_F(ButtonPageTest, TheKeyPanelStoresTheCapturedKeyWithTheToggledModifiers) {
         // Shown again from the store: the panel open with the key and the toggles.
         EXPECT_TRUE(Control<MButton2>(kOpenKeyPanel).GetCheck());
         EXPECT_TRUE(Control<MControl>(kKeyPanel).IsVisible());
-        EXPECT_EQ(std::wstring(Control<MEdit>(kKeyField).GetTitle().GetString()),
-                  KeyName((*c.bytes)[2]));
+        // The field names the key as the description does.
+        const size_t joint = c.text.rfind(L" + ");
+        const std::wstring keyPart = (*c.bytes)[2] == 0            ? L""
+                                     : joint == std::wstring::npos ? c.text
+                                                                   : c.text.substr(joint + 3);
+        EXPECT_EQ(std::wstring(Control<MEdit>(kKeyField).GetTitle().GetString()), keyPart);
         EXPECT_EQ(Control<MButton3>(kCtrl).GetCheck() != 0, ((*c.bytes)[1] & 1) != 0);
     }
 }

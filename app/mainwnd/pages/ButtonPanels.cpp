@@ -243,8 +243,9 @@ void ButtonPage::ShowStoredKey(const ButtonAssignment& record) {
         modifiers_[i]->SetControlCheck((record.macro_value2 & kModifiers[i].bit) != 0);
     }
     // A lone modifier key comes back as its left-hand key, which applies as it was stored.
-    capturedKey_ = CaptureKey(UsageToVirtualKey(record.macro_value)).virtualKey;
-    keyField_->SetTitle(KeyName(record.macro_value).c_str());
+    const auto key = CaptureKey(UsageToVirtualKey(record.macro_value));
+    capturedKey_ = key.virtualKey;
+    keyField_->SetTitle(key.name.empty() ? KeyName(record.macro_value).c_str() : key.name.c_str());
     ShowKeyPanel(true);
 }
 
@@ -324,7 +325,8 @@ void ButtonPage::ApplyKey() {
         notice_(kKeyPanelText, kNoKeyText);
         return;
     }
-    Assign(KeyFunction(usage, modifiers), true);
+    // The description names the key as the field showed it ("Num Lock", not the table's "Num").
+    Assign(KeyFunction(usage, modifiers, CaptureKey(capturedKey_).name), true);
 }
 
 void ButtonPage::ApplyFire() {

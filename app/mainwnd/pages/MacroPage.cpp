@@ -47,7 +47,8 @@ constexpr PageParts::Title kTitles[] = {
     {kImport, 26},           {kExport, 27},          {kFirstColumn, 388}, {kFirstColumn + 1, 389},
     {kFirstColumn + 2, 390}, {kInsert, 39},          {kDeleteItem, 357},  {kDelayTitle, 360},
     {kNoDelays, 361},        {kRecordedDelays, 362}, {kFixedDelay, 363},  {kPlayTitle, 364},
-    {kPlayWhileHeld, 365},   {kPlayToggle, 366},     {kPlayTimes, 367},   {kEditorClear, 392},
+    {kPlayTitleTwin, 364},   {kPlayWhileHeld, 365},  {kPlayToggle, 366},  {kPlayTimes, 367},
+    {kEditorClear, 392},
 };
 
 constexpr PageParts::Place kPlaces[] = {
@@ -189,6 +190,9 @@ void MacroPage::Build(MControl& page) {
     fixedDelay_->SetLimitText(5);
     frame(kModesFrame);
     text(kPlayTitle, kLabelColour);
+    // The play modes' second title has no place of its own on the page: 161 is the one shown.
+    text(kPlayTitleTwin, kLabelColour);
+    Control(kPlayTitleTwin)->SetVisible(FALSE);
     for (UINT id : kPlayIds) {
         playModes_.push_back(radio(id, L"IDC_MACRO_RADIO_LOOP1"));
     }
@@ -247,7 +251,8 @@ void MacroPage::Layout(CRect client, float s) {
     }
     PageParts::PlaceControls(*page_, client, s, kPlaces);
     static_cast<MControlFont*>(Control(kTitle))->SetFontWidth(Scaled(s, 16));
-    for (UINT id : {kListTitle, kItemsTitle, kDelayTitle, kPlayTitle, kEditorTitle}) {
+    for (UINT id :
+         {kListTitle, kItemsTitle, kDelayTitle, kPlayTitle, kPlayTitleTwin, kEditorTitle}) {
         static_cast<MControlFont*>(Control(id))->SetFontWidth(Scaled(s, 14));
     }
     for (UINT id : {kFirstColumn, kFirstColumn + 1, kFirstColumn + 2, kEditorLabel, kNew, kImport,

@@ -15,7 +15,7 @@ inline constexpr Quorl::UINT kItems = 149, kInsert = 150, kDeleteItem = 151;
 inline constexpr Quorl::UINT kModesArea = 152, kEditorArea = 153, kRecord = 154;
 inline constexpr Quorl::UINT kDelayTitle = 155, kNoDelays = 156, kRecordedDelays = 157;
 inline constexpr Quorl::UINT kFixedDelay = 158, kModesFrame = 159, kFixedDelayField = 160;
-inline constexpr Quorl::UINT kPlayTitle = 161, kTimesLabel = 162;
+inline constexpr Quorl::UINT kPlayTitle = 161, kPlayTitleTwin = 162;
 inline constexpr Quorl::UINT kPlayWhileHeld = 163, kPlayToggle = 164, kPlayTimes = 165;
 inline constexpr Quorl::UINT kRepeatField = 166, kEditorTitle = 167, kEditorClear = 168;
 inline constexpr Quorl::UINT kEditorField = 169, kEditorButton = 170, kEditorLabel = 171;

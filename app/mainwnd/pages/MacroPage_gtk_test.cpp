@@ -235,4 +235,24 @@ TEST_F(MacroPageGtkTest, ARenameTypesAfterTheNameInAnEditorOverItsText) {
     EXPECT_EQ(Macros().GetItemText(0), CString(L"Custom 1x"));
 }
 
+TEST_F(MacroPageGtkTest, AFieldOpensWithTheCaretAfterItsText) {
+    StartOnTab(kMacroTab);
+    MacroPage& page = *window->GetMacroPage();
+    ClickMacroControl(MacroPageIds::kNew);
+    ASSERT_TRUE(RunUntil([&] { return page.SelectedMacro() != 0; }));
+    const int macro = page.SelectedMacro();
+    // A new macro plays a set number of times: once, in a field that is open to typing.
+    auto& repeat = static_cast<MEdit&>(Macro(MacroPageIds::kRepeatField));
+    ASSERT_TRUE(
+        RunUntil([&] { return repeat.IsEnabled() && repeat.GetTitleEx() == CString(L"1"); }));
+    ClickMacroControl(MacroPageIds::kRepeatField);
+    ASSERT_TRUE(RunUntil([&] { return repeat.IsFocused(); }));
+    Key(XK_2);
+    Key(XK_Return);
+    MacroInfo info;
+    ASSERT_TRUE(RunUntil(
+        [&] { return DeviceDataDB::Instance().GetMacro(macro, info) && info.play_times != 1; }));
+    EXPECT_EQ(info.play_times, 12) << "the typed 2 went after the 1, not over it";
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/button/CRadioButton.h"
 #include "quorl/controls/edit/MEdit.h"
+#include "quorl/controls/text/MText.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/CRecordList.h"
 #include "quorl/device/MacroList.h"
@@ -597,6 +598,12 @@ TEST_F(WindowMacroPageTest, ThePageShowsTheDefaultModesAndTheArrowsOnlyWithTheir
     auto arrowsShown = [&] {
         return Own().GetControl(kMoveUp)->IsVisible() && Own().GetControl(kMoveDown)->IsVisible();
     };
+    // The play modes' second title is there with its text, hidden behind the one shown.
+    auto* twin = dynamic_cast<MText*>(Own().GetControl(kPlayTitleTwin));
+    ASSERT_NE(twin, nullptr);
+    EXPECT_FALSE(twin->IsVisible());
+    EXPECT_TRUE(Own().GetControl(kPlayTitle)->IsVisible());
+    EXPECT_EQ(twin->GetTitle(), CString(GetLangText(L"LAN", 364).c_str()));
     // No macro: the modes a new macro gets.
     EXPECT_EQ(checked(), (std::vector<UINT>{kRecordedDelays, kPlayTimes}));
     EXPECT_FALSE(Own().GetControl(kMoveUp)->IsVisible());
