@@ -2,8 +2,10 @@
 """The window on a small screen (run under xvfb-run with -fbdir at 1366x768 or 1024x600): it
 opens scaled down to the screen's height, whole on it, in English and Russian, and every page
 fits inside it: a page drawn in a frame shows the frame's right and bottom borders, and no other
-page draws up to the window's right border. Each page is shot to SCREENSHOT_DIR as
-small-<width>x<height>-<page>-<language>.png.
+page draws up to the window's right border. The factory reset's question, the profile pop-up and
+the longest drop-down list (the performance page's "Sleep after", low on its page) open whole on
+the screen. Each page is shot to SCREENSHOT_DIR as small-<width>x<height>-<page>-<language>.png,
+each pop-up with the screen around it as small-<width>x<height>-popup-<name>-<language>.png.
 
   small_screen.py PROGRAM_DIR SCREENSHOT_DIR FRAMEBUFFER
 """
@@ -13,8 +15,9 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "support"))
 import xvfb_screen  # noqa: E402
-from page_tour import tour_pages  # noqa: E402
-from program_session import program_on_screen, window_geometry  # noqa: E402
+from page_tour import open_page, tour_pages  # noqa: E402
+from program_session import (click, program_on_screen, settled, shown_window,  # noqa: E402
+                             wait_for, window_closed, window_geometry)
 
 # The pages drawn in a frame of their own: a caption bar on top and a border of the caption's
 # colour around them, which at the design size ends one pixel inside the window's border.
@@ -23,6 +26,10 @@ PAGE_LEFT, PAGE_TOP, BOTTOM_BAR = 100, 75, 50
 # The frame's border may end this many pixels short of the page area's edge (rounding), and
 # its corners are rounded over this many pixels.
 SLACK, CORNER = 6, 12
+# Controls that open pop-ups, in design pixels from the page origin: the system page's factory
+# reset and the performance page's "Sleep after" box (1 to 30 minutes).
+FACTORY_RESET = (590, 359, 790, 389)
+SLEEP_AFTER = (40, 390, 180, 420)
 
 
 def page_edge_problems(framebuffer, name, x, y, width, height):
@@ -56,6 +63,53 @@ def page_edge_problems(framebuffer, name, x, y, width, height):
     return problems
 
 
+def page_centre(x, y, width, height, rect):
+    """The screen point in the middle of a page control: the pages scale by the client height
+    / 780, or less where the 1120 x 655 page would not fit between the frame's margins."""
+    scale = min(height / 780, (width - PAGE_LEFT - 1) / 1120,
+                (height - PAGE_TOP - BOTTOM_BAR) / 655)
+    return (x + PAGE_LEFT + int((rect[0] + rect[2]) / 2 * scale),
+            y + PAGE_TOP + int((rect[1] + rect[3]) / 2 * scale))
+
+
+def popup_problems(framebuffer, screens, shot, title, close):
+    """Waits for the pop-up window of that title, shoots the screen, checks that the pop-up is
+    whole on it and closes it with `close(left, top, width, height)`."""
+    _, left, top, width, height = shown_window(title)
+    _, screen_w, screen_h, _, _ = xvfb_screen.read_screen(framebuffer)
+    shown = (max(left, 0), max(top, 0), min(left + width, screen_w) - max(left, 0),
+             min(top + height, screen_h) - max(top, 0))
+    settled(lambda: xvfb_screen.digest(framebuffer, shown), 15,
+            "the %s is never drawn whole" % title)
+    xvfb_screen.write_png(framebuffer, os.path.join(screens, shot))
+    close(left, top, width, height)
+    wait_for(lambda: window_closed(title), 15, "the %s stayed open" % title)
+    if left < 0 or top < 0 or left + width > screen_w or top + height > screen_h:
+        return ["the %s at %d,%d %dx%d is not whole on the screen" %
+                (title, left, top, width, height)]
+    return []
+
+
+def open_popups(framebuffer, screens, name, x, y, width, height):
+    """Opens each pop-up from the system page, which is shown; returns what is off screen."""
+    problems = []
+    click(*page_centre(x, y, width, height, FACTORY_RESET))
+    # Its Cancel: buttons 100 x 36, 40 apart about the middle, 14 above the bottom.
+    problems += popup_problems(framebuffer, screens, name % "popup-question", "MessageBox",
+                               lambda l, t, w, h: click(l + w // 2 + 70, t + h - 32))
+    # The profile button, 200 x 26 from 20 in at the frame's bottom right; the pop-up's rows are
+    # 36 high from 10 below its top: the first, the profile in use, closes it.
+    click(x + width - 110, y + height - 25)
+    problems += popup_problems(framebuffer, screens, name % "popup-profile", "ProfileDlg",
+                               lambda l, t, w, h: click(l + 90, t + 10 + 18))
+    open_page(framebuffer, x, y, width, height, "performance")
+    click(*page_centre(x, y, width, height, SLEEP_AFTER))
+    # Its last row closes it: the list may scroll, and the last row shown is chosen.
+    problems += popup_problems(framebuffer, screens, name % "popup-combo", "ComboWnd",
+                               lambda l, t, w, h: click(l + w // 2, t + h - 12))
+    return problems
+
+
 def main():
     program_dir, screens, framebuffer = sys.argv[1:4]
     os.makedirs(screens, exist_ok=True)
@@ -78,6 +132,9 @@ def main():
                                       (x, y, width, height))
                 problems += ["%s: %s" % (lang, problem) for problem in
                              page_edge_problems(framebuffer, name, x, y, width, height)]
+            name = "small-%dx%d-%%s-%s.png" % (screen_w, screen_h, lang)
+            problems += ["%s: %s" % (lang, problem) for problem in
+                         open_popups(framebuffer, screens, name, x, y, width, height)]
             print("%s: %dx%d on %dx%d" % (lang, width, height, screen_w, screen_h))
     if problems:
         raise SystemExit("FAIL: " + "\n".join(problems))
