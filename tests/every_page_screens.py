@@ -15,17 +15,8 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "support"))
 import xvfb_screen  # noqa: E402
-from program_session import (click, program_on_screen, settled, size_window,  # noqa: E402
-                             wait_for, window_geometry)
-
-TAB_PITCH = 56
-STRIP_LEFT, STRIP_TOP = 25, 75
-TABS = ["home", "buttons", "dpi", "macro", "lighting", "performance", "system"]
-
-
-def page_digest(framebuffer, x, y, width, height):
-    """A digest of the page area, right of the tab strip and above the bottom bar."""
-    return xvfb_screen.digest(framebuffer, (x + 100, y + 75, width - 100, height - 125), 3)
+from page_tour import tour_pages  # noqa: E402
+from program_session import program_on_screen, size_window, window_geometry  # noqa: E402
 
 
 def main():
@@ -38,22 +29,7 @@ def main():
             size_window(window_geometry()[0], *size)
         _, x, y, width, height = window_geometry()
         suffix = "-%.1f" % (height / 780) if size else ""
-
-        def page():
-            return page_digest(framebuffer, x, y, width, height)
-        seen = {settled(page, 30, "the first page is never drawn whole"): "first"}
-        for index, name in enumerate(TABS):
-            click(x + STRIP_LEFT + TAB_PITCH // 2,
-                  y + STRIP_TOP + TAB_PITCH * index + TAB_PITCH // 2)
-            # The first tab may be the page shown at start; every other one shows a page of
-            # its own.
-            if index > 0:
-                wait_for(lambda: page() not in seen, 15,
-                         "the %s page looks like an earlier page" % name)
-            digest = settled(page, 30, "the %s page is never drawn whole" % name)
-            if index > 0 and digest in seen:
-                raise SystemExit("FAIL: the %s page looks like the %s page" % (name, seen[digest]))
-            seen[digest] = name
+        for name in tour_pages(framebuffer, x, y, width, height):
             out = os.path.join(screens, "page-%s-%s%s.png" % (name, lang, suffix))
             xvfb_screen.write_png(framebuffer, out, (x, y, width, height))
             print("wrote", out)

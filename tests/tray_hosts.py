@@ -9,17 +9,18 @@
 
 A right click on the icon (xdotool) opens the menu; a click elsewhere on the desktop closes it;
 opened again, its last item (Exit, chosen with the keyboard the menu holds) ends the program.
-A screenshot of the open menu goes to SCREENSHOT_DIR as tray-<host>-<language>.png.
+A screenshot of the open menu goes to SCREENSHOT_DIR as tray-<host>-<language>.png. Each step
+waits for what the screen shows: the icon's battery gauge, the menu's items drawn, Exit chosen.
 
   tray_hosts.py PROGRAM_DIR SCREENSHOT_DIR FRAMEBUFFER HOST LANGUAGE
 """
+import collections
 import hashlib
 import os
 import re
 import subprocess
 import sys
 import tempfile
-import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "support"))
@@ -79,13 +80,56 @@ def geometry(env, name):
     return max(found, key=lambda g: g[3]) if found else None
 
 
-def digest(framebuffer, rect):
+# The skin's green: the gauge's fill above 15 %, which the program's own icon does not have.
+GAUGE_GREEN = (96, 200, 120)
+
+
+def rows_of(framebuffer, rect):
+    """The screen's rows in a rectangle (x, y, width, height): each a list of RGB tuples."""
     pixels, _, _, stride, step = xvfb_screen.read_screen(framebuffer)
     x, y, w, h = rect
-    d = hashlib.sha1()
-    for row in range(y, y + h):
-        d.update(pixels[row * stride + step * x: row * stride + step * (x + w)])
-    return d.hexdigest()
+    return [[(pixels[i + 2], pixels[i + 1], pixels[i])
+             for i in range(row * stride + step * x, row * stride + step * (x + w), step)]
+            for row in range(y, y + h)]
+
+
+def digest(framebuffer, rect):
+    return hashlib.sha1(repr(rows_of(framebuffer, rect)).encode()).hexdigest()
+
+
+def shows_gauge(framebuffer, rect):
+    """Whether the tray shows the battery gauge there: the battery's level has reached the
+    tray and the host has drawn it."""
+    return sum(row.count(GAUGE_GREEN) for row in rows_of(framebuffer, rect)) >= 20
+
+
+def menu_rect(framebuffer, area, closed):
+    """The rectangle in `area` that changed since the rows `closed` were read (the open menu),
+    or None."""
+    now = rows_of(framebuffer, area)
+    changed = [(r, [c for c, (a, b) in enumerate(zip(row, closed[r])) if a != b])
+               for r, row in enumerate(now) if row != closed[r]]
+    if not changed:
+        return None
+    left = min(cols[0] for _, cols in changed)
+    right = max(cols[-1] for _, cols in changed)
+    return (area[0] + left, area[1] + changed[0][0], right - left + 1,
+            changed[-1][0] - changed[0][0] + 1)
+
+
+def items_drawn(framebuffer, rect):
+    """Whether a menu shows text in its upper and its lower half (its first and last items),
+    not only its background."""
+    rows = rows_of(framebuffer, rect)
+    background = collections.Counter(p for row in rows for p in row).most_common(1)[0][0]
+
+    def luma(p):
+        return (p[0] * 3 + p[1] * 6 + p[2]) // 10
+
+    def text_in(part):
+        return any(abs(luma(p) - luma(background)) > 80 for row in part for p in row)
+    half = len(rows) // 2
+    return half > 0 and text_in(rows[:half]) and text_in(rows[half:])
 
 
 def main():
@@ -136,31 +180,41 @@ def main():
             # The icon's place: the tray grows by it.
             wait_for(lambda: geometry(env, tray_name)[2] > empty[2], 30,
                      "the tray shows no icon")
-            time.sleep(1)  # the icon's first paint and the battery's first report
             x, y, w, h = geometry(env, tray_name)
             icon = (x + w - 16, y + h // 2) if host == "xfce" else (x + w // 2, y + h // 2)
+            # The menu's line says what the icon shows: both come with the battery's report.
+            wait_for(lambda: shows_gauge(framebuffer, (icon[0] - 16, y, 32, h)), 30,
+                     "the tray icon never shows the battery gauge")
             below = (0, y + h, 600, 300)  # where the menu opens
-            closed = digest(framebuffer, below)
+            closed = rows_of(framebuffer, below)
 
             def right_click():
-                run(["xdotool", "mousemove", str(icon[0]), str(icon[1]), "sleep", "0.3",
-                     "click", "3"], env)
-                wait_for(lambda: digest(framebuffer, below) != closed, 20,
+                """Opens the menu; returns its rectangle once its items are drawn."""
+                run(["xdotool", "mousemove", "--sync", str(icon[0]), str(icon[1]), "click", "3"],
+                    env)
+                wait_for(lambda: menu_rect(framebuffer, below, closed), 20,
                          "no menu on a right click")
-                time.sleep(0.5)  # its items' first paint
+                wait_for(lambda: items_drawn(framebuffer, menu_rect(framebuffer, below, closed)),
+                         20, "the menu's items are never drawn")
+                return menu_rect(framebuffer, below, closed)
 
             right_click()
             out = os.path.join(screens, "tray-%s-%s.png" % (host, lang))
             xvfb_screen.write_png(framebuffer, out, (0, 0, 600, y + h + 300))
             print("wrote", out)
             # A click elsewhere on the desktop closes it, and the program goes on.
-            run(["xdotool", "mousemove", "500", "700", "sleep", "0.3", "click", "1"], env)
-            wait_for(lambda: digest(framebuffer, below) == closed, 20,
+            run(["xdotool", "mousemove", "--sync", "500", "700", "click", "1"], env)
+            wait_for(lambda: rows_of(framebuffer, below) == closed, 20,
                      "the menu stays open after a click elsewhere")
             if program.poll() is not None:
                 raise SystemExit("FAIL: the program ended on a click elsewhere")
-            right_click()
-            run(["xdotool", "key", "Up", "sleep", "0.3", "key", "Return"], env)
+            menu = right_click()
+            # Up from no item chooses the last, Exit, which the menu then shows chosen.
+            unchosen = digest(framebuffer, menu)
+            run(["xdotool", "key", "Up"], env)
+            wait_for(lambda: digest(framebuffer, menu) != unchosen, 20,
+                     "the menu shows no item chosen after Up")
+            run(["xdotool", "key", "Return"], env)
             try:
                 code = program.wait(timeout=20)
             except subprocess.TimeoutExpired:

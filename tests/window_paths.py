@@ -12,13 +12,12 @@ FRAMEBUFFER is the Xvfb_screen0 file of the display (xvfb-run -s "-fbdir DIR").
 """
 import json
 import os
-import re
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from program_session import (program_on_screen, settled, wait_for,  # noqa: E402
-                             window_geometry)
+from program_session import (program_on_screen, settled, shown_window,  # noqa: E402
+                             wait_for, window_closed, window_geometry)
 import xvfb_screen  # noqa: E402
 from x_map_watch import MapWatch  # noqa: E402
 from xtest_click import click, drag, move, type_keys  # noqa: E402
@@ -127,31 +126,6 @@ class Window:
     def row_button(self, top, index):
         left = 40 + BUTTON_PITCH * index
         return (left, top, left + BUTTON_SIZE[0], top + BUTTON_SIZE[1])
-
-
-def shown_window(title):
-    """Waits for the viewable window of that title; returns its id and its screen rectangle as
-    first seen, which is where a person would click."""
-    seen = []
-
-    def viewable():
-        out = subprocess.run(["xwininfo", "-name", title], capture_output=True, text=True).stdout
-        if "IsViewable" in out:
-            seen.append(out)
-        return seen
-    wait_for(viewable, 15, "no window %r opened" % title)
-    values = {}
-    for line in seen[0].splitlines():
-        key, _, value = line.strip().partition(":")
-        values[key] = value.strip()
-    wid = int(re.search(r"Window id: (0x[0-9a-f]+)", seen[0]).group(1), 16)
-    return (wid,) + tuple(int(values[k]) for k in ("Absolute upper-left X",
-                                                   "Absolute upper-left Y", "Width", "Height"))
-
-
-def window_closed(title):
-    return b"IsViewable" not in subprocess.run(["xwininfo", "-name", title],
-                                               capture_output=True).stdout
 
 
 def answer_message_box(window, button, watch):

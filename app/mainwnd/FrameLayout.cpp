@@ -1,6 +1,7 @@
 #include "app/mainwnd/FrameLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/devicedesc/DeviceDescription.h"
 
@@ -8,6 +9,10 @@ using Quorl::CRect;
 using Quorl::CSize;
 
 namespace {
+
+constexpr int kDesignWidth = 1221, kDesignHeight = 780;
+// The tab strip keeps its pixels too: the window is never lower than it and the bottom bar.
+constexpr int kTabStripBottom = 525;
 
 CRect FromPlacement(const PlacementRect& p) {
     return CRect(p.left, p.top, p.left + p.width, p.top + p.height);
@@ -18,7 +23,7 @@ CRect FromPlacement(const PlacementRect& p) {
 FrameLayout LayOutFrame(CRect client, const FrameImages& images) {
     const int l = client.left, t = client.top, r = client.right, b = client.bottom;
     FrameLayout f;
-    f.scale = static_cast<float>(b - t) / 780.0f;
+    f.scale = PageScale(CSize(r - l, b - t));
     const float s = f.scale;
     if (images.smallPicture.cx > 1) {
         f.smallPicture =
@@ -36,8 +41,8 @@ FrameLayout LayOutFrame(CRect client, const FrameImages& images) {
         f.logo = CRect(left, top, left + images.logo.cx, top + images.logo.cy);
     }
     f.profileButton = CRect(r - 200, b - 38, r - 20, b - 12);
-    f.tabStrip = CRect(25, 75, 81, 525);
-    f.page = CRect(100, 75, r - 1, b - 50);
+    f.tabStrip = CRect(25, kPageTop, 81, kTabStripBottom);
+    f.page = CRect(kPageLeft, kPageTop, r - 1, b - kBottomBarHeight);
     const int messageWidth = Scaled(s, 350);
     const int messageLeft = (r - messageWidth - l) / 2;
     const int messageTop = Scaled(s, 200);
@@ -57,13 +62,24 @@ FrameLayout LayOutFrame(CRect client, const FrameImages& images) {
     return f;
 }
 
+float PageScale(CSize client) {
+    // The page area is one pixel narrower than the client: the window's right border.
+    return std::min(
+        {static_cast<float>(client.cy) / kDesignHeight,
+         static_cast<float>(client.cx - kPageLeft - 1) / kPageDesignWidth,
+         static_cast<float>(client.cy - kPageTop - kBottomBarHeight) / kPageDesignHeight});
+}
+
 CSize FitDesignSize(CRect workArea) {
-    constexpr int kWidth = 1221, kHeight = 780;
     if (workArea.Width() <= 0 || workArea.Height() <= 0) {
-        return CSize(kWidth, kHeight);
+        return CSize(kDesignWidth, kDesignHeight);
     }
-    const double scale = std::min({1.0, static_cast<double>(workArea.Width()) / kWidth,
-                                   static_cast<double>(workArea.Height()) / kHeight});
-    return CSize(std::min(workArea.Width(), static_cast<int>(kWidth * scale + 0.5)),
-                 std::min(workArea.Height(), static_cast<int>(kHeight * scale + 0.5)));
+    const double scale = std::min(
+        {1.0, static_cast<double>(workArea.Width() - kPageLeft - 1) / kPageDesignWidth,
+         static_cast<double>(workArea.Height() - kPageTop - kBottomBarHeight) / kPageDesignHeight});
+    const int width = kPageLeft + 1 + static_cast<int>(std::ceil(kPageDesignWidth * scale));
+    const int height = std::max(
+        kTabStripBottom + kBottomBarHeight,
+        kPageTop + kBottomBarHeight + static_cast<int>(std::ceil(kPageDesignHeight * scale)));
+    return CSize(std::min(workArea.Width(), width), std::min(workArea.Height(), height));
 }

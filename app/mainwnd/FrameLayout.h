@@ -2,8 +2,14 @@
 
 #include "quorl/core/Geometry.h"
 
+// The frame's margins keep their pixels at every scale: the pages (1120 x 655 at scale 1) sit
+// right of the tab strip, below the title bar and above the bottom bar.
+inline constexpr int kPageLeft = 100, kPageTop = 75, kBottomBarHeight = 50;
+inline constexpr int kPageDesignWidth = 1120, kPageDesignHeight = 655;
+
 // Where the frame's controls go for a client rectangle. The frame keeps its pixel sizes; only
-// the window message (and the pages) grow with the scale, client height / 780.
+// the window message (and the pages) grow with the scale: client height / 780, or less where the
+// page would not fit the page area (below the design height, since the margins do not shrink).
 struct FrameLayout {
     float scale = 1.0f;
     Quorl::CRect smallPicture;  // empty when its image is not wider than 1 pixel
@@ -33,6 +39,10 @@ inline int Scaled(float s, int length) {
     return static_cast<int>(static_cast<float>(length) * s);
 }
 
-// The window's first size: the 1221 x 780 design when it fits the work area, else the largest
-// size of the design's proportions that does (an empty work area: the design).
+// The scale of the pages in a client of this size.
+float PageScale(Quorl::CSize client);
+
+// The window's first size: the 1221 x 780 design when it fits the work area, else the frame
+// around the largest page that fits it, never lower than the tab strip needs (an empty work
+// area: the design).
 Quorl::CSize FitDesignSize(Quorl::CRect workArea);

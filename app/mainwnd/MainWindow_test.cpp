@@ -14,6 +14,7 @@
 #include "app/mainwnd/NotificationRoute.h"
 #include "app/mainwnd/ProfileFileDialogs.h"
 #include "app/mainwnd/pages/MacroPageIds.h"
+#include "app/mainwnd/pages/PageParts.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/combo/MComboBox.h"
@@ -32,16 +33,19 @@ TEST(FrameLayoutTest, TheWindowOpensAtTheDesignSizeOrScaledDownToTheWorkArea) {
         CRect workArea;
         CSize size;
     };
+    // Below the design the frame's margins (100 left, 75 above, 50 below) keep their pixels and
+    // the 1120 x 655 page shrinks inside them.
     const Case cases[] = {
         {CRect(0, 0, 1920, 1080), CSize(1221, 780)},
         {CRect(0, 0, 1221, 780), CSize(1221, 780)},
-        // A 1366 x 768 laptop with a 27-pixel panel: the height decides, 741 / 780.
-        {CRect(0, 27, 1366, 768), CSize(1160, 741)},
-        {CRect(0, 0, 1366, 768), CSize(1202, 768)},
-        // 1024 x 600: the height decides again, 600 / 780.
-        {CRect(0, 0, 1024, 600), CSize(939, 600)},
-        // Narrow and tall: the width decides, 800 / 1221.
-        {CRect(100, 0, 900, 1200), CSize(800, 511)},
+        // A 1366 x 768 laptop with a 27-pixel panel: the height decides, 616 / 655.
+        {CRect(0, 27, 1366, 768), CSize(1155, 741)},
+        {CRect(0, 0, 1366, 768), CSize(1201, 768)},
+        // 1024 x 600: the height decides again, 475 / 655.
+        {CRect(0, 0, 1024, 600), CSize(914, 600)},
+        // Narrow and tall: the width decides, 699 / 1120, and the window stays as tall as the
+        // tab strip and the bottom bar.
+        {CRect(100, 0, 900, 1200), CSize(800, 575)},
         // No work area known: the design.
         {CRect(), CSize(1221, 780)},
     };
@@ -49,6 +53,23 @@ TEST(FrameLayoutTest, TheWindowOpensAtTheDesignSizeOrScaledDownToTheWorkArea) {
         const CSize size = FitDesignSize(c.workArea);
         EXPECT_EQ(size.cx, c.size.cx) << c.workArea.Width() << " x " << c.workArea.Height();
         EXPECT_EQ(size.cy, c.size.cy) << c.workArea.Width() << " x " << c.workArea.Height();
+    }
+}
+
+TEST(FrameLayoutTest, ThePageFitsThePageAreaAtEverySize) {
+    // The pages' design rectangle, 1120 x 655 from the page origin, scaled as they scale it.
+    const FrameImages images{{220, 340}, {200, 30}, {520, 400}};
+    const CSize clients[] = {{1221, 780}, {1201, 768}, {1202, 768},  {914, 600},   {939, 600},
+                             {1024, 600}, {800, 575},  {1709, 1092}, {1920, 1080}, {1221, 1000}};
+    for (const CSize client : clients) {
+        SCOPED_TRACE(testing::Message() << client.cx << " x " << client.cy);
+        const CRect rect(0, 0, client.cx, client.cy);
+        const FrameLayout f = LayOutFrame(rect, images);
+        const CRect page = PageParts::PageRect(rect, f.scale, 0, 0, 1120, 655);
+        EXPECT_GE(page.left, f.page.left);
+        EXPECT_GE(page.top, f.page.top);
+        EXPECT_LE(page.right, f.page.right);
+        EXPECT_LE(page.bottom, f.page.bottom);
     }
 }
 

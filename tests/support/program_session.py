@@ -70,6 +70,31 @@ def window_geometry():
             value["Height"])
 
 
+def shown_window(title):
+    """Waits for the viewable window of that title; returns its id and its screen rectangle as
+    first seen, which is where a person would click."""
+    seen = []
+
+    def viewable():
+        out = subprocess.run(["xwininfo", "-name", title], capture_output=True, text=True).stdout
+        if "IsViewable" in out:
+            seen.append(out)
+        return seen
+    wait_for(viewable, 15, "no window %r opened" % title)
+    values = {}
+    for line in seen[0].splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    wid = int(re.search(r"Window id: (0x[0-9a-f]+)", seen[0]).group(1), 16)
+    return (wid,) + tuple(int(values[k]) for k in ("Absolute upper-left X",
+                                                   "Absolute upper-left Y", "Width", "Height"))
+
+
+def window_closed(title):
+    return b"IsViewable" not in subprocess.run(["xwininfo", "-name", title],
+                                               capture_output=True).stdout
+
+
 def size_window(wid, width, height):
     """Moves the window to the screen's corner at the size given, and waits until it is there."""
     lib, display = x11()

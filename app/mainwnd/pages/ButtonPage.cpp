@@ -5,6 +5,7 @@
 #include "app/buttonfunctions/ButtonFunctionTables.h"
 #include "app/lang/LangText.h"
 #include "app/lang/MacroNames.h"
+#include "app/mainwnd/FrameLayout.h"
 #include "app/mainwnd/pages/ButtonPageIds.h"
 #include "app/mainwnd/pages/PageParts.h"
 #include "app/store/DeviceDataDB.h"
@@ -206,8 +207,8 @@ void ButtonPage::Layout(CRect client, float s) {
     // The button list and the map where the model descriptions' coordinates expect them.
     const int rows = list_->GetItemCount();
     const int rowHeight = 6 + Scaled(s, MouseKeyCtrl::kRowHeight);
-    const int listLeft = client.left + 100 + Scaled(s, 15);
-    const int listTop = client.top + 75 + Scaled(s, 50) + Scaled(s, 36);
+    const int listLeft = client.left + kPageLeft + Scaled(s, 15);
+    const int listTop = client.top + kPageTop + Scaled(s, 50) + Scaled(s, 36);
     list_->SetRect(CRect(listLeft, listTop, listLeft + Scaled(s, 220), listTop + rows * rowHeight));
     list_->SetScaleValue(s);
     list_->SetFontWidth(Scaled(s, 12));

@@ -43,7 +43,7 @@ void ApplyTitles(MControl& page, std::span<const Title> titles) {
 }
 
 CRect PageRect(CRect client, float s, int left, int top, int right, int bottom) {
-    const int x0 = client.left + 100, y0 = client.top + 75;
+    const int x0 = client.left + kPageLeft, y0 = client.top + kPageTop;
     return CRect(x0 + Scaled(s, left), y0 + Scaled(s, top), x0 + Scaled(s, right),
                  y0 + Scaled(s, bottom));
 }

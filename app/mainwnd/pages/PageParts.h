@@ -29,7 +29,7 @@ struct Title {
 };
 void ApplyTitles(Quorl::MControl& page, std::span<const Title> titles);
 
-// Where a control goes: design pixels from the page origin (100, 75), scaled.
+// Where a control goes: design pixels from the page origin (kPageLeft, kPageTop), scaled.
 struct Place {
     Quorl::UINT id;
     int left, top, right, bottom;
