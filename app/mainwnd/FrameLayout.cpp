@@ -26,8 +26,15 @@ FrameLayout LayOutFrame(CRect client, const FrameImages& images) {
     f.scale = PageScale(CSize(r - l, b - t));
     const float s = f.scale;
     if (images.smallPicture.cx > 1) {
+        // The button page's map lies over this picture, placed from the client's right edge and
+        // middle at the pages' scale; the picture keeps to it so that the map's lines end on the
+        // buttons. At the design size this is the model's own placement.
+        const PlacementRect design =
+            SmallPicturePlacement(kDesignWidth, images.smallPicture.cx, images.smallPicture.cy);
+        const int left = r - Scaled(s, kDesignWidth - design.left);
+        const int top = (b - t) / 2 - Scaled(s, kDesignHeight / 2 - design.top);
         f.smallPicture =
-            FromPlacement(SmallPicturePlacement(r, images.smallPicture.cx, images.smallPicture.cy));
+            CRect(left, top, left + Scaled(s, design.width), top + Scaled(s, design.height));
     }
     f.titleArea = CRect(1, 1, r - 1, 50);
     f.bottomArea = CRect(1, b - 50, r - 1, b - 1);

@@ -84,9 +84,11 @@ TEST(FrameLayoutTest, FramesKeepTheirPixelsWhileTheMessageScales) {
         {CRect(0, 0, 1221, 780), 1.0f, CRect(1171, 15, 1191, 35), CRect(1021, 742, 1201, 768),
          CRect(100, 75, 1220, 730), CRect(435, 200, 785, 280), CRect(846, 120, 1066, 460),
          CRect(510, 10, 710, 40)},
-        // 1.4 times the design: the frame keeps its sizes, the message grows.
+        // 1.4 times the design: the frame keeps its sizes, the message grows; the model's
+        // picture grows with the button map over it (375 x 1.4 from the right edge, 270 x 1.4
+        // above the middle, 220 x 340 scaled), as the map does, so its lines meet the buttons.
         {CRect(0, 0, 1709, 1092), 1.4f, CRect(1659, 15, 1679, 35), CRect(1509, 1054, 1689, 1080),
-         CRect(100, 75, 1708, 1042), CRect(609, 280, 1099, 392), CRect(1334, 120, 1554, 460),
+         CRect(100, 75, 1708, 1042), CRect(609, 280, 1099, 392), CRect(1184, 168, 1492, 644),
          CRect(754, 10, 954, 40)},
     };
     for (const Case& c : cases) {
