@@ -159,7 +159,22 @@ TEST_F(MainWindowGtkTest, TheTrayMenuClosesOnAClickElsewhereAndItsExitEndsThePro
     gtk_widget_get_allocation(exit, &box);
     int x = 0, y = 0;
     gdk_window_get_origin(gtk_widget_get_window(exit), &x, &y);
-    ClickScreen(POINT{x + box.x + box.width / 2, y + box.y + box.height / 2});
+    // A menu activates only the item the pointer is over: a person's pointer moves onto it first.
+    // The menu may not take pointer events yet when it first shows, so the pointer keeps moving
+    // within the item until the menu has selected it.
+    const POINT target{x + box.x + box.width / 2, y + box.y + box.height / 2};
+    int turn = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (turn++ % 25 == 0) {  // about every 50 ms, a pixel to and fro
+                XTestFakeMotionEvent(display, -1, target.x + (turn / 25) % 2, target.y,
+                                     CurrentTime);
+                XFlush(display);
+            }
+            return gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu)) == exit;
+        },
+        15000));
+    ClickScreen(target);
     EXPECT_TRUE(RunUntil([&] { return window->QuitRequested(); }, 15000));
 }
 
