@@ -110,6 +110,16 @@ protected:
         RunUntil([] { return false; }, 100);
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XFlush(display);
+        // Faked input waits in the server's queue: the click is over once the pointer no longer
+        // holds the button, so that a grab taken next cannot get this release.
+        RunUntil([&] {
+            Window root = 0, child = 0;
+            int rootX = 0, rootY = 0, x = 0, y = 0;
+            unsigned int mask = 0;
+            XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x,
+                          &y, &mask);
+            return (mask & Button1Mask) == 0;
+        });
     }
 
     // The report with this command that the virtual mouse gets after `action`; empty (and a
