@@ -47,4 +47,9 @@ void CRadioButton::ResetGroupCheck() {
     });
 }
 
+
+void CRadioButton::DescribeAccessible(AccessibleInfo& info) {
+    DescribeButton(info, AccessibleRole::RadioButton, true);
+}
+
 }  // namespace Quorl

@@ -504,4 +504,39 @@ void MComboBox::ClosePopupForChange() {
     CloseDropDown();
 }
 
+
+void MComboBox::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::ComboBox;
+    info.action = L"press";
+    info.states |= kAccessibleExpandable | (IsDropDownOpen() ? kAccessibleExpanded : 0u);
+    if (m_curSel >= 0) {
+        info.text = std::wstring(GetItemText(m_curSel).GetString());
+    }
+}
+
+int MComboBox::GetAccessibleItemCount() {
+    return GetItemCount();
+}
+
+void MComboBox::DescribeAccessibleItem(int item, AccessibleInfo& info) {
+    info.role = AccessibleRole::ListItem;
+    info.name = GetItemText(item).GetString();
+    info.action = L"click";
+    info.states |= kAccessibleSelectable | (item == m_curSel ? kAccessibleSelected : 0u);
+    info.rect = m_rect;
+}
+
+BOOL MComboBox::DoAccessibleAction(int item) {
+    if (item < 0) {
+        return MControlFont::DoAccessibleAction(item);
+    }
+    if (!m_enabled || item >= GetItemCount()) {
+        return 0;
+    }
+    // As the row's click in the open list: chosen, the list closed, the parent told.
+    ShowDropDown();
+    Choose(item);
+    return 1;
+}
+
 }  // namespace Quorl

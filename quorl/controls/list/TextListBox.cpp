@@ -438,4 +438,29 @@ void TextListBox::OnEditWindowEnd(CEditWindow&, EditEnd how) {
     CloseEdit(how != EditEnd::Escape);
 }
 
+
+void TextListBox::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::List;
+}
+
+int TextListBox::GetAccessibleItemCount() {
+    return GetItemCount();
+}
+
+void TextListBox::DescribeAccessibleItem(int item, AccessibleInfo& info) {
+    info.role = AccessibleRole::ListItem;
+    info.name = GetItemText(item).GetString();
+    info.action = L"click";
+    info.states |= kAccessibleSelectable | (item == m_current ? kAccessibleSelected : 0u);
+    info.rect = GetItemRect(item);
+}
+
+BOOL TextListBox::DoAccessibleAction(int item) {
+    if (item < 0 || !m_enabled) {
+        return 0;
+    }
+    const CRect row = GetItemRect(item);
+    return row.IsRectEmpty() ? 0 : ClickAt(row.CenterPoint());
+}
+
 }  // namespace Quorl

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""The window as a screen reader reads it: the program folder's talvane on a virtual display
+(run under xvfb-run) against talvane-virtual-mouse, on a session bus of its own with the
+desktop's accessibility bus, read through AT-SPI alone.
+
+  accessibility_tree.py PROGRAM_DIR LANG CASE
+
+LANG is the window's language (1033 English, 1049 Russian). CASE is
+  pages   every page is opened through its tab's action, and every control a person can use
+          must have a role, a name and consistent states (the tab names in the window's
+          language);
+  action  the polling-rate radios' default actions, asked for through AT-SPI, must reach the
+          mouse as the rate report.
+"""
+import os
+import re
+import sys
+
+if os.environ.get("TALVANE_PRIVATE_BUS") != "1":
+    # A session bus of our own: the accessibility bus and its registry start on it and end
+    # with it, and no other program's tree is in the way.
+    os.environ["TALVANE_PRIVATE_BUS"] = "1"
+    os.environ.pop("NO_AT_BRIDGE", None)
+    os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import pyatspi  # noqa: E402
+from program_session import program_on_screen, wait_for  # noqa: E402
+
+# What a person operates: each must be named and able to take the focus while enabled.
+OPERABLE = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
+            pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST,
+            pyatspi.ROLE_SLIDER, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_ENTRY,
+            pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_LIST_ITEM}
+CHECKABLE = {pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON}
+CYRILLIC = re.compile("[\u0400-\u04ff]")
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == "talvane":
+            return app
+    return None
+
+
+def frame():
+    """The main window's frame, once the program is on the accessibility bus."""
+    found = []
+
+    def there():
+        app = application()
+        if app is None:
+            return False
+        app.clearCache()
+        for child in app:
+            if child is not None and child.getRole() == pyatspi.ROLE_FRAME:
+                found[:] = [child]
+                return True
+        return False
+    wait_for(there, 60, "talvane never showed its frame on the accessibility bus")
+    return found[0]
+
+
+def walk(node, path=""):
+    """Every node under `node` with its path of role names, depth first."""
+    for child in node:
+        if child is None:
+            continue
+        where = "%s/%s %r" % (path, child.getRoleName(), child.name)
+        yield child, where
+        yield from walk(child, where)
+
+
+def states(node):
+    return node.getState()
+
+
+def problems_of(node, where):
+    """What is wrong with one control a person can use."""
+    role = node.getRole()
+    s = states(node)
+    if not s.contains(pyatspi.STATE_SHOWING) or role not in OPERABLE:
+        return []
+    found = []
+    if not node.name.strip():
+        found.append("no name")
+    if not s.contains(pyatspi.STATE_VISIBLE):
+        found.append("showing but not visible")
+    if s.contains(pyatspi.STATE_ENABLED) != s.contains(pyatspi.STATE_SENSITIVE):
+        found.append("enabled and sensitive disagree")
+    if s.contains(pyatspi.STATE_ENABLED) and not s.contains(pyatspi.STATE_FOCUSABLE):
+        found.append("enabled but not focusable")
+    if role in CHECKABLE and not s.contains(pyatspi.STATE_CHECKABLE):
+        found.append("a toggle that is not checkable")
+    if s.contains(pyatspi.STATE_CHECKED) and not s.contains(pyatspi.STATE_CHECKABLE):
+        found.append("checked but not checkable")
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if extents.width <= 0 or extents.height <= 0:
+        found.append("no extents")
+    return ["%s: %s" % (where, p) for p in found]
+
+
+def tab_list(top):
+    for node, _ in walk(top):
+        if node.getRole() == pyatspi.ROLE_PAGE_TAB_LIST:
+            return node
+    raise SystemExit("FAIL: no page tab list in the window")
+
+
+def selected_tab(tabs):
+    chosen = [t for t in tabs if states(t).contains(pyatspi.STATE_SELECTED)]
+    return chosen[0].name if len(chosen) == 1 else None
+
+
+def open_tab(top, name):
+    """Opens the page through its tab's default action and waits until it is selected."""
+    tabs = tab_list(top)
+    for tab in tabs:
+        if tab.name == name:
+            tab.queryAction().doAction(0)
+            wait_for(lambda: selected_tab(tab_list(top)) == name, 30,
+                     "the tab %r was never selected" % name)
+            return
+    raise SystemExit("FAIL: no tab named %r" % name)
+
+
+def pages(top, lang):
+    names = [t.name for t in tab_list(top)]
+    if len(names) < 5:
+        raise SystemExit("FAIL: only these tabs: %r" % names)
+    for name in names:
+        if lang == "1049" and not CYRILLIC.search(name):
+            raise SystemExit("FAIL: the tab %r is not named in Russian" % name)
+    problems = []
+    for name in names:
+        open_tab(top, name)
+        print("page", name, flush=True)
+        used = 0
+        for node, where in walk(top):
+            problems += problems_of(node, where)
+            used += node.getRole() in OPERABLE
+        if used <= len(names):
+            problems.append("the page %r shows no controls of its own" % name)
+    if problems:
+        raise SystemExit("FAIL:\n" + "\n".join(problems))
+
+
+def radio(top, name):
+    for node, _ in walk(top):
+        if node.getRole() == pyatspi.ROLE_RADIO_BUTTON and node.name == name:
+            return node
+    raise SystemExit("FAIL: no radio button named %r" % name)
+
+
+def action(top, session):
+    tabs = [t.name for t in tab_list(top)]
+    open_tab(top, tabs[2])  # the DPI page, third from the top
+    for name, expected in [
+            ("500Hz",
+             "51 41"      # settings report, report rate
+             " ff 02 ff"  # cable untouched, receiver code 2 (500 Hz), Bluetooth untouched
+             " 7d 00"     # 125, always there
+             " f4 01"     # 500
+             " e8 03"),   # 1000
+            ("1000Hz",
+             "51 41"      # settings report, report rate
+             " ff 03 ff"  # cable untouched, receiver code 3 (1000 Hz), Bluetooth untouched
+             " 7d 00"     # 125
+             " f4 01"     # 500
+             " e8 03")]:  # 1000
+        mark = session.mark()
+        node = radio(top, name)
+        if not node.queryAction().doAction(0):
+            raise SystemExit("FAIL: the %s radio refused its action" % name)
+        session.wait_for_report(expected, mark)
+        wait_for(lambda: states(radio(top, name)).contains(pyatspi.STATE_CHECKED), 30,
+                 "the %s radio was never checked" % name)
+
+
+def main():
+    program_dir, lang, case = sys.argv[1:4]
+    with program_on_screen(program_dir, lang) as session:
+        session.wait_until_synced()
+        top = frame()
+        if case == "pages":
+            pages(top, lang)
+        else:
+            action(top, session)
+    print("ok", case, lang)
+
+
+if __name__ == "__main__":
+    main()
