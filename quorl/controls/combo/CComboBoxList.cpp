@@ -228,4 +228,31 @@ BOOL CComboBoxList::OnControlScroll(int, UINT direction, CPoint) {
     return 1;
 }
 
+
+void CComboBoxList::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::List;
+    info.name = m_title.GetString();
+}
+
+int CComboBoxList::GetAccessibleItemCount() {
+    return GetItemCount();
+}
+
+void CComboBoxList::DescribeAccessibleItem(int item, AccessibleInfo& info) {
+    info.role = AccessibleRole::ListItem;
+    info.name = m_items[item].text.GetString();
+    info.action = L"click";
+    info.rect = RowRect(item);
+    info.states |= kAccessibleSelectable | (item == m_selected ? kAccessibleSelected : 0u);
+}
+
+BOOL CComboBoxList::DoAccessibleAction(int item) {
+    if (item < 0 || item >= GetItemCount()) {
+        return 0;
+    }
+    // As a click on the row: the box takes it and closes the list.
+    SendMessageW(NOTIFY_CLICKED, static_cast<UINT>(item), kClickSource);
+    return 1;
+}
+
 }  // namespace Quorl

@@ -4,6 +4,7 @@
 
 #include "quorl/controls/combo/CComboBoxList.h"
 #include "quorl/controls/combo/DropDownPlacement.h"
+#include "quorl/paint/AccessibleTree.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/platform/VirtualKeys.h"
@@ -481,6 +482,15 @@ BOOL MComboBox::ShowDropDown() {
     list->SetFont(m_fontName, m_fontSize, m_fontStyle);
     list->SetSelectedRow(m_curSel);
     list->UpdateControl(TRUE);
+    // The list is read out under the box's own name.
+    if (AccessibleTree* tree = popup->GetPaintManager().GetAccessibleTree()) {
+        const std::wstring name = m_manager->GetAccessibleTree()
+                                      ? m_manager->GetAccessibleTree()->DescribeControl(*this, true).name
+                                      : std::wstring(m_title.GetString());
+        tree->SetWindowRole(AccessibleRole::Window);
+        tree->SetWindowName(name);
+        list->SetTitle(name.c_str());
+    }
     m_popup = std::move(popup);
     m_closing = 0;
     m_open = 1;
