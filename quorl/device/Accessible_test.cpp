@@ -25,6 +25,7 @@
 #include "quorl/device/ColorButtonEx.h"
 #include "quorl/device/DPISlider.h"
 #include "quorl/device/MouseCtrl.h"
+#include "quorl/core/Utf8.h"
 #include "quorl/paint/AccessibleTree.h"
 
 namespace Quorl {
@@ -224,6 +225,7 @@ TEST_F(AccessibleTest, TheFocusedControlIsMarkedAndItsMoveReported) {
 
 TEST_F(AccessibleTest, ItemsOfStripsListsCombosAndTheButtonMapAreNodesOfTheirOwn) {
     auto* tabs = Add<MTabCtrl>(50u, CRect(0, 0, 300, 40), TRUE, TRUE);
+    tabs->SetTabCtrlHeight(30);
     tabs->InsertItem(1, L"Home", nullptr, nullptr, 3, 100);
     tabs->InsertItem(2, L"DPI", nullptr, nullptr, 3, 100);
     tabs->SetSelectItem(1);
@@ -264,6 +266,7 @@ TEST_F(AccessibleTest, ADefaultActionActsAsAClickOnceTheWindowServesItsQueue) {
     auto* fast = Add<CRadioButton>(61u, CRect(100, 0, 190, 30), L"1000 Hz", TRUE, TRUE);
     slow->SetCheck(TRUE);
     auto* tabs = Add<MTabCtrl>(62u, CRect(0, 40, 300, 80), TRUE, TRUE);
+    tabs->SetTabCtrlHeight(30);
     tabs->InsertItem(1, L"Home", nullptr, nullptr, 3, 100);
     tabs->InsertItem(2, L"DPI", nullptr, nullptr, 3, 100);
     tabs->SetSelectItem(0);

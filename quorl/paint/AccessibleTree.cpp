@@ -17,6 +17,7 @@ bool IsOperableRole(AccessibleRole role) {
         case AccessibleRole::Switch:
         case AccessibleRole::ComboBox:
         case AccessibleRole::List:
+        case AccessibleRole::ListItem:
         case AccessibleRole::Slider:
         case AccessibleRole::SpinButton:
         case AccessibleRole::TextEntry:
@@ -60,7 +61,9 @@ AccessibleInfo AccessibleTree::DescribeControl(MControl& control, bool parentEna
     if (info.description.empty() && tooltip != info.name) {
         info.description = tooltip;
     }
-    const bool enabled = parentEnabled && control.IsEnabled();
+    // A control that takes no input (a text, a picture) is disabled only through its parent.
+    const bool enabled =
+        parentEnabled && (control.IsEnabled() || !IsOperableRole(info.role));
     info.states |= kAccessibleShowing;
     if (enabled) {
         info.states |= kAccessibleEnabled;

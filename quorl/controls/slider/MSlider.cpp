@@ -285,7 +285,8 @@ void MSlider::DrawControl(Canvas& target, CRect) {
 void MSlider::DescribeAccessible(AccessibleInfo& info) {
     info.role = AccessibleRole::Slider;
     info.name = m_title.GetString();
-    info.value = AccessibleValue{double(m_progress), double(m_min), double(m_max)};
+    // m_progress counts from the minimum.
+    info.value = AccessibleValue{double(m_min + m_progress), double(m_min), double(m_max)};
 }
 
 }  // namespace Quorl
