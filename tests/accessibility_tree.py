@@ -25,6 +25,7 @@ if os.environ.get("TALVANE_PRIVATE_BUS") != "1":
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import pyatspi  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 from program_session import program_on_screen, wait_for  # noqa: E402
 
 # What a person operates: each must be named and able to take the focus while enabled.
@@ -72,15 +73,36 @@ def walk(node, path=""):
         yield from walk(child, where)
 
 
-def states(node):
-    return node.getState()
+class Seen:
+    """One node as the walk read it."""
+
+    def __init__(self, node, where):
+        self.where = where
+        self.role = node.getRole()
+        self.name = node.name
+        self.states = node.getState()
+        self.extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
 
-def problems_of(node, where):
+def snapshot(top):
+    """Every node under `top`, read in one walk; a walk that meets a node going away (the page
+    still changing) is made again."""
+    seen = []
+
+    def read():
+        try:
+            seen[:] = [Seen(node, where) for node, where in walk(top)]
+            return True
+        except GLib.GError:
+            return False
+    wait_for(read, 30, "the tree never held still for a walk")
+    return seen
+
+
+def problems_of(node):
     """What is wrong with one control a person can use."""
-    role = node.getRole()
-    s = states(node)
-    if not s.contains(pyatspi.STATE_SHOWING) or role not in OPERABLE:
+    s = node.states
+    if not s.contains(pyatspi.STATE_SHOWING) or node.role not in OPERABLE:
         return []
     found = []
     if not node.name.strip():
@@ -91,25 +113,37 @@ def problems_of(node, where):
         found.append("enabled and sensitive disagree")
     if s.contains(pyatspi.STATE_ENABLED) and not s.contains(pyatspi.STATE_FOCUSABLE):
         found.append("enabled but not focusable")
-    if role in CHECKABLE and not s.contains(pyatspi.STATE_CHECKABLE):
+    if node.role in CHECKABLE and not s.contains(pyatspi.STATE_CHECKABLE):
         found.append("a toggle that is not checkable")
     if s.contains(pyatspi.STATE_CHECKED) and not s.contains(pyatspi.STATE_CHECKABLE):
         found.append("checked but not checkable")
-    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    if extents.width <= 0 or extents.height <= 0:
+    if node.extents.width <= 0 or node.extents.height <= 0:
         found.append("no extents")
-    return ["%s: %s" % (where, p) for p in found]
+    e = node.extents
+    return ["%s at (%d, %d) %dx%d: %s" % (node.where, e.x, e.y, e.width, e.height, p)
+            for p in found]
 
 
 def tab_list(top):
-    for node, _ in walk(top):
-        if node.getRole() == pyatspi.ROLE_PAGE_TAB_LIST:
-            return node
-    raise SystemExit("FAIL: no page tab list in the window")
+    found = []
+
+    def look():
+        try:
+            found[:] = [node for node, _ in walk(top)
+                        if node.getRole() == pyatspi.ROLE_PAGE_TAB_LIST]
+        except GLib.GError:
+            return False
+        return len(found) == 1
+    wait_for(look, 30, "no page tab list in the window:\n" +
+             "\n".join(node.where for node in snapshot(top)))
+    return found[0]
 
 
-def selected_tab(tabs):
-    chosen = [t for t in tabs if states(t).contains(pyatspi.STATE_SELECTED)]
+def selected_tab(top):
+    try:
+        chosen = [t for t in tab_list(top) if t.getState().contains(pyatspi.STATE_SELECTED)]
+    except GLib.GError:
+        return None  # the strip changing under the look
     return chosen[0].name if len(chosen) == 1 else None
 
 
@@ -119,7 +153,7 @@ def open_tab(top, name):
     for tab in tabs:
         if tab.name == name:
             tab.queryAction().doAction(0)
-            wait_for(lambda: selected_tab(tab_list(top)) == name, 30,
+            wait_for(lambda: selected_tab(top) == name, 30,
                      "the tab %r was never selected" % name)
             return
     raise SystemExit("FAIL: no tab named %r" % name)
@@ -135,11 +169,11 @@ def pages(top, lang):
     problems = []
     for name in names:
         open_tab(top, name)
-        print("page", name, flush=True)
-        used = 0
-        for node, where in walk(top):
-            problems += problems_of(node, where)
-            used += node.getRole() in OPERABLE
+        seen = snapshot(top)
+        used = sum(node.role in OPERABLE for node in seen)
+        print("page", name, "with", used, "controls", flush=True)
+        for node in seen:
+            problems += ["%s: %s" % (name, p) for p in problems_of(node)]
         if used <= len(names):
             problems.append("the page %r shows no controls of its own" % name)
     if problems:
@@ -147,10 +181,17 @@ def pages(top, lang):
 
 
 def radio(top, name):
-    for node, _ in walk(top):
-        if node.getRole() == pyatspi.ROLE_RADIO_BUTTON and node.name == name:
-            return node
-    raise SystemExit("FAIL: no radio button named %r" % name)
+    found = []
+
+    def look():
+        try:
+            found[:] = [node for node, _ in walk(top)
+                        if node.getRole() == pyatspi.ROLE_RADIO_BUTTON and node.name == name]
+        except GLib.GError:
+            return False
+        return len(found) == 1
+    wait_for(look, 30, "no radio button named %r" % name)
+    return found[0]
 
 
 def action(top, session):
@@ -174,7 +215,7 @@ def action(top, session):
         if not node.queryAction().doAction(0):
             raise SystemExit("FAIL: the %s radio refused its action" % name)
         session.wait_for_report(expected, mark)
-        wait_for(lambda: states(radio(top, name)).contains(pyatspi.STATE_CHECKED), 30,
+        wait_for(lambda: radio(top, name).getState().contains(pyatspi.STATE_CHECKED), 30,
                  "the %s radio was never checked" % name)
 
 

@@ -64,13 +64,17 @@ AccessibleInfo AccessibleTree::DescribeControl(MControl& control, bool parentEna
     // A control that takes no input (a text, a picture) is disabled only through its parent.
     const bool enabled =
         parentEnabled && (control.IsEnabled() || !IsOperableRole(info.role));
-    info.states |= kAccessibleShowing;
+    // A control without a place yet is there but not seen.
+    const bool showing = !control.GetRect().IsRectEmpty();
+    if (showing) {
+        info.states |= kAccessibleShowing;
+    }
     if (enabled) {
         info.states |= kAccessibleEnabled;
     } else {
         info.states &= ~kAccessibleEditable;
     }
-    if (IsOperableRole(info.role) && enabled) {
+    if (IsOperableRole(info.role) && enabled && showing) {
         info.states |= kAccessibleFocusable;
     }
     if (m_manager.GetFocusControl() == &control) {
@@ -101,7 +105,7 @@ void AccessibleTree::AddControls(std::vector<AccessibleNode>& out, MControl& con
     for (int i = 0; i < items; ++i) {
         AccessibleNode item;
         item.key = {&control, i};
-        item.info.states = kAccessibleShowing | (enabled ? kAccessibleEnabled : 0u);
+        item.info.states = (node.info.states & kAccessibleShowing) | (enabled ? kAccessibleEnabled : 0u);
         control.DescribeAccessibleItem(i, item.info);
         if (item.info.role == AccessibleRole::None) {
             continue;  // an item not shown now
