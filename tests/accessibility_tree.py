@@ -13,7 +13,6 @@ LANG is the window's language (1033 English, 1049 Russian). CASE is
           mouse as the rate report.
 """
 import os
-import re
 import sys
 
 if os.environ.get("TALVANE_PRIVATE_BUS") != "1":
@@ -34,7 +33,6 @@ OPERABLE = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_C
             pyatspi.ROLE_SLIDER, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_ENTRY,
             pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_LIST_ITEM}
 CHECKABLE = {pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON}
-CYRILLIC = re.compile("[\u0400-\u04ff]")
 
 
 def application():
@@ -159,13 +157,24 @@ def open_tab(top, name):
     raise SystemExit("FAIL: no tab named %r" % name)
 
 
-def pages(top, lang):
+def language_texts(program_dir, lang, ids):
+    """The texts of the program's language file for the ids."""
+    texts = {}
+    with open(os.path.join(program_dir, "language", lang + ".lan"), encoding="utf-8") as f:
+        for line in f:
+            key, _, value = line.rstrip("\n").partition("=")
+            if key.strip().isdigit() and int(key) in ids:
+                texts[int(key)] = value
+    return texts
+
+
+def pages(top, program_dir, lang):
     names = [t.name for t in tab_list(top)]
-    if len(names) < 5:
-        raise SystemExit("FAIL: only these tabs: %r" % names)
-    for name in names:
-        if lang == "1049" and not CYRILLIC.search(name):
-            raise SystemExit("FAIL: the tab %r is not named in Russian" % name)
+    # The tabs (texts 71 to 76, and 550 for the system page) in the window's language.
+    expected = language_texts(program_dir, lang, set(range(71, 77)) | {550})
+    if sorted(names) != sorted(expected.values()):
+        raise SystemExit("FAIL: the tabs are %r, not the language file's %r"
+                         % (names, sorted(expected.values())))
     problems = []
     for name in names:
         open_tab(top, name)
@@ -225,7 +234,7 @@ def main():
         session.wait_until_synced()
         top = frame()
         if case == "pages":
-            pages(top, lang)
+            pages(top, program_dir, lang)
         else:
             action(top, session)
     print("ok", case, lang)

@@ -51,6 +51,9 @@ constexpr PageParts::Title kTitles[] = {
     {kPlayWhileHeld, 365},   {kPlayToggle, 366},     {kPlayTimes, 367},   {kEditorClear, 392},
 };
 
+constexpr PageParts::Label kLabels[] = {
+    {kMacros, kListTitle}, {kFixedDelayField, kFixedDelay}, {kRepeatField, kPlayTimes}};
+
 constexpr PageParts::Place kPlaces[] = {
     {kBackground, 0, 0, 1120, 655},
     {kCaption, 0, 0, 1120, 44},
@@ -208,6 +211,7 @@ void MacroPage::Build(MControl& page) {
     editorButton_->SetImage(L"img_combobox.png", 4);
     button(kEditorClear, L"img_button.png");
 
+    PageParts::LinkLabels(page, kLabels);
     ApplyTexts();
     ShowRecordButton();
     Fill();
