@@ -198,8 +198,11 @@ TEST_F(AccessibleTest, HiddenControlsAreLeftOutAndADisabledPanelDisablesItsChild
     auto* inside = static_cast<MButton*>(
         panel->AddControl(new MButton(panel, 31u, CRect(10, 10, 60, 30), L"Inside", TRUE, TRUE)));
     auto* hidden = Add<MButton>(32u, CRect(0, 210, 50, 230), L"Hidden", FALSE, TRUE);
+    auto* unplaced = Add<MButton>(33u, CRect(), L"Unplaced", TRUE, TRUE);
 
     EXPECT_FALSE(InTree(hidden));
+    EXPECT_EQ(NodeOf(unplaced).info.states & (kAccessibleShowing | kAccessibleFocusable), 0u)
+        << "there, but not seen before it has a place";
     EXPECT_FALSE(InTree(panel)) << "a plain container stands aside for its children";
     EXPECT_EQ(NodeOf(inside).info.states & kOperable, kOperable);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,8 @@ struct Bridge {
     std::map<std::pair<const void*, int>, AtkObject*> nodes;  // one reference each
     guint idle = 0;
     bool described = false;
+    // A focus move waits for the next description, made outside the move's own call.
+    std::optional<AccessibleKey> focus;
 
     ~Bridge() {
         if (idle) {
@@ -86,6 +89,15 @@ struct Bridge {
         auto* bridge = static_cast<Bridge*>(self);
         bridge->idle = 0;
         bridge->Refresh(true);
+        if (bridge->focus) {
+            const AccessibleKey key = *bridge->focus;
+            bridge->focus.reset();
+            if (AtkObject* node = bridge->Find(key)) {
+                G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+                atk_focus_tracker_notify(node);
+                G_GNUC_END_IGNORE_DEPRECATIONS
+            }
+        }
         return G_SOURCE_REMOVE;
     }
 
@@ -700,6 +712,7 @@ void SetAreaAccessibleSource(GtkWidget* area, GtkWidget* window, AccessibleSourc
     bridge->source = source;
     if (!source) {
         // Nothing may call the source from now on.
+        bridge->focus.reset();
         if (bridge->idle) {
             g_source_remove(bridge->idle);
             bridge->idle = 0;
@@ -722,12 +735,8 @@ void AccessibleAreaFocus(GtkWidget* area, AccessibleKey key) {
     if (!bridge || !bridge->root || !bridge->source) {
         return;
     }
-    bridge->Refresh(true);
-    if (AtkObject* node = bridge->Find(key)) {
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        atk_focus_tracker_notify(node);
-        G_GNUC_END_IGNORE_DEPRECATIONS
-    }
+    bridge->focus = key;
+    bridge->Schedule();
 }
 
 }  // namespace Quorl
