@@ -1,5 +1,7 @@
 #include "quorl/core/Accessible.h"
 
+#include <iterator>
+
 namespace Quorl {
 
 const AccessibleNode* FindAccessible(const AccessibleNode& root, AccessibleKey key) {
@@ -15,32 +17,14 @@ const AccessibleNode* FindAccessible(const AccessibleNode& root, AccessibleKey k
 }
 
 const wchar_t* AccessibleRoleName(AccessibleRole role) {
-    switch (role) {
-        case AccessibleRole::None: return L"none";
-        case AccessibleRole::PushButton: return L"push button";
-        case AccessibleRole::ToggleButton: return L"toggle button";
-        case AccessibleRole::CheckBox: return L"check box";
-        case AccessibleRole::RadioButton: return L"radio button";
-        case AccessibleRole::Switch: return L"switch";
-        case AccessibleRole::ComboBox: return L"combo box";
-        case AccessibleRole::List: return L"list";
-        case AccessibleRole::ListItem: return L"list item";
-        case AccessibleRole::Slider: return L"slider";
-        case AccessibleRole::SpinButton: return L"spin button";
-        case AccessibleRole::TextEntry: return L"text";
-        case AccessibleRole::Label: return L"label";
-        case AccessibleRole::PageTabList: return L"page tab list";
-        case AccessibleRole::PageTab: return L"page tab";
-        case AccessibleRole::Image: return L"image";
-        case AccessibleRole::Panel: return L"panel";
-        case AccessibleRole::Frame: return L"frame";
-        case AccessibleRole::Window: return L"window";
-        case AccessibleRole::Dialog: return L"dialog";
-        case AccessibleRole::Alert: return L"alert";
-        case AccessibleRole::Menu: return L"menu";
-        case AccessibleRole::MenuItem: return L"menu item";
-    }
-    return L"none";
+    // In the order of AccessibleRole.
+    static constexpr const wchar_t* kNames[] = {
+        L"none",      L"push button",   L"toggle button", L"check box", L"radio button", L"switch",
+        L"combo box", L"list",          L"list item",     L"slider",    L"spin button",  L"text",
+        L"label",     L"page tab list", L"page tab",      L"image",     L"panel",        L"frame",
+        L"window",    L"dialog",        L"alert",         L"menu",      L"menu item"};
+    static_assert(std::size(kNames) == static_cast<size_t>(AccessibleRole::MenuItem) + 1);
+    return kNames[static_cast<size_t>(role)];
 }
 
 }  // namespace Quorl

@@ -21,11 +21,11 @@
 #include "quorl/controls/slider/MSlider.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/controls/text/MText.h"
+#include "quorl/core/Utf8.h"
 #include "quorl/device/BatteryCtrl.h"
 #include "quorl/device/ColorButtonEx.h"
 #include "quorl/device/DPISlider.h"
 #include "quorl/device/MouseCtrl.h"
-#include "quorl/core/Utf8.h"
 #include "quorl/paint/AccessibleTree.h"
 
 namespace Quorl {
@@ -130,13 +130,11 @@ TEST_F(AccessibleTest, EachFamilyGivesItsRoleNameStatesAndValue) {
         {"text is a label", [&] { return Add<MText>(10u, r, L"Report rate", TRUE); },
          AccessibleRole::Label, L"Report rate", kAccessibleEnabled | kAccessibleShowing,
          std::nullopt},
-        {"edit named by its hint",
-         [&] { return Add<MEdit>(11u, r, L"Profile name", TRUE, TRUE); },
-         AccessibleRole::TextEntry, L"Profile name", kOperable | kAccessibleEditable,
-         std::nullopt},
+        {"edit named by its hint", [&] { return Add<MEdit>(11u, r, L"Profile name", TRUE, TRUE); },
+         AccessibleRole::TextEntry, L"Profile name", kOperable | kAccessibleEditable, std::nullopt},
         {"disabled button keeps its name, loses enabled and focusable",
-         [&] { return Add<MButton>(12u, r, L"Reset", TRUE, FALSE); },
-         AccessibleRole::PushButton, L"Reset", kAccessibleShowing, std::nullopt},
+         [&] { return Add<MButton>(12u, r, L"Reset", TRUE, FALSE); }, AccessibleRole::PushButton,
+         L"Reset", kAccessibleShowing, std::nullopt},
         {"battery gauge shows its level",
          [&] {
              auto* c = Add<BatteryCtrl>(13u, r, TRUE, TRUE);
@@ -147,9 +145,8 @@ TEST_F(AccessibleTest, EachFamilyGivesItsRoleNameStatesAndValue) {
          AccessibleRole::Image, L"Battery", kAccessibleEnabled | kAccessibleShowing,
          AccessibleValue{60, 0, 100}},
     };
-    constexpr std::uint32_t kAll = kAccessibleEnabled | kAccessibleShowing |
-                                   kAccessibleFocusable | kAccessibleFocused |
-                                   kAccessibleCheckable | kAccessibleChecked |
+    constexpr std::uint32_t kAll = kAccessibleEnabled | kAccessibleShowing | kAccessibleFocusable |
+                                   kAccessibleFocused | kAccessibleCheckable | kAccessibleChecked |
                                    kAccessibleExpandable | kAccessibleExpanded |
                                    kAccessibleEditable;
     for (const Case& c : cases) {
@@ -180,9 +177,9 @@ TEST_F(AccessibleTest, ANameComesFromTheTitleElseTheLabelElseTheTooltip) {
         const MControl* control;
         std::wstring name, description;
     };
-    for (const Expect& e : {Expect{labelled, L"Polling rate", L"Choose how often the mouse reports"},
-                            Expect{titled, L"Apply", L"Send the levels"},
-                            Expect{tipped, L"Help", L""}}) {
+    for (const Expect& e :
+         {Expect{labelled, L"Polling rate", L"Choose how often the mouse reports"},
+          Expect{titled, L"Apply", L"Send the levels"}, Expect{tipped, L"Help", L""}}) {
         const AccessibleNode* node = FindAccessible(tree, {e.control, -1});
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->info.name, e.name);

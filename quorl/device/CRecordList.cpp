@@ -546,4 +546,30 @@ void CRecordList::OnEditWindowEnd(CEditWindow&, EditEnd how) {
     }
 }
 
+void CRecordList::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::List;
+}
+
+int CRecordList::GetAccessibleItemCount() {
+    return GetItemCount();
+}
+
+void CRecordList::DescribeAccessibleItem(int item, AccessibleInfo& info) {
+    info.role = AccessibleRole::ListItem;
+    info.name = m_items[item].text.GetString();
+    info.action = L"click";
+    info.rect = m_items[item].rect;
+    info.states |= kAccessibleSelectable | (item == m_selected ? kAccessibleSelected : 0u);
+    if (info.rect.IsRectEmpty()) {
+        info.states &= ~kAccessibleShowing;  // scrolled out of sight
+    }
+}
+
+BOOL CRecordList::DoAccessibleAction(int item) {
+    if (!Valid(item) || !m_enabled || m_items[item].rect.IsRectEmpty()) {
+        return 0;
+    }
+    return ClickAt(m_items[item].rect.CenterPoint());
+}
+
 }  // namespace Quorl

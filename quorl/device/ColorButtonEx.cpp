@@ -307,10 +307,9 @@ void ColorButtonEx::DrawFrame(Canvas& c, int frame, const CRect& box) {
                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
-
 void ColorButtonEx::DescribeAccessible(AccessibleInfo& info) {
-    DescribeButton(info, m_group.IsEmpty() ? AccessibleRole::ToggleButton : AccessibleRole::RadioButton,
-                   true);
+    DescribeButton(
+        info, m_group.IsEmpty() ? AccessibleRole::ToggleButton : AccessibleRole::RadioButton, true);
 }
 
 }  // namespace Quorl

@@ -202,7 +202,6 @@ void DPISlider::DrawControl(Canvas& target, CRect) {
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }
 
-
 void DPISlider::DescribeAccessible(AccessibleInfo& info) {
     info.role = AccessibleRole::Slider;
     info.name = m_title.GetString();

@@ -227,7 +227,6 @@ void MouseCtrl::DrawControl(Canvas& target, CRect) {
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }
 
-
 CRect MouseCtrl::LabelOnHost(int item) const {
     CRect label = GetItemLabelRect(item);
     label.OffsetRect(m_rect.left, m_rect.top);

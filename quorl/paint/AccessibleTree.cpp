@@ -62,8 +62,7 @@ AccessibleInfo AccessibleTree::DescribeControl(MControl& control, bool parentEna
         info.description = tooltip;
     }
     // A control that takes no input (a text, a picture) is disabled only through its parent.
-    const bool enabled =
-        parentEnabled && (control.IsEnabled() || !IsOperableRole(info.role));
+    const bool enabled = parentEnabled && (control.IsEnabled() || !IsOperableRole(info.role));
     // A control without a place yet is there but not seen.
     const bool showing = !control.GetRect().IsRectEmpty();
     if (showing) {
@@ -105,7 +104,8 @@ void AccessibleTree::AddControls(std::vector<AccessibleNode>& out, MControl& con
     for (int i = 0; i < items; ++i) {
         AccessibleNode item;
         item.key = {&control, i};
-        item.info.states = (node.info.states & kAccessibleShowing) | (enabled ? kAccessibleEnabled : 0u);
+        item.info.states =
+            (node.info.states & kAccessibleShowing) | (enabled ? kAccessibleEnabled : 0u);
         control.DescribeAccessibleItem(i, item.info);
         if (item.info.role == AccessibleRole::None) {
             continue;  // an item not shown now

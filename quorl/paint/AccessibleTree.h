@@ -38,8 +38,7 @@ public:
 
 private:
     void AddControls(std::vector<AccessibleNode>& out, MControl& control, bool parentEnabled);
-    void AddList(std::vector<AccessibleNode>& out, std::vector<MControl*> list,
-                 bool parentEnabled);
+    void AddList(std::vector<AccessibleNode>& out, std::vector<MControl*> list, bool parentEnabled);
     MControl* FindLive(const void* control);
     std::wstring LabelName(MControl& control);
 

@@ -112,47 +112,68 @@ struct Bridge {
 };
 
 Bridge* BridgeOf(GtkWidget* area) {
-    return area ? static_cast<Bridge*>(g_object_get_data(G_OBJECT(area), "quorl-bridge"))
-                : nullptr;
+    return area ? static_cast<Bridge*>(g_object_get_data(G_OBJECT(area), "quorl-bridge")) : nullptr;
 }
 
 AtkRole MapRole(const AccessibleInfo& info) {
     switch (info.role) {
-        case AccessibleRole::PushButton: return ATK_ROLE_PUSH_BUTTON;
-        case AccessibleRole::ToggleButton: return ATK_ROLE_TOGGLE_BUTTON;
-        case AccessibleRole::CheckBox: return ATK_ROLE_CHECK_BOX;
-        case AccessibleRole::RadioButton: return ATK_ROLE_RADIO_BUTTON;
+        case AccessibleRole::PushButton:
+            return ATK_ROLE_PUSH_BUTTON;
+        case AccessibleRole::ToggleButton:
+            return ATK_ROLE_TOGGLE_BUTTON;
+        case AccessibleRole::CheckBox:
+            return ATK_ROLE_CHECK_BOX;
+        case AccessibleRole::RadioButton:
+            return ATK_ROLE_RADIO_BUTTON;
         // The desktop's own switches are toggle buttons to assistive technology.
-        case AccessibleRole::Switch: return ATK_ROLE_TOGGLE_BUTTON;
-        case AccessibleRole::ComboBox: return ATK_ROLE_COMBO_BOX;
-        case AccessibleRole::List: return ATK_ROLE_LIST;
-        case AccessibleRole::ListItem: return ATK_ROLE_LIST_ITEM;
-        case AccessibleRole::Slider: return ATK_ROLE_SLIDER;
-        case AccessibleRole::SpinButton: return ATK_ROLE_SPIN_BUTTON;
-        case AccessibleRole::TextEntry: return ATK_ROLE_ENTRY;
-        case AccessibleRole::Label: return ATK_ROLE_LABEL;
-        case AccessibleRole::PageTabList: return ATK_ROLE_PAGE_TAB_LIST;
-        case AccessibleRole::PageTab: return ATK_ROLE_PAGE_TAB;
-        case AccessibleRole::Image: return ATK_ROLE_IMAGE;
-        case AccessibleRole::Panel: return ATK_ROLE_PANEL;
-        case AccessibleRole::Frame: return ATK_ROLE_FRAME;
-        case AccessibleRole::Window: return ATK_ROLE_WINDOW;
-        case AccessibleRole::Dialog: return ATK_ROLE_DIALOG;
-        case AccessibleRole::Alert: return ATK_ROLE_ALERT;
-        case AccessibleRole::Menu: return ATK_ROLE_MENU;
+        case AccessibleRole::Switch:
+            return ATK_ROLE_TOGGLE_BUTTON;
+        case AccessibleRole::ComboBox:
+            return ATK_ROLE_COMBO_BOX;
+        case AccessibleRole::List:
+            return ATK_ROLE_LIST;
+        case AccessibleRole::ListItem:
+            return ATK_ROLE_LIST_ITEM;
+        case AccessibleRole::Slider:
+            return ATK_ROLE_SLIDER;
+        case AccessibleRole::SpinButton:
+            return ATK_ROLE_SPIN_BUTTON;
+        case AccessibleRole::TextEntry:
+            return ATK_ROLE_ENTRY;
+        case AccessibleRole::Label:
+            return ATK_ROLE_LABEL;
+        case AccessibleRole::PageTabList:
+            return ATK_ROLE_PAGE_TAB_LIST;
+        case AccessibleRole::PageTab:
+            return ATK_ROLE_PAGE_TAB;
+        case AccessibleRole::Image:
+            return ATK_ROLE_IMAGE;
+        case AccessibleRole::Panel:
+            return ATK_ROLE_PANEL;
+        case AccessibleRole::Frame:
+            return ATK_ROLE_FRAME;
+        case AccessibleRole::Window:
+            return ATK_ROLE_WINDOW;
+        case AccessibleRole::Dialog:
+            return ATK_ROLE_DIALOG;
+        case AccessibleRole::Alert:
+            return ATK_ROLE_ALERT;
+        case AccessibleRole::Menu:
+            return ATK_ROLE_MENU;
         case AccessibleRole::MenuItem:
             return (info.states & kAccessibleCheckable) ? ATK_ROLE_CHECK_MENU_ITEM
                                                         : ATK_ROLE_MENU_ITEM;
-        case AccessibleRole::None: break;
+        case AccessibleRole::None:
+            break;
     }
     return ATK_ROLE_UNKNOWN;
 }
 
 constexpr std::pair<std::uint32_t, AtkStateType> kStates[] = {
-    {kAccessibleEnabled, ATK_STATE_ENABLED},     {kAccessibleEnabled, ATK_STATE_SENSITIVE},
-    {kAccessibleShowing, ATK_STATE_SHOWING},     {kAccessibleShowing, ATK_STATE_VISIBLE},
-    {kAccessibleFocusable, ATK_STATE_FOCUSABLE}, {kAccessibleFocused, ATK_STATE_FOCUSED},
-    {kAccessibleCheckable, ATK_STATE_CHECKABLE}, {kAccessibleChecked, ATK_STATE_CHECKED},
+    {kAccessibleEnabled, ATK_STATE_ENABLED},       {kAccessibleEnabled, ATK_STATE_SENSITIVE},
+    {kAccessibleShowing, ATK_STATE_SHOWING},       {kAccessibleShowing, ATK_STATE_VISIBLE},
+    {kAccessibleFocusable, ATK_STATE_FOCUSABLE},   {kAccessibleFocused, ATK_STATE_FOCUSED},
+    {kAccessibleCheckable, ATK_STATE_CHECKABLE},   {kAccessibleChecked, ATK_STATE_CHECKED},
     {kAccessibleSelectable, ATK_STATE_SELECTABLE}, {kAccessibleSelected, ATK_STATE_SELECTED},
     {kAccessibleExpandable, ATK_STATE_EXPANDABLE}, {kAccessibleExpanded, ATK_STATE_EXPANDED},
     {kAccessibleEditable, ATK_STATE_EDITABLE},
@@ -174,10 +195,14 @@ NodeKind KindOf(const AccessibleInfo& info) {
 
 GType TypeOf(NodeKind kind) {
     switch (kind) {
-        case NodeKind::Value: return quorl_value_node_get_type();
-        case NodeKind::Text: return quorl_text_node_get_type();
-        case NodeKind::Selection: return quorl_selection_node_get_type();
-        case NodeKind::Plain: break;
+        case NodeKind::Value:
+            return quorl_value_node_get_type();
+        case NodeKind::Text:
+            return quorl_text_node_get_type();
+        case NodeKind::Selection:
+            return quorl_selection_node_get_type();
+        case NodeKind::Plain:
+            break;
     }
     return quorl_node_get_type();
 }
@@ -225,8 +250,7 @@ void AnnounceChildren(AtkObject* parent, const std::vector<AtkObject*>& was,
     }
     for (size_t i = 0; i < now.size(); ++i) {
         if (std::find(was.begin(), was.end(), now[i]) == was.end()) {
-            g_signal_emit_by_name(parent, "children-changed::add", static_cast<guint>(i),
-                                  now[i]);
+            g_signal_emit_by_name(parent, "children-changed::add", static_cast<guint>(i), now[i]);
         }
     }
 }
@@ -341,7 +365,8 @@ gint NodeGetIndexInParent(AtkObject* object) {
     }
     AtkObject* parent = atk_object_get_parent(object);
     const std::vector<AtkObject*>* siblings = &data.bridge->rootChildren;
-    if (parent && parent != data.bridge->root && G_TYPE_CHECK_INSTANCE_TYPE(parent, quorl_node_get_type())) {
+    if (parent && parent != data.bridge->root &&
+        G_TYPE_CHECK_INSTANCE_TYPE(parent, quorl_node_get_type())) {
         siblings = &Data(parent)->children;
     }
     auto it = std::find(siblings->begin(), siblings->end(), object);
@@ -363,7 +388,8 @@ AtkStateSet* NodeRefStateSet(AtkObject* object) {
     if (data.info.role == AccessibleRole::Slider) {
         atk_state_set_add_state(set, ATK_STATE_HORIZONTAL);
     }
-    if (data.info.role == AccessibleRole::TextEntry || data.info.role == AccessibleRole::SpinButton) {
+    if (data.info.role == AccessibleRole::TextEntry ||
+        data.info.role == AccessibleRole::SpinButton) {
         atk_state_set_add_state(set, ATK_STATE_SINGLE_LINE);
     }
     return set;
@@ -394,7 +420,8 @@ void NodeGetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint
         *y += oy;
     } else if (coords == ATK_XY_PARENT) {
         AtkObject* parent = atk_object_get_parent(ATK_OBJECT(component));
-        if (parent && parent != data.bridge->root && G_TYPE_CHECK_INSTANCE_TYPE(parent, quorl_node_get_type())) {
+        if (parent && parent != data.bridge->root &&
+            G_TYPE_CHECK_INSTANCE_TYPE(parent, quorl_node_get_type())) {
             *x -= Data(parent)->info.rect.left;
             *y -= Data(parent)->info.rect.top;
         }
@@ -685,8 +712,7 @@ G_DEFINE_TYPE(QuorlArea, quorl_area, GTK_TYPE_DRAWING_AREA)
 void quorl_area_init(QuorlArea*) {}
 
 void quorl_area_class_init(QuorlAreaClass* klass) {
-    gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass),
-                                         quorl_area_accessible_get_type());
+    gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), quorl_area_accessible_get_type());
 }
 
 void DeleteBridge(gpointer bridge) {

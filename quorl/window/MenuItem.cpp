@@ -131,7 +131,6 @@ BOOL MenuItem::OnControlLButtonUp(UINT, CPoint pt) {
     return 0;
 }
 
-
 void MenuItem::DescribeAccessible(AccessibleInfo& info) {
     info.role = AccessibleRole::MenuItem;
     info.name = m_title.GetString();

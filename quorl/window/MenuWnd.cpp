@@ -177,7 +177,6 @@ LONG MenuWnd::OnBaseMessage(UINT controlId, UINT code, UINT wParam, LONG) {
     return 1;
 }
 
-
 HWND MenuWnd::Announce(HWND hwnd) {
     if (AccessibleTree* tree = m_manager.GetAccessibleTree()) {
         tree->SetWindowRole(AccessibleRole::Menu);

@@ -74,14 +74,13 @@ constexpr int kMaxSaturation = 200;
 constexpr int kPageWidth = 500;
 constexpr int kHeightWithColour = 590, kHeightWithBrightness = 330, kHeightBare = 150;
 
-constexpr PageParts::Label kLabels[] = {
-    {kModeId, kEffectTitleId},
-    {kBrightnessId, kBrightnessLabelId},
-    {kSpeedId, kSpeedLabelId},
-    {kSaturationId, kSaturationLabelId},
-    {kFirstComponentId, kFirstComponentLabelId},
-    {kFirstComponentId + 1, kFirstComponentLabelId + 1},
-    {kFirstComponentId + 2, kFirstComponentLabelId + 2}};
+constexpr PageParts::Label kLabels[] = {{kModeId, kEffectTitleId},
+                                        {kBrightnessId, kBrightnessLabelId},
+                                        {kSpeedId, kSpeedLabelId},
+                                        {kSaturationId, kSaturationLabelId},
+                                        {kFirstComponentId, kFirstComponentLabelId},
+                                        {kFirstComponentId + 1, kFirstComponentLabelId + 1},
+                                        {kFirstComponentId + 2, kFirstComponentLabelId + 2}};
 
 constexpr PageParts::Place kPlaces[] = {
     {kCaptionId, 0, 0, kPageWidth, 44},

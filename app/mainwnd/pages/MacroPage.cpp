@@ -51,8 +51,10 @@ constexpr PageParts::Title kTitles[] = {
     {kPlayWhileHeld, 365},   {kPlayToggle, 366},     {kPlayTimes, 367},   {kEditorClear, 392},
 };
 
-constexpr PageParts::Label kLabels[] = {
-    {kMacros, kListTitle}, {kFixedDelayField, kFixedDelay}, {kRepeatField, kPlayTimes}};
+constexpr PageParts::Label kLabels[] = {{kMacros, kListTitle},
+                                        {kItems, kItemsTitle},
+                                        {kFixedDelayField, kFixedDelay},
+                                        {kRepeatField, kPlayTimes}};
 
 constexpr PageParts::Place kPlaces[] = {
     {kBackground, 0, 0, 1120, 655},

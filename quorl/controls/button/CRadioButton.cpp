@@ -47,7 +47,6 @@ void CRadioButton::ResetGroupCheck() {
     });
 }
 
-
 void CRadioButton::DescribeAccessible(AccessibleInfo& info) {
     DescribeButton(info, AccessibleRole::RadioButton, true);
 }

@@ -115,7 +115,6 @@ void MButton::DrawFrame(Canvas& c, int frame, const CRect& box) {
     DrawTitle(c, box, TitleColor(frame), DT_VCENTER);
 }
 
-
 void MButton::DescribeAccessible(AccessibleInfo& info) {
     DescribeButton(info, AccessibleRole::PushButton, false);
 }

@@ -98,7 +98,6 @@ void StateButton::DrawSkinAt(Canvas& c, int frame, int x, int y) const {
     }
 }
 
-
 void StateButton::DescribeButton(AccessibleInfo& info, AccessibleRole role, bool checkable) const {
     info.role = role;
     info.name = m_title.GetString();

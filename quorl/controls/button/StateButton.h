@@ -28,7 +28,6 @@ protected:
     void DescribeButton(AccessibleInfo& info, AccessibleRole role, bool checkable) const;
 
 public:
-
 protected:
     // Draws frame `frame` of the cache into box (the control's size at the origin); the
     // background is already there.

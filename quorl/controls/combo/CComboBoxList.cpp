@@ -228,7 +228,6 @@ BOOL CComboBoxList::OnControlScroll(int, UINT direction, CPoint) {
     return 1;
 }
 
-
 void CComboBoxList::DescribeAccessible(AccessibleInfo& info) {
     info.role = AccessibleRole::List;
     info.name = m_title.GetString();

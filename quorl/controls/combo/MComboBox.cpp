@@ -484,9 +484,10 @@ BOOL MComboBox::ShowDropDown() {
     list->UpdateControl(TRUE);
     // The list is read out under the box's own name.
     if (AccessibleTree* tree = popup->GetPaintManager().GetAccessibleTree()) {
-        const std::wstring name = m_manager->GetAccessibleTree()
-                                      ? m_manager->GetAccessibleTree()->DescribeControl(*this, true).name
-                                      : std::wstring(m_title.GetString());
+        const std::wstring name =
+            m_manager->GetAccessibleTree()
+                ? m_manager->GetAccessibleTree()->DescribeControl(*this, true).name
+                : std::wstring(m_title.GetString());
         tree->SetWindowRole(AccessibleRole::Window);
         tree->SetWindowName(name);
         list->SetTitle(name.c_str());
@@ -513,7 +514,6 @@ void MComboBox::CloseDropDown() {
 void MComboBox::ClosePopupForChange() {
     CloseDropDown();
 }
-
 
 void MComboBox::DescribeAccessible(AccessibleInfo& info) {
     info.role = AccessibleRole::ComboBox;

@@ -4,12 +4,12 @@
 
 #include "quorl/controls/button/MButton2.h"
 #include "quorl/controls/combo/CColorCombo.h"
+#include "quorl/controls/combo/CComboBoxList.h"
 #include "quorl/controls/combo/ComboTestSupport.h"
 #include "quorl/controls/combo/DropDownPlacement.h"
 #include "quorl/controls/combo/MComboBox2.h"
 #include "quorl/controls/container/CScrollVertical.h"
 #include "quorl/core/ControlRegistry.h"
-#include "quorl/controls/combo/CComboBoxList.h"
 #include "quorl/platform/VirtualKeys.h"
 
 namespace Quorl {

@@ -401,7 +401,6 @@ void MEdit::DrawControl(Canvas& target, CRect) {
     }
 }
 
-
 void MEdit::DescribeAccessible(AccessibleInfo& info) {
     info.role = AccessibleRole::TextEntry;
     info.description = m_hint.GetString();

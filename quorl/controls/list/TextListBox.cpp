@@ -438,7 +438,6 @@ void TextListBox::OnEditWindowEnd(CEditWindow&, EditEnd how) {
     CloseEdit(how != EditEnd::Escape);
 }
 
-
 void TextListBox::DescribeAccessible(AccessibleInfo& info) {
     info.role = AccessibleRole::List;
 }

@@ -281,7 +281,6 @@ void MSlider::DrawControl(Canvas& target, CRect) {
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }
 
-
 void MSlider::DescribeAccessible(AccessibleInfo& info) {
     info.role = AccessibleRole::Slider;
     info.name = m_title.GetString();

@@ -533,7 +533,6 @@ void MTabCtrl::DrawControl(Canvas& target, CRect) {
     }
 }
 
-
 void MTabCtrl::DescribeAccessible(AccessibleInfo& info) {
     info.role = AccessibleRole::PageTabList;
     info.name = m_title.GetString();
