@@ -78,6 +78,7 @@ constexpr PageParts::Label kLabels[] = {{kModeId, kEffectTitleId},
                                         {kBrightnessId, kBrightnessLabelId},
                                         {kSpeedId, kSpeedLabelId},
                                         {kSaturationId, kSaturationLabelId},
+                                        {kPaletteId, kPaletteLabelId},
                                         {kFirstComponentId, kFirstComponentLabelId},
                                         {kFirstComponentId + 1, kFirstComponentLabelId + 1},
                                         {kFirstComponentId + 2, kFirstComponentLabelId + 2}};
