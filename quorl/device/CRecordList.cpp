@@ -4,6 +4,7 @@
 
 #include "quorl/controls/container/CScrollHorizontal.h"
 #include "quorl/controls/container/CScrollVertical.h"
+#include "quorl/core/AccessibleRow.h"
 #include "quorl/core/ControlNotify.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/render/Canvas.h"
@@ -555,11 +556,7 @@ int CRecordList::GetAccessibleItemCount() {
 }
 
 void CRecordList::DescribeAccessibleItem(int item, AccessibleInfo& info) {
-    info.role = AccessibleRole::ListItem;
-    info.name = m_items[item].text.GetString();
-    info.action = L"click";
-    info.rect = m_items[item].rect;
-    info.states |= kAccessibleSelectable | (item == m_selected ? kAccessibleSelected : 0u);
+    DescribeRow(info, m_items[item].text.GetString(), m_items[item].rect, item == m_selected);
     if (info.rect.IsRectEmpty()) {
         info.states &= ~kAccessibleShowing;  // scrolled out of sight
     }

@@ -5,6 +5,7 @@
 
 #include "quorl/controls/container/CScrollHorizontal.h"
 #include "quorl/controls/container/CScrollVertical.h"
+#include "quorl/core/AccessibleRow.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/TextFormat.h"
 
@@ -238,11 +239,7 @@ int CComboBoxList::GetAccessibleItemCount() {
 }
 
 void CComboBoxList::DescribeAccessibleItem(int item, AccessibleInfo& info) {
-    info.role = AccessibleRole::ListItem;
-    info.name = m_items[item].text.GetString();
-    info.action = L"click";
-    info.rect = RowRect(item);
-    info.states |= kAccessibleSelectable | (item == m_selected ? kAccessibleSelected : 0u);
+    DescribeRow(info, m_items[item].text.GetString(), RowRect(item), item == m_selected);
 }
 
 BOOL CComboBoxList::DoAccessibleAction(int item) {

@@ -4,6 +4,7 @@
 
 #include "quorl/controls/combo/CComboBoxList.h"
 #include "quorl/controls/combo/DropDownPlacement.h"
+#include "quorl/core/AccessibleRow.h"
 #include "quorl/paint/AccessibleTree.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/platform/Platform.h"
@@ -529,11 +530,7 @@ int MComboBox::GetAccessibleItemCount() {
 }
 
 void MComboBox::DescribeAccessibleItem(int item, AccessibleInfo& info) {
-    info.role = AccessibleRole::ListItem;
-    info.name = GetItemText(item).GetString();
-    info.action = L"click";
-    info.states |= kAccessibleSelectable | (item == m_curSel ? kAccessibleSelected : 0u);
-    info.rect = m_rect;
+    DescribeRow(info, GetItemText(item).GetString(), m_rect, item == m_curSel);
 }
 
 BOOL MComboBox::DoAccessibleAction(int item) {

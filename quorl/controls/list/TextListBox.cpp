@@ -5,6 +5,7 @@
 
 #include "quorl/controls/container/CScrollHorizontal.h"
 #include "quorl/controls/container/CScrollVertical.h"
+#include "quorl/core/AccessibleRow.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
@@ -447,11 +448,7 @@ int TextListBox::GetAccessibleItemCount() {
 }
 
 void TextListBox::DescribeAccessibleItem(int item, AccessibleInfo& info) {
-    info.role = AccessibleRole::ListItem;
-    info.name = GetItemText(item).GetString();
-    info.action = L"click";
-    info.states |= kAccessibleSelectable | (item == m_current ? kAccessibleSelected : 0u);
-    info.rect = GetItemRect(item);
+    DescribeRow(info, GetItemText(item).GetString(), GetItemRect(item), item == m_current);
 }
 
 BOOL TextListBox::DoAccessibleAction(int item) {
