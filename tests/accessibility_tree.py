@@ -10,7 +10,8 @@ LANG is the window's language (1033 English, 1049 Russian). CASE is
           must have a role, a name and consistent states (the tab names in the window's
           language);
   action  the polling-rate radios' default actions, asked for through AT-SPI, must reach the
-          mouse as the rate report.
+          mouse as the rate report, and the radio must be checked and focused as the desktop
+          hears it.
 """
 import os
 import sys
@@ -224,8 +225,11 @@ def action(top, session):
         if not node.queryAction().doAction(0):
             raise SystemExit("FAIL: the %s radio refused its action" % name)
         session.wait_for_report(expected, mark)
-        wait_for(lambda: radio(top, name).getState().contains(pyatspi.STATE_CHECKED), 30,
-                 "the %s radio was never checked" % name)
+        # As after a click: checked, and the keyboard's focus with it.
+        for state, what in ((pyatspi.STATE_CHECKED, "checked"),
+                            (pyatspi.STATE_FOCUSED, "focused")):
+            wait_for(lambda: radio(top, name).getState().contains(state), 30,
+                     "the %s radio was never %s" % (name, what))
 
 
 def main():
