@@ -9,6 +9,8 @@ LANG is the window's language (1033 English, 1049 Russian). CASE is
   pages   every page is opened through its tab's action, and every control a person can use
           must have a role, a name and consistent states (the tab names in the window's
           language);
+  language  Russian chosen through the language box's item action on the system page: the tab
+          names become the Russian language file's, live, and every control keeps its name;
   action  the polling-rate radios' default actions, asked for through AT-SPI, must reach the
           mouse as the rate report, and the radio must be checked and focused as the desktop
           hears it.
@@ -34,6 +36,9 @@ OPERABLE = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_C
             pyatspi.ROLE_SLIDER, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_ENTRY,
             pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_LIST_ITEM}
 CHECKABLE = {pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON}
+# Language texts: the tabs (550 for the system page), the language box's label.
+TAB_TEXTS = set(range(71, 77)) | {550}
+LANGUAGE_TITLE = 557
 
 
 def application():
@@ -171,8 +176,7 @@ def language_texts(program_dir, lang, ids):
 
 def pages(top, program_dir, lang):
     names = [t.name for t in tab_list(top)]
-    # The tabs (texts 71 to 76, and 550 for the system page) in the window's language.
-    expected = language_texts(program_dir, lang, set(range(71, 77)) | {550})
+    expected = language_texts(program_dir, lang, TAB_TEXTS)
     if sorted(names) != sorted(expected.values()):
         raise SystemExit("FAIL: the tabs are %r, not the language file's %r"
                          % (names, sorted(expected.values())))
@@ -186,6 +190,33 @@ def pages(top, program_dir, lang):
             problems += ["%s: %s" % (name, p) for p in problems_of(node)]
         if used <= len(names):
             problems.append("the page %r shows no controls of its own" % name)
+    if problems:
+        raise SystemExit("FAIL:\n" + "\n".join(problems))
+
+
+def tab_names(top):
+    try:
+        return sorted(t.name for t in tab_list(top))
+    except GLib.GError:
+        return None  # the strip changing under the look
+
+
+def language(top, program_dir):
+    english = language_texts(program_dir, "1033", TAB_TEXTS | {LANGUAGE_TITLE})
+    russian = sorted(language_texts(program_dir, "1049", TAB_TEXTS).values())
+    open_tab(top, english[550])
+    boxes = [node for node, _ in walk(top) if node.getRole() == pyatspi.ROLE_COMBO_BOX
+             and node.name == english[LANGUAGE_TITLE]]
+    if len(boxes) != 1:
+        raise SystemExit("FAIL: no combo box named %r" % english[LANGUAGE_TITLE])
+    others = [item for item in boxes[0]
+              if not item.getState().contains(pyatspi.STATE_SELECTED)]
+    if len(others) != 1:
+        raise SystemExit("FAIL: the language box offers %r" % [i.name for i in boxes[0]])
+    others[0].queryAction().doAction(0)
+    wait_for(lambda: tab_names(top) == russian, 30,
+             "the tabs are %r, not %r" % (tab_names(top), russian))
+    problems = [p for node in snapshot(top) for p in problems_of(node)]
     if problems:
         raise SystemExit("FAIL:\n" + "\n".join(problems))
 
@@ -239,6 +270,8 @@ def main():
         top = frame()
         if case == "pages":
             pages(top, program_dir, lang)
+        elif case == "language":
+            language(top, program_dir)
         else:
             action(top, session)
     print("ok", case, lang)
