@@ -235,9 +235,28 @@ def radio(top, name):
     return found[0]
 
 
+class Events:
+    """What the desktop hears from the program: event type, source name and first detail."""
+
+    def __init__(self, *kinds):
+        self.heard = []
+        for kind in kinds:
+            pyatspi.Registry.registerEventListener(self.hear, kind)
+
+    def hear(self, event):
+        self.heard.append((event.type, event.source.name if event.source else "", event.detail1))
+
+    def seen(self, kind, name, detail):
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return any(t.startswith(kind) and n == name and d == detail for t, n, d in self.heard)
+
+
 def action(top, session):
     tabs = [t.name for t in tab_list(top)]
     open_tab(top, tabs[2])  # the DPI page, third from the top
+    events = Events("object:state-changed:checked", "object:state-changed:focused")
     for name, expected in [
             ("500Hz",
              "51 41"      # settings report, report rate
@@ -256,6 +275,10 @@ def action(top, session):
         if not node.queryAction().doAction(0):
             raise SystemExit("FAIL: the %s radio refused its action" % name)
         session.wait_for_report(expected, mark)
+        # Announced as they happen, so that a screen reader says it.
+        for kind in ("object:state-changed:checked", "object:state-changed:focused"):
+            wait_for(lambda: events.seen(kind, name, 1), 30,
+                     "no %s event for the %s radio; heard %r" % (kind, name, events.heard))
         # As after a click: checked, and the keyboard's focus with it.
         for state, what in ((pyatspi.STATE_CHECKED, "checked"),
                             (pyatspi.STATE_FOCUSED, "focused")):
