@@ -11,6 +11,8 @@ LANG is the window's language (1033 English, 1049 Russian). CASE is
           language);
   language  Russian chosen through the language box's item action on the system page: the tab
           names become the Russian language file's, live, and every control keeps its name;
+  popups  the DPI page's levels-in-use box opens a list window named after the box; its reset
+          asks first in an alert titled and worded from the language file, closed by Cancel;
   action  the polling-rate radios' default actions, asked for through AT-SPI, must reach the
           mouse as the rate report, and the radio must be checked and focused as the desktop
           hears it.
@@ -221,6 +223,69 @@ def language(top, program_dir):
         raise SystemExit("FAIL:\n" + "\n".join(problems))
 
 
+def find(top, role, name):
+    """The one node of the role and name under `top`, once there is exactly one."""
+    found = []
+
+    def look():
+        try:
+            found[:] = [node for node, _ in walk(top)
+                        if node.getRole() == role and node.name == name]
+        except GLib.GError:
+            return False
+        return len(found) == 1
+    wait_for(look, 30, "no single node of role %s named %r" % (role, name))
+    return found[0]
+
+
+def window_of(role, name):
+    """The program's window of the role and name, once it is there."""
+    found = []
+
+    def look():
+        app = application()
+        try:
+            found[:] = [w for w in app if w is not None and w.getRole() == role
+                        and w.name == name and w.getState().contains(pyatspi.STATE_SHOWING)]
+        except GLib.GError:
+            return False
+        return len(found) == 1
+    wait_for(look, 30, "no window %r with the role %s" % (name, role))
+    return found[0]
+
+
+def gone(role, name):
+    def look():
+        try:
+            return not [w for w in application() if w is not None and w.getRole() == role
+                        and w.name == name and w.getState().contains(pyatspi.STATE_SHOWING)]
+        except GLib.GError:
+            return False
+    wait_for(look, 30, "the window %r stayed" % name)
+
+
+def popups(top, program_dir):
+    # 73: the DPI tab; 260: "Levels in use"; 253, 258: the reset's title and question; 25: Cancel.
+    texts = language_texts(program_dir, "1033", {73, 260, 253, 258, 25})
+    open_tab(top, texts[73])
+    find(top, pyatspi.ROLE_COMBO_BOX, texts[260]).queryAction().doAction(0)
+    popup = window_of(pyatspi.ROLE_WINDOW, texts[260])
+    rows = [node for node, _ in walk(popup) if node.getRole() == pyatspi.ROLE_LIST_ITEM]
+    if [r.name for r in rows] != ["1", "2", "3", "4", "5"]:
+        raise SystemExit("FAIL: the open list holds %r" % [r.name for r in rows])
+    chosen = [r for r in rows if r.getState().contains(pyatspi.STATE_SELECTED)]
+    if len(chosen) != 1:
+        raise SystemExit("FAIL: %d rows of the open list are selected" % len(chosen))
+    chosen[0].queryAction().doAction(0)
+    gone(pyatspi.ROLE_WINDOW, texts[260])
+
+    find(top, pyatspi.ROLE_PUSH_BUTTON, texts[253]).queryAction().doAction(0)
+    alert = window_of(pyatspi.ROLE_ALERT, texts[253])
+    find(alert, pyatspi.ROLE_LABEL, texts[258])
+    find(alert, pyatspi.ROLE_PUSH_BUTTON, texts[25]).queryAction().doAction(0)
+    gone(pyatspi.ROLE_ALERT, texts[253])
+
+
 def radio(top, name):
     found = []
 
@@ -295,6 +360,8 @@ def main():
             pages(top, program_dir, lang)
         elif case == "language":
             language(top, program_dir)
+        elif case == "popups":
+            popups(top, program_dir)
         else:
             action(top, session)
     print("ok", case, lang)
