@@ -264,7 +264,7 @@ public:
     // The tree is read on the GTK thread only, where its windows' sources run.
     void OnAccessibleSource(Window& base) override {
         auto& win = static_cast<GtkWin&>(base);
-        if (win.area && (!base.accessible || base.queue->thread == gtkThread_)) {
+        if (win.area && base.queue->thread == gtkThread_) {
             SetAreaAccessibleSource(win.area, win.widget, base.accessible);
         }
     }
