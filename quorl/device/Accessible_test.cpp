@@ -99,6 +99,15 @@ TEST_F(AccessibleTest, EachFamilyGivesItsRoleNameStatesAndValue) {
              return c;
          },
          AccessibleRole::RadioButton, L"1000 Hz", kToggle | kAccessibleChecked, std::nullopt},
+        {"a level that shows its value is read by it",
+         [&] {
+             auto* c = Add<ColorButtonEx>(14u, r, L"400", TRUE, TRUE);
+             c->SetGroupName(L"MOUSE_DPICTRL");
+             c->SetShowEdit(TRUE);
+             c->SetValue(1600);
+             return c;
+         },
+         AccessibleRole::RadioButton, L"1600", kToggle, std::nullopt},
         {"combo box named by its tooltip",
          [&] {
              auto* c = Add<MComboBox>(7u, r, TRUE, TRUE);

@@ -310,6 +310,10 @@ void ColorButtonEx::DrawFrame(Canvas& c, int frame, const CRect& box) {
 void ColorButtonEx::DescribeAccessible(AccessibleInfo& info) {
     DescribeButton(
         info, m_group.IsEmpty() ? AccessibleRole::ToggleButton : AccessibleRole::RadioButton, true);
+    // A button that shows its value is read by it.
+    if (m_showEdit) {
+        info.name = m_editText.GetString();
+    }
 }
 
 }  // namespace Quorl

@@ -541,7 +541,6 @@ BOOL MComboBox::DoAccessibleAction(int item) {
         return 0;
     }
     // As the row's click in the open list: chosen, the list closed, the parent told.
-    ShowDropDown();
     Choose(item);
     return 1;
 }
