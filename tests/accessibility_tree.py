@@ -91,18 +91,9 @@ class Seen:
 
 
 def snapshot(top):
-    """Every node under `top`, read in one walk; a walk that meets a node going away (the page
-    still changing) is made again."""
-    seen = []
-
-    def read():
-        try:
-            seen[:] = [Seen(node, where) for node, where in walk(top)]
-            return True
-        except GLib.GError:
-            return False
-    wait_for(read, 30, "the tree never held still for a walk")
-    return seen
+    """Every node under `top`, read in one walk."""
+    return settled(lambda: [Seen(node, where) for node, where in walk(top)], lambda _: True,
+                   "the tree never held still for a walk")
 
 
 def problems_of(node):
@@ -130,19 +121,51 @@ def problems_of(node):
             for p in found]
 
 
-def tab_list(top):
+def settled(read, done, what):
+    """The nodes `read()` gives once `done(nodes)`; a read that meets a node going away (the
+    window still changing) is made again."""
     found = []
 
     def look():
         try:
-            found[:] = [node for node, _ in walk(top)
-                        if node.getRole() == pyatspi.ROLE_PAGE_TAB_LIST]
+            found[:] = read()
         except GLib.GError:
             return False
-        return len(found) == 1
-    wait_for(look, 30, "no page tab list in the window:\n" +
-             "\n".join(node.where for node in snapshot(top)))
-    return found[0]
+        return done(found)
+    wait_for(look, 30, what)
+    return found
+
+
+def find(top, role, name=None):
+    """The one node of the role (and name) under `top`, once there is exactly one."""
+    return settled(lambda: [node for node, _ in walk(top) if node.getRole() == role
+                            and (name is None or node.name == name)],
+                   lambda found: len(found) == 1,
+                   "no single node of role %s named %r" % (role, name))[0]
+
+
+def tab_list(top):
+    return find(top, pyatspi.ROLE_PAGE_TAB_LIST)
+
+
+def shown_windows(role, name):
+    return [w for w in application() if w is not None and w.getRole() == role
+            and w.name == name and w.getState().contains(pyatspi.STATE_SHOWING)]
+
+
+def window_of(role, name):
+    """The program's window of the role and name, once it is there."""
+    return settled(lambda: shown_windows(role, name), lambda found: len(found) == 1,
+                   "no window %r with the role %s" % (name, role))[0]
+
+
+def gone(role, name):
+    settled(lambda: shown_windows(role, name), lambda found: not found,
+            "the window %r stayed" % name)
+
+
+def radio(top, name):
+    return find(top, pyatspi.ROLE_RADIO_BUTTON, name)
 
 
 def selected_tab(top):
@@ -223,47 +246,6 @@ def language(top, program_dir):
         raise SystemExit("FAIL:\n" + "\n".join(problems))
 
 
-def find(top, role, name):
-    """The one node of the role and name under `top`, once there is exactly one."""
-    found = []
-
-    def look():
-        try:
-            found[:] = [node for node, _ in walk(top)
-                        if node.getRole() == role and node.name == name]
-        except GLib.GError:
-            return False
-        return len(found) == 1
-    wait_for(look, 30, "no single node of role %s named %r" % (role, name))
-    return found[0]
-
-
-def window_of(role, name):
-    """The program's window of the role and name, once it is there."""
-    found = []
-
-    def look():
-        app = application()
-        try:
-            found[:] = [w for w in app if w is not None and w.getRole() == role
-                        and w.name == name and w.getState().contains(pyatspi.STATE_SHOWING)]
-        except GLib.GError:
-            return False
-        return len(found) == 1
-    wait_for(look, 30, "no window %r with the role %s" % (name, role))
-    return found[0]
-
-
-def gone(role, name):
-    def look():
-        try:
-            return not [w for w in application() if w is not None and w.getRole() == role
-                        and w.name == name and w.getState().contains(pyatspi.STATE_SHOWING)]
-        except GLib.GError:
-            return False
-    wait_for(look, 30, "the window %r stayed" % name)
-
-
 def popups(top, program_dir):
     # 73: the DPI tab; 260: "Levels in use"; 253, 258: the reset's title and question; 25: Cancel.
     texts = language_texts(program_dir, "1033", {73, 260, 253, 258, 25})
@@ -284,20 +266,6 @@ def popups(top, program_dir):
     find(alert, pyatspi.ROLE_LABEL, texts[258])
     find(alert, pyatspi.ROLE_PUSH_BUTTON, texts[25]).queryAction().doAction(0)
     gone(pyatspi.ROLE_ALERT, texts[253])
-
-
-def radio(top, name):
-    found = []
-
-    def look():
-        try:
-            found[:] = [node for node, _ in walk(top)
-                        if node.getRole() == pyatspi.ROLE_RADIO_BUTTON and node.name == name]
-        except GLib.GError:
-            return False
-        return len(found) == 1
-    wait_for(look, 30, "no radio button named %r" % name)
-    return found[0]
 
 
 class Events:
