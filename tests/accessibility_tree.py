@@ -10,7 +10,8 @@ LANG is the window's language (1033 English, 1049 Russian). CASE is
           must have a role, a name and consistent states (the tab names in the window's
           language);
   language  Russian chosen through the language box's item action on the system page: the tab
-          names become the Russian language file's, live, and every control keeps its name;
+          names become the Russian language file's, live and announced, and every control
+          keeps its name;
   popups  the DPI page's levels-in-use box opens a list window named after the box; its reset
           asks first in an alert titled and worded from the language file, closed by Cancel;
   action  the polling-rate radios' default actions, asked for through AT-SPI, must reach the
@@ -226,6 +227,25 @@ def tab_names(top):
         return None  # the strip changing under the look
 
 
+class Events:
+    """What the desktop hears from the program: event type, source name and first detail."""
+
+    def __init__(self, *kinds):
+        self.heard = []
+        for kind in kinds:
+            pyatspi.Registry.registerEventListener(self.hear, kind)
+
+    def hear(self, event):
+        self.heard.append((event.type, event.source.name if event.source else "", event.detail1))
+
+    def seen(self, kind, name, detail=None):
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return any(t.startswith(kind) and n == name and detail in (None, d)
+                   for t, n, d in self.heard)
+
+
 def language(top, program_dir):
     english = language_texts(program_dir, "1033", TAB_TEXTS | {LANGUAGE_TITLE})
     russian = sorted(language_texts(program_dir, "1049", TAB_TEXTS).values())
@@ -238,9 +258,14 @@ def language(top, program_dir):
               if not item.getState().contains(pyatspi.STATE_SELECTED)]
     if len(others) != 1:
         raise SystemExit("FAIL: the language box offers %r" % [i.name for i in boxes[0]])
+    events = Events("object:property-change:accessible-name")
     others[0].queryAction().doAction(0)
     wait_for(lambda: tab_names(top) == russian, 30,
              "the tabs are %r, not %r" % (tab_names(top), russian))
+    # Announced, so that a screen reader's copy of the names follows.
+    for name in set(russian) - set(english.values()):
+        wait_for(lambda: events.seen("object:property-change:accessible-name", name), 30,
+                 "no name change event for the tab %r" % name)
     problems = [p for node in snapshot(top) for p in problems_of(node)]
     if problems:
         raise SystemExit("FAIL:\n" + "\n".join(problems))
@@ -266,24 +291,6 @@ def popups(top, program_dir):
     find(alert, pyatspi.ROLE_LABEL, texts[258])
     find(alert, pyatspi.ROLE_PUSH_BUTTON, texts[25]).queryAction().doAction(0)
     gone(pyatspi.ROLE_ALERT, texts[253])
-
-
-class Events:
-    """What the desktop hears from the program: event type, source name and first detail."""
-
-    def __init__(self, *kinds):
-        self.heard = []
-        for kind in kinds:
-            pyatspi.Registry.registerEventListener(self.hear, kind)
-
-    def hear(self, event):
-        self.heard.append((event.type, event.source.name if event.source else "", event.detail1))
-
-    def seen(self, kind, name, detail):
-        context = GLib.MainContext.default()
-        while context.iteration(False):
-            pass
-        return any(t.startswith(kind) and n == name and d == detail for t, n, d in self.heard)
 
 
 def action(top, session):
