@@ -110,17 +110,18 @@ void AccessibleTree::AddControls(std::vector<AccessibleNode>& out, MControl& con
         if (item.info.role == AccessibleRole::None) {
             continue;  // an item not shown now
         }
-        if (IsOperableRole(item.info.role) && (item.info.states & kAccessibleEnabled)) {
+        const std::uint32_t usable = kAccessibleEnabled | kAccessibleShowing;
+        if (IsOperableRole(item.info.role) && (item.info.states & usable) == usable) {
             item.info.states |= kAccessibleFocusable;
         }
         node.children.push_back(std::move(item));
     }
     std::vector<MControl*> areas, controls;
     if (control.HasAccessibleChildren()) {
-        std::lock_guard guard(control.GetAreaLock());
-        areas = control.GetAreas();
-    }
-    if (control.HasAccessibleChildren()) {
+        {
+            std::lock_guard guard(control.GetAreaLock());
+            areas = control.GetAreas();
+        }
         std::lock_guard guard(control.GetControlLock());
         controls = control.GetControls();
     }
