@@ -6,6 +6,7 @@
 #include "app/lang/LangText.h"
 #include "quorl/controls/button/MButton.h"
 #include "quorl/controls/text/MText.h"
+#include "quorl/paint/AccessibleTree.h"
 
 using namespace Quorl;
 
@@ -38,6 +39,11 @@ void CUIMessageBox::SetTexts(std::wstring title, std::wstring message) {
 
 void CUIMessageBox::InitUI(CRect rect) {
     SetLayeredWindow(TRUE);
+    // An alert to assistive technology, titled as it is shown; its message is a label.
+    if (AccessibleTree* tree = m_manager.GetAccessibleTree()) {
+        tree->SetWindowRole(AccessibleRole::Alert);
+        tree->SetWindowName(m_title);
+    }
     const int l = rect.left, r = rect.right, b = rect.bottom;
 
     auto* title = static_cast<MText*>(m_manager.AddControl(

@@ -68,6 +68,7 @@ constexpr int kProfileWordText = 61;
 constexpr int kImportTitleText = 26, kExportTitleText = 27;
 constexpr int kImportRefusedText = 581, kExportFailedText = 582;
 constexpr int kNoticeTitleText = 576, kFileFailedText = 602;
+constexpr int kModelListName = 739;
 // The performance page's controls are numbered from here; below are the DPI page's.
 constexpr UINT kFirstPerformanceId = 200;
 // The system page's controls are numbered from here; below are the pointer settings'.
@@ -449,6 +450,7 @@ void DeviceMainDlg::CreateTabs() {
         home->AddControl(new MComboBox(home, kModelComboId, CRect(), TRUE, TRUE)));
     models_->SetImage(L"img_combobox_device.png", 4);
     models_->SetAlignment(1);
+    models_->SetTooltip(Text(kModelListName).c_str());
 }
 
 void DeviceMainDlg::CreatePages() {
@@ -1041,6 +1043,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
         tabs_->SetItemText(i, Text(textId).c_str());
     }
     systemButton_->SetTitle(Text(70).c_str());
+    models_->SetTooltip(Text(kModelListName).c_str());
     ShowStatusText(statusTextId_);
     if (messageTextId_ != 0) {
         ShowWindowMessage(messageTextId_);

@@ -479,6 +479,18 @@ BOOL MControl::OnLButtonUp(UINT flags, CPoint pt) {
     return RouteRelease(flags, pt, &MControl::OnLButtonUp, &MControl::OnControlLButtonUp);
 }
 
+BOOL MControl::DoAccessibleAction(int item) {
+    if (item >= 0 || !m_visible || !m_enabled) {
+        return 0;
+    }
+    return ClickAt(m_rect.CenterPoint());
+}
+
+BOOL MControl::ClickAt(CPoint pt) {
+    OnLButtonDown(MK_LBUTTON, pt);
+    return OnLButtonUp(0, pt);
+}
+
 BOOL MControl::RouteDoubleClick(UINT flags, CPoint pt, bool left) {
     const ButtonHandler childDblClk =
         left ? &MControl::OnLButtonDblClk : &MControl::OnRButtonDblClk;

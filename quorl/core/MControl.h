@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "quorl/core/Accessible.h"
 #include "quorl/core/BaseTypes.h"
 #include "quorl/core/CString.h"
 #include "quorl/core/ControlNotify.h"
@@ -65,6 +66,23 @@ public:
     virtual void OnPositionChange() {}
     // Invalidates the whole rect in the host window (all of it when layered).
     virtual void InvalidateRect(const RECT* rect, BOOL erase);
+
+    // ---- accessibility ----
+    // What the control is to assistive technology: each family gives its role, its own name
+    // (its title), its states and value. The window adds enabled, showing and focused, and a
+    // name from the labelling control or the tooltip when the control gives none.
+    virtual void DescribeAccessible(AccessibleInfo&) {}
+    // Parts of the control that are not controls of their own (tabs, rows, labels).
+    virtual int GetAccessibleItemCount() { return 0; }
+    virtual void DescribeAccessibleItem(int, AccessibleInfo&) {}
+    // The default action of the control (item -1) or of an item: what a person's left click
+    // in its middle does.
+    virtual BOOL DoAccessibleAction(int item);
+    // The sibling (by id) whose text names this control, as a person reads it beside it.
+    void SetLabelledBy(UINT labelId) { m_labelledBy = labelId; }
+    // False for a control that describes its own parts (its child controls stay hidden).
+    virtual BOOL HasAccessibleChildren() { return 1; }
+    UINT GetLabelledBy() const { return m_labelledBy; }
 
     // ---- tree, state and geometry ----
     void SetManager(PaintManager* manager);
@@ -173,6 +191,8 @@ protected:
     // Only the left button's double click notifies the parent.
     BOOL RouteDoubleClick(UINT flags, CPoint pt, bool left);
     void TakeFocus();
+    // A left click at the point, routed as the pointer's would be (accessible actions).
+    BOOL ClickAt(CPoint pt);
     LONG RequestRepaint(CRect rect, BOOL update);
 
     MObject* m_parent = nullptr;
@@ -212,6 +232,7 @@ protected:
     BOOL m_notifyDblClk = 0;
     BOOL m_notifyKey = 0;
     BOOL m_mouseOutside = 1;
+    UINT m_labelledBy = 0;
 };
 
 }  // namespace Quorl

@@ -136,4 +136,10 @@ void BatteryCtrl::DrawControl(Canvas& target, CRect) {
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }
 
+void BatteryCtrl::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::Image;
+    info.name = m_title.GetString();
+    info.value = AccessibleValue{double(GetLevel()), 0, 100};
+}
+
 }  // namespace Quorl

@@ -16,6 +16,7 @@ namespace Quorl {
 // repaint the gauge on its UI thread; the same values repaint nothing.
 class BatteryCtrl : public MControlFont {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
     static constexpr int kCharging = 1;
     static constexpr int kUnknown = 2;
 

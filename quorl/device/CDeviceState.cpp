@@ -43,4 +43,9 @@ void CDeviceState::DrawControl(Canvas& target, CRect) {
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }
 
+void CDeviceState::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::Label;
+    info.name = m_title.GetString();
+}
+
 }  // namespace Quorl

@@ -8,6 +8,7 @@ namespace Quorl {
 // 15 pixels on each side of the text, so it widens or narrows itself to fit the title.
 class CDeviceState : public MControlFont {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
     static constexpr int kPadding = 15;
 
     CDeviceState(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible,

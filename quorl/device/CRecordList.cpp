@@ -4,6 +4,7 @@
 
 #include "quorl/controls/container/CScrollHorizontal.h"
 #include "quorl/controls/container/CScrollVertical.h"
+#include "quorl/core/AccessibleRow.h"
 #include "quorl/core/ControlNotify.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/render/Canvas.h"
@@ -544,6 +545,28 @@ void CRecordList::OnEditWindowEnd(CEditWindow&, EditEnd how) {
         m_editor->Hide();
         UpdateControl(TRUE);
     }
+}
+
+void CRecordList::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::List;
+}
+
+int CRecordList::GetAccessibleItemCount() {
+    return GetItemCount();
+}
+
+void CRecordList::DescribeAccessibleItem(int item, AccessibleInfo& info) {
+    DescribeRow(info, m_items[item].text.GetString(), m_items[item].rect, item == m_selected);
+    if (info.rect.IsRectEmpty()) {
+        info.states &= ~kAccessibleShowing;  // scrolled out of sight
+    }
+}
+
+BOOL CRecordList::DoAccessibleAction(int item) {
+    if (!Valid(item) || !m_enabled || m_items[item].rect.IsRectEmpty()) {
+        return 0;
+    }
+    return ClickAt(m_items[item].rect.CenterPoint());
 }
 
 }  // namespace Quorl

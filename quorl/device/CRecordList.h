@@ -36,6 +36,10 @@ struct RecordItem {
 // still gives the text; Escape ends it without 29.
 class CRecordList : public EditingPanel {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
+    int GetAccessibleItemCount() override;
+    void DescribeAccessibleItem(int item, AccessibleInfo& info) override;
+    BOOL DoAccessibleAction(int item) override;
     CRecordList(MObject* parent, UINT id, CRect rect, BOOL visible);
     ~CRecordList() override;
 

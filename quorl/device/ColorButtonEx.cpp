@@ -307,4 +307,13 @@ void ColorButtonEx::DrawFrame(Canvas& c, int frame, const CRect& box) {
                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
+void ColorButtonEx::DescribeAccessible(AccessibleInfo& info) {
+    DescribeButton(
+        info, m_group.IsEmpty() ? AccessibleRole::ToggleButton : AccessibleRole::RadioButton, true);
+    // A button that shows its value is read by it.
+    if (m_showEdit) {
+        info.name = m_editText.GetString();
+    }
+}
+
 }  // namespace Quorl

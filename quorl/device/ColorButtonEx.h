@@ -28,6 +28,7 @@ public:
     ~ColorButtonEx() override;
 
     const wchar_t* GetClassNameW() override { return L"ColorButtonEx"; }
+    void DescribeAccessible(AccessibleInfo& info) override;
     int FrameCount() const override { return 8; }
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;

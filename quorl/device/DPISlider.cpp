@@ -202,4 +202,10 @@ void DPISlider::DrawControl(Canvas& target, CRect) {
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }
 
+void DPISlider::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::Slider;
+    info.name = m_title.GetString();
+    info.value = AccessibleValue{double(GetProgress()), double(m_min), double(m_max)};
+}
+
 }  // namespace Quorl

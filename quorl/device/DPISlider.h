@@ -13,6 +13,7 @@ namespace Quorl {
 // scale value the page gives.
 class DPISlider : public MControlFont {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
     enum ThumbState { ThumbNormal = 0, ThumbHover = 1, ThumbDragging = 2 };
     static constexpr int kPollMs = 60;
 

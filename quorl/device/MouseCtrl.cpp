@@ -227,4 +227,36 @@ void MouseCtrl::DrawControl(Canvas& target, CRect) {
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }
 
+CRect MouseCtrl::LabelOnHost(int item) const {
+    CRect label = GetItemLabelRect(item);
+    label.OffsetRect(m_rect.left, m_rect.top);
+    return label;
+}
+
+void MouseCtrl::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::Panel;
+    info.name = m_title.GetString();
+}
+
+int MouseCtrl::GetAccessibleItemCount() {
+    return GetItemCount();
+}
+
+void MouseCtrl::DescribeAccessibleItem(int item, AccessibleInfo& info) {
+    info.role = AccessibleRole::PushButton;
+    info.name = m_items[item]->name.GetString();
+    info.action = L"click";
+    info.rect = LabelOnHost(item);
+    if (item == m_selected) {
+        info.states |= kAccessibleSelected;
+    }
+}
+
+BOOL MouseCtrl::DoAccessibleAction(int item) {
+    if (item < 0 || item >= GetItemCount() || !m_enabled) {
+        return 0;
+    }
+    return ClickAt(LabelOnHost(item).CenterPoint());
+}
+
 }  // namespace Quorl

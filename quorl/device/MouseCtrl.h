@@ -17,6 +17,10 @@ namespace Quorl {
 // any thread; labels exist for hit tests only once drawn.
 class MouseCtrl : public MPanel {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
+    int GetAccessibleItemCount() override;
+    void DescribeAccessibleItem(int item, AccessibleInfo& info) override;
+    BOOL DoAccessibleAction(int item) override;
     struct Item {
         CString name;
         int keyValue = 0;
@@ -47,6 +51,8 @@ public:
     void SetScaleValue(float scale);
     // The label rectangle as last drawn, relative to the control (empty before).
     CRect GetItemLabelRect(int index) const;
+    // The same on the host window.
+    CRect LabelOnHost(int item) const;
     // Where the label goes for an item at this scale, relative to the control.
     static CRect LabelRect(const Item& item, float scale);
     // Where the dot is centred.

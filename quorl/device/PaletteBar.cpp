@@ -122,4 +122,10 @@ void PaletteBar::DrawControl(Canvas& target, CRect) {
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }
 
+void PaletteBar::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::Slider;
+    info.name = m_title.GetString();
+    info.value = AccessibleValue{double(HueDegrees()), 0, 360};
+}
+
 }  // namespace Quorl

@@ -13,6 +13,7 @@ public:
     static constexpr int kWheelStep = 2;
 
     PaletteBar(MObject* parent, UINT id, CRect rect, BOOL visible);
+    void DescribeAccessible(AccessibleInfo& info) override;
 
     void DrawControl(Canvas& target, CRect clip) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;

@@ -84,6 +84,7 @@ MAirBladder::~MAirBladder() {
     if (m_hwnd) {
         HWND hwnd = m_hwnd;
         m_hwnd = nullptr;
+        Platform::Current().SetAccessibleSource(hwnd, nullptr);
         Platform::Current().DestroyWindow(hwnd);
     }
 }
@@ -168,6 +169,7 @@ void MAirBladder::Refit() {
         desc.layered = true;
         desc.keepAbove = true;
         m_hwnd = p.CreateWindow(desc, this);
+        p.SetAccessibleSource(m_hwnd, this);
         LoadImages();
     } else {
         p.MoveWindow(m_hwnd, m_rect, TRUE);
@@ -263,6 +265,21 @@ LRESULT MAirBladder::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
             break;
     }
     return p.DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+AccessibleNode MAirBladder::DescribeWindow() {
+    AccessibleNode root;
+    root.key = {this, -1};
+    root.info.role = AccessibleRole::Alert;
+    root.info.name = m_text.GetString();
+    root.info.rect = CRect(0, 0, m_rect.Width(), m_rect.Height());
+    root.info.states = kAccessibleEnabled | kAccessibleShowing;
+    AccessibleNode text;
+    text.key = {this, 0};
+    text.info = root.info;
+    text.info.role = AccessibleRole::Label;
+    root.children.push_back(std::move(text));
+    return root;
 }
 
 }  // namespace Quorl

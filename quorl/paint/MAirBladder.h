@@ -11,7 +11,7 @@ namespace Quorl {
 // it around the anchor, and an arrow image on the side facing the anchor points at it (top for
 // 1 and 3, right for 2, left for 5, none for 4, which sits centred above it). Every type but 4
 // hides itself after 5 seconds.
-class MAirBladder : public WindowProc {
+class MAirBladder : public WindowProc, private AccessibleSource {
 public:
     static constexpr UINT kHideTimer = 10;
     static constexpr UINT kHideMs = 5000;
@@ -47,6 +47,11 @@ public:
     LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // An alert to assistive technology, its text readable as its name and as a label.
+    AccessibleNode DescribeWindow() override;
+    bool DoAccessibleAction(AccessibleKey) override { return false; }
+    bool FocusAccessible(AccessibleKey) override { return false; }
+
     void Refit();
     void Push();
     void LoadImages();

@@ -8,6 +8,7 @@
 #include "quorl/core/ControlRegistry.h"
 #include "quorl/core/MControl.h"
 #include "quorl/core/MControlFont.h"
+#include "quorl/paint/AccessibleTree.h"
 #include "quorl/paint/MAirBladder.h"
 #include "quorl/paint/MShadow.h"
 #include "quorl/paint/TooltipWnd.h"
@@ -63,6 +64,10 @@ void PaintManager::Init(HWND hwnd, MWindow* owner) {
     // A tick queued for an earlier window was dropped with it.
     m_tickPending = false;
     InitDragDrop();
+    if (!m_accessible) {
+        m_accessible = std::make_unique<AccessibleTree>(*this);
+    }
+    P().SetAccessibleSource(hwnd, m_accessible.get());
     m_initialised = 1;
     m_scrollV = 102;
     m_scrollH = 101;
@@ -83,6 +88,7 @@ void PaintManager::DestroyData() {
     m_caretShown = 0;
     if (m_hwnd) {
         P().RegisterDropTarget(m_hwnd, nullptr);
+        P().SetAccessibleSource(m_hwnd, nullptr);
     }
     m_dragPending = 0;
     m_dragBitmap.reset();
@@ -146,6 +152,12 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT PaintManager::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_QUORL_ACCESSIBLEACTION) {
+        if (m_accessible) {
+            m_accessible->RunPendingActions();
+        }
+        return 1;
+    }
     if (msg == WM_QUORL_ANIMATIONTICK) {
         // Never offered to controls: one that kept it would stop the animation for good.
         RunAnimationTick(static_cast<UINT>(wParam));
@@ -676,6 +688,9 @@ void PaintManager::SetFocusControl(MControl* control) {
     m_focus = control;
     if (control) {
         control->SetControlFocus(1);
+    }
+    if (m_hwnd) {
+        P().NotifyAccessibleFocus(m_hwnd, {control, -1});
     }
     if (m_caretShown) {
         InvalidateRect(m_caretRect, FALSE);

@@ -20,6 +20,7 @@
 
 namespace Quorl {
 
+class AccessibleTree;
 class Canvas;
 class MAirBladder;
 class MControl;
@@ -110,6 +111,9 @@ public:
     MControl* AddArea(MControl* control);
     MControl* GetControl(UINT id);
     std::vector<MControl*>& GetControls() { return m_controls; }
+    std::vector<MControl*>& GetAreas() { return m_areas; }
+    // The window's controls as assistive technology sees them (made by Init).
+    AccessibleTree* GetAccessibleTree() const { return m_accessible.get(); }
     BOOL RemoveControl(MControl* control);
     void ClearAreaControls();
     void ClearControls();
@@ -316,6 +320,7 @@ private:
     std::unique_ptr<MAirBladder> m_bubble;
     std::unique_ptr<MShadow> m_shadow;
     int m_bubbleOwner = 0;
+    std::unique_ptr<AccessibleTree> m_accessible;
     std::vector<MControl*> m_areas;
     std::vector<MControl*> m_controls;
     std::vector<MControl*> m_animated;

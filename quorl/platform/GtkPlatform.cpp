@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "quorl/core/Utf8.h"
+#include "quorl/platform/GtkAccessible.h"
 #include "quorl/platform/GtkEdit.h"
 #include "quorl/platform/GtkFileDialog.h"
 #include "quorl/platform/GtkKeyMap.h"
@@ -217,7 +218,7 @@ public:
             }
         }
         win->overlay = gtk_overlay_new();
-        win->area = gtk_drawing_area_new();
+        win->area = NewAccessibleArea();
         gtk_widget_set_can_focus(win->area, TRUE);
         gtk_widget_add_events(win->area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                              GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
@@ -260,8 +261,26 @@ public:
         return hwnd;
     }
 
+    // The tree is read on the GTK thread only, where its windows' sources run.
+    void OnAccessibleSource(Window& base) override {
+        auto& win = static_cast<GtkWin&>(base);
+        if (win.area && base.queue->thread == gtkThread_) {
+            SetAreaAccessibleSource(win.area, win.widget, base.accessible);
+        }
+    }
+
+    void OnAccessibleFocus(Window& base, AccessibleKey key) override {
+        auto& win = static_cast<GtkWin&>(base);
+        if (win.area && base.queue->thread == gtkThread_) {
+            AccessibleAreaFocus(win.area, key);
+        }
+    }
+
     void DestroyNative(Window& base) override {
         auto& win = static_cast<GtkWin&>(base);
+        if (win.area) {
+            SetAreaAccessibleSource(win.area, win.widget, nullptr);
+        }
         if (capture_ == win.hwnd) {
             ReleaseCapture();
         }
@@ -564,6 +583,7 @@ public:
             return FALSE;
         }
         win->layeredSurface = surface;
+        AccessibleAreaChanged(win->area);
         CRect rect;
         GetWindowRect(hwnd, rect);
         POINT origin = topLeft ? *topLeft : POINT{rect.left, rect.top};
@@ -833,6 +853,7 @@ private:
         if (!win->back.IsValid() || !win->proc) {
             return TRUE;
         }
+        AccessibleAreaChanged(win->area);
         {
             Canvas canvas(win->back);
             canvas.IntersectClip(update);

@@ -423,4 +423,17 @@ void HeadlessPlatform::InjectCloseRequest(HWND hwnd) {
     DeliverCloseRequest(hwnd);
 }
 
+std::optional<AccessibleNode> HeadlessPlatform::DescribeAccessible(HWND hwnd) {
+    auto w = Find(hwnd);
+    if (!w || !w->accessible) {
+        return std::nullopt;
+    }
+    return w->accessible->DescribeWindow();
+}
+
+bool HeadlessPlatform::DoAccessibleAction(HWND hwnd, AccessibleKey key) {
+    auto w = Find(hwnd);
+    return w && w->accessible && w->accessible->DoAccessibleAction(key);
+}
+
 }  // namespace Quorl

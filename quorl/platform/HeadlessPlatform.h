@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,17 @@ public:
     // The dialogs the windows opened, oldest first.
     const std::vector<FileDialogDesc>& GetFileDialogs() const { return fileDialogs_; }
 
+    // The window's accessible tree as its source describes it now; none without a source.
+    std::optional<AccessibleNode> DescribeAccessible(HWND hwnd);
+    // Performs a node's default action as assistive technology asks for it.
+    bool DoAccessibleAction(HWND hwnd, AccessibleKey key);
+    // The focus moves the windows reported, oldest first.
+    const std::vector<AccessibleKey>& GetAccessibleFocus() const { return focusEvents_; }
+
 private:
     struct HeadlessWindow;
+
+    void OnAccessibleFocus(Window&, AccessibleKey key) override { focusEvents_.push_back(key); }
 
     void DestroyNative(Window& window) override;
     void PaintWindow(Window& window) override;
@@ -103,6 +113,7 @@ private:
     std::vector<StartedDrag> drags_;
     std::deque<std::wstring> fileChoices_;
     std::vector<FileDialogDesc> fileDialogs_;
+    std::vector<AccessibleKey> focusEvents_;
 };
 
 }  // namespace Quorl

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "quorl/core/Accessible.h"
 #include "quorl/core/BaseTypes.h"
 #include "quorl/core/Geometry.h"
 #include "quorl/platform/DragDrop.h"
@@ -164,6 +165,13 @@ public:
     // until the returned object is destroyed, or until its host is (then it stays inert).
     virtual std::unique_ptr<NativeEdit> CreateNativeEdit(HWND host, const NativeEditStyle& style,
                                                          NativeEditListener* listener) = 0;
+
+    // ---- accessibility ----
+    // What assistive technology reads of the window's contents (null: nothing more than the
+    // window). The source must outlive its registration; it is called on the window's thread.
+    virtual void SetAccessibleSource(HWND hwnd, AccessibleSource* source) = 0;
+    // The keyboard focus moved to the node (a null control: to none).
+    virtual void NotifyAccessibleFocus(HWND hwnd, AccessibleKey key) = 0;
 
     // ---- file dialogs ----
     // Runs a modal open or save dialog over the owner; the chosen path, or empty when the

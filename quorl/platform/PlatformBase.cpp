@@ -753,6 +753,19 @@ bool PlatformBase::FollowMoveDrag(UINT msg, WPARAM keys) {
     return msg == WM_LBUTTONUP;
 }
 
+void PlatformBase::SetAccessibleSource(HWND hwnd, AccessibleSource* source) {
+    if (auto w = Find(hwnd)) {
+        w->accessible = source;
+        OnAccessibleSource(*w);
+    }
+}
+
+void PlatformBase::NotifyAccessibleFocus(HWND hwnd, AccessibleKey key) {
+    if (auto w = Find(hwnd)) {
+        OnAccessibleFocus(*w, key);
+    }
+}
+
 BOOL PlatformBase::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
     auto window = Find(hwnd);
     if (!window) {

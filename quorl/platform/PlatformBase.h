@@ -58,6 +58,8 @@ public:
     void PostQuitMessage(int exitCode) override;
     LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) override;
+    void SetAccessibleSource(HWND hwnd, AccessibleSource* source) override;
+    void NotifyAccessibleFocus(HWND hwnd, AccessibleKey key) override;
     BOOL KillTimer(HWND hwnd, UINT_PTR id) override;
 
     struct Queue;
@@ -82,6 +84,7 @@ public:
         bool enabled = true;
         bool iconic = false;
         bool zoomed = false;
+        AccessibleSource* accessible = nullptr;  // owner thread
 
         // Pointer tracking (owner thread).
         bool pointerInside = false;
@@ -103,6 +106,9 @@ protected:
     virtual void DestroyNative(Window& window) = 0;
     // Paints the window's invalid area now (WM_PAINT with a PaintContext).
     virtual void PaintWindow(Window& window) = 0;
+    // The window's accessible source changed, or its focus moved (owner thread).
+    virtual void OnAccessibleSource(Window&) {}
+    virtual void OnAccessibleFocus(Window&, AccessibleKey) {}
     // Called on the owner thread when part of the window was invalidated (also by others).
     virtual void OnInvalidated(Window&) {}
     // Waits until woken or the deadline passes; the lock is held on entry and on return.

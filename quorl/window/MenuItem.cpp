@@ -131,4 +131,13 @@ BOOL MenuItem::OnControlLButtonUp(UINT, CPoint pt) {
     return 0;
 }
 
+void MenuItem::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::MenuItem;
+    info.name = m_title.GetString();
+    info.action = L"click";
+    if (m_checkable) {
+        info.states |= kAccessibleCheckable | (m_check ? kAccessibleChecked : 0u);
+    }
+}
+
 }  // namespace Quorl

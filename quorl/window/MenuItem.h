@@ -13,6 +13,7 @@ class MenuWnd;
 // background image, or a grey line.
 class MenuItem : public MControlFont {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
     enum State { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
 
     MenuItem(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible,

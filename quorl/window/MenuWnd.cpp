@@ -1,5 +1,7 @@
 #include "quorl/window/MenuWnd.h"
 
+#include "quorl/paint/AccessibleTree.h"
+
 namespace Quorl {
 
 MenuWnd::MenuWnd(MObject* parent) : MPopupWnd(parent) {
@@ -16,8 +18,8 @@ HWND MenuWnd::Create(HWND owner, CPoint pt, UINT notifyMsg, int width) {
     m_point = pt;
     m_width = width > 0 ? width : m_width;
     m_manager.SetBackColor(0xFFFFFF, 0xE6E6E6);
-    return MWindow::Create(owner, L"Menu Window", WS_POPUP, WS_EX_TOPMOST,
-                           CRect(pt.x, pt.y, pt.x + m_width, pt.y + m_width));
+    return Announce(MWindow::Create(owner, L"Menu Window", WS_POPUP, WS_EX_TOPMOST,
+                                    CRect(pt.x, pt.y, pt.x + m_width, pt.y + m_width)));
 }
 
 HWND MenuWnd::Create(HWND owner, CPoint pt, UINT notifyMsg, CString backImage, int flag, int frame,
@@ -30,9 +32,9 @@ HWND MenuWnd::Create(HWND owner, CPoint pt, UINT notifyMsg, CString backImage, i
     m_manager.LoadBKImage(backImage);
     m_manager.SetBackMode(mode, frame);
     m_manager.SetLayeredWindow(flag != 0);
-    return MWindow::Create(owner, L"Menu Window", WS_POPUP,
-                           WS_EX_TOPMOST | (flag ? WS_EX_LAYERED : 0),
-                           CRect(pt.x, pt.y, pt.x + m_width, pt.y + m_width));
+    return Announce(MWindow::Create(owner, L"Menu Window", WS_POPUP,
+                                    WS_EX_TOPMOST | (flag ? WS_EX_LAYERED : 0),
+                                    CRect(pt.x, pt.y, pt.x + m_width, pt.y + m_width)));
 }
 
 BOOL MenuWnd::SetHoverImage(CString file, int frameWidth) {
@@ -173,6 +175,19 @@ LONG MenuWnd::OnBaseMessage(UINT controlId, UINT code, UINT wParam, LONG) {
         CloseWindow();
     }
     return 1;
+}
+
+HWND MenuWnd::Announce(HWND hwnd) {
+    if (AccessibleTree* tree = m_manager.GetAccessibleTree()) {
+        tree->SetWindowRole(AccessibleRole::Menu);
+    }
+    return hwnd;
+}
+
+void MenuWnd::SetAccessibleName(const wchar_t* name) {
+    if (AccessibleTree* tree = m_manager.GetAccessibleTree()) {
+        tree->SetWindowName(name ? name : L"");
+    }
 }
 
 }  // namespace Quorl

@@ -39,7 +39,12 @@ public:
 
     LONG OnBaseMessage(UINT controlId, UINT code, UINT wParam, LONG lParam) override;
 
+    // What assistive technology calls the menu (a language text of the opener's).
+    void SetAccessibleName(const wchar_t* name);
+
 private:
+    // The window is a menu to assistive technology.
+    HWND Announce(HWND hwnd);
     MenuItem* NewItem(const CString& title, UINT id);
     MenuItem* Item(UINT id);
 

@@ -97,5 +97,33 @@ TEST_F(MenuSkin, ItemsDrawTheMenusImagesOverItsBackgroundImage) {
     platform->DestroyWindow(owner);
 }
 
+TEST_F(MenuSkin, AMenuIsAMenuWindowOfItemsNamedByTheirTitles) {
+    Testing::TestProc ownerProc;
+    HWND owner = platform->CreateWindow(WindowDesc{}, &ownerProc);
+    MenuWnd menu;
+    ASSERT_NE(
+        menu.Create(owner, CPoint(50, 60), WM_USER + 5, L"menu_bk.png", 0, 4, BACK_MODE_FRAME),
+        nullptr);
+    menu.AddMenu(L"Copy", 1, CString(), 0, 0);
+    menu.AddMenu(L"Delete", 2, CString(), 0, 0);
+    menu.SetAccessibleName(L"Macro actions");
+    menu.ShowWindow(SW_SHOW);
+    Drain();
+
+    const auto tree = platform->DescribeAccessible(menu.GetSafeHwnd());
+    ASSERT_TRUE(tree.has_value());
+    EXPECT_EQ(tree->info.role, AccessibleRole::Menu);
+    EXPECT_EQ(tree->info.name, L"Macro actions");
+    std::vector<std::wstring> items;
+    for (const AccessibleNode& node : tree->children) {
+        if (node.info.role == AccessibleRole::MenuItem) {
+            items.push_back(node.info.name);
+        }
+    }
+    EXPECT_EQ(items, (std::vector<std::wstring>{L"Copy", L"Delete"}));
+    menu.DestroyWindow();
+    platform->DestroyWindow(owner);
+}
+
 }  // namespace
 }  // namespace Quorl

@@ -137,6 +137,7 @@ void ButtonPage::BuildChooser(MControl& page) {
         auto* combo = static_cast<MComboBox2*>(
             page.AddControl(new MComboBox2(&page, kKindCombos[i].id, CRect(), TRUE, TRUE)));
         combo->SetImage(L"img_combobox2.png", 4);
+        combo->SetLabelledBy(kKindCombos[i].label);
         combos_[i] = combo;
     }
     FillCombos();

@@ -57,6 +57,8 @@ constexpr int kLevelsTitle = 251, kLevelNotInUse = 680;
 // The slider counts in steps of 50 DPI: 2 to 240 is 100 to 12000.
 constexpr int kSliderStep = kDpiStep;
 
+constexpr PageParts::Label kLabels[] = {{kSliderId, kDpiTitleId}, {kCountId, kCountLabelId}};
+
 constexpr PageParts::Place kPlaces[] = {
     {kBackgroundId, 0, 0, 1120, 655},     {kCaptionId, 0, 0, 1120, 44},
     {kTitleId, 20, 0, 520, 44},           {kDpiAreaId, 20, 64, 1100, 274},
@@ -140,6 +142,7 @@ void DpiPage::Build(MControl& page) {
         rates_[i] = colourButton(kFirstRateId + i, kRateTitles[i], L"REPORTRATE", kLevelColours[i]);
     }
     rates_[0]->SetCheck(TRUE);
+    PageParts::LinkLabels(page, kLabels);
     ApplyTexts();
     Fill();
 }

@@ -56,6 +56,8 @@ constexpr PageParts::Title kTitles[] = {{kTitleId, 265},         {kEffectTitleId
                                         {kSpeedLabelId, 269},    {kColourLabelId, 270},
                                         {kPaletteLabelId, 271},  {kSaturationLabelId, 272}};
 constexpr int kResetText = 276, kResetQuestion = 275;
+// The presets' colour names, in the order of kPresetColours.
+constexpr int kFirstPresetName = 731;
 
 constexpr COLORREF kPresetColours[LightingPage::kPresetCount] = {
     RGB(255, 0, 0), RGB(240, 0, 255), RGB(0, 12, 255), RGB(0, 255, 252),
@@ -71,6 +73,15 @@ constexpr int kMaxSaturation = 200;
 // what the effect has: colour 590, brightness 330, else 150.
 constexpr int kPageWidth = 500;
 constexpr int kHeightWithColour = 590, kHeightWithBrightness = 330, kHeightBare = 150;
+
+constexpr PageParts::Label kLabels[] = {{kModeId, kEffectTitleId},
+                                        {kBrightnessId, kBrightnessLabelId},
+                                        {kSpeedId, kSpeedLabelId},
+                                        {kSaturationId, kSaturationLabelId},
+                                        {kPaletteId, kPaletteLabelId},
+                                        {kFirstComponentId, kFirstComponentLabelId},
+                                        {kFirstComponentId + 1, kFirstComponentLabelId + 1},
+                                        {kFirstComponentId + 2, kFirstComponentLabelId + 2}};
 
 constexpr PageParts::Place kPlaces[] = {
     {kCaptionId, 0, 0, kPageWidth, 44},
@@ -206,6 +217,7 @@ void LightingPage::Build(MControl& page) {
         components_[i]->SetNumberOnly(TRUE);
         components_[i]->SetLimitText(3);
     }
+    PageParts::LinkLabels(page, kLabels);
     ApplyTexts();
     Fill();
 }
@@ -216,6 +228,9 @@ void LightingPage::ApplyTexts() {
     }
     PageParts::ApplyTitles(*page_, kTitles);
     page_->GetControl(kResetId)->SetTooltip(Text(kResetText).c_str());
+    for (int i = 0; i < kPresetCount; ++i) {
+        presets_[i]->SetTooltip(Text(kFirstPresetName + i).c_str());
+    }
     for (size_t i = 0; i < items_.size(); ++i) {
         modes_->SetItemText(static_cast<int>(i),
                             CString(ModeName(items_[i].textId, items_[i].name).c_str()));

@@ -40,6 +40,7 @@ constexpr COLORREF kFrameColour = RGB(33, 45, 59);
 constexpr int kCopyWordText = 31;
 constexpr int kCustomWordText = 351;
 constexpr int kNameTooLongText = 619;
+constexpr int kMacroMenuName = 730;
 constexpr int kDefaultFixedDelay = 10;
 
 constexpr PageParts::Title kTitles[] = {
@@ -50,6 +51,11 @@ constexpr PageParts::Title kTitles[] = {
     {kPlayTitleTwin, 364},   {kPlayWhileHeld, 365},  {kPlayToggle, 366},  {kPlayTimes, 367},
     {kEditorClear, 392},
 };
+
+constexpr PageParts::Label kLabels[] = {{kMacros, kListTitle},
+                                        {kItems, kItemsTitle},
+                                        {kFixedDelayField, kFixedDelay},
+                                        {kRepeatField, kPlayTimes}};
 
 constexpr PageParts::Place kPlaces[] = {
     {kBackground, 0, 0, 1120, 655},
@@ -211,6 +217,7 @@ void MacroPage::Build(MControl& page) {
     editorButton_->SetImage(L"img_combobox.png", 4);
     button(kEditorClear, L"img_button.png");
 
+    PageParts::LinkLabels(page, kLabels);
     ApplyTexts();
     ShowRecordButton();
     Fill();
@@ -567,6 +574,7 @@ void MacroPage::OpenMenu(UINT message, CRect below, std::initializer_list<MenuEn
     menu_ = new MenuWnd();
     menu_->Create(owner, CPoint(pt), message, L"img_menu_bkg.png", 0, 6, BACK_MODE_FRAME);
     menu_->SetHoverImage(L"img_menu_hover.png", 6);
+    menu_->SetAccessibleName(Text(kMacroMenuName).c_str());
     for (const MenuEntry& e : entries) {
         menu_->AddMenu(Text(e.text).c_str(), e.item, CString(), 0, 0);
     }

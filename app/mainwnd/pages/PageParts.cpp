@@ -42,6 +42,12 @@ void ApplyTitles(MControl& page, std::span<const Title> titles) {
     }
 }
 
+void LinkLabels(MControl& page, std::span<const Label> labels) {
+    for (const Label& l : labels) {
+        page.GetControl(l.control)->SetLabelledBy(l.label);
+    }
+}
+
 CRect PageRect(CRect client, float s, int left, int top, int right, int bottom) {
     const int x0 = client.left + kPageLeft, y0 = client.top + kPageTop;
     return CRect(x0 + Scaled(s, left), y0 + Scaled(s, top), x0 + Scaled(s, right),

@@ -29,6 +29,13 @@ struct Title {
 };
 void ApplyTitles(Quorl::MControl& page, std::span<const Title> titles);
 
+// A control and the text beside it that names it to assistive technology.
+struct Label {
+    Quorl::UINT control;
+    Quorl::UINT label;
+};
+void LinkLabels(Quorl::MControl& page, std::span<const Label> labels);
+
 // Where a control goes: design pixels from the page origin (kPageLeft, kPageTop), scaled.
 struct Place {
     Quorl::UINT id;

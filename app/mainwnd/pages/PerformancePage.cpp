@@ -70,6 +70,9 @@ using PageParts::kTitleColour;
 
 // The areas are two columns with a gap of 20, rows of 80 apart by 16; the sensor and wake-up
 // areas span both. The desktop's pointer settings take the page below them.
+constexpr PageParts::Label kLabels[] = {
+    {kESportsId, kESportsTitleId}, {kDebounceId, kDebounceTitleId}, {kSleepId, kSleepTitleId}};
+
 constexpr PageParts::Place kPlaces[] = {
     {kBackgroundId, 0, 0, 1120, 655},
     {kCaptionId, 0, 0, 1120, 44},
@@ -186,6 +189,7 @@ void PerformancePage::Build(MControl& page) {
     }
     sleep_->SelectData(kShownSleepMinutes);
     wakeup_ = {check(kFirstWakeupId), check(kFirstWakeupId + 1)};
+    PageParts::LinkLabels(page, kLabels);
     ApplyTexts();
     Fill();
 }

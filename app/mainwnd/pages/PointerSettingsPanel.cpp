@@ -69,6 +69,11 @@ using PageParts::kLabelColour;
 using PageParts::kTitleColour;
 
 // One area below the mouse's settings, three columns: speed and precision, wheel, double click.
+constexpr PageParts::Label kLabels[] = {{kSpeedId, kSpeedTitleId},
+                                        {kWheelLinesId, kByLinesId},
+                                        {kWheelSliderId, kWheelTitleId},
+                                        {kDoubleClickId, kDoubleClickTitleId}};
+
 constexpr PageParts::Place kPlaces[] = {
     {kAreaId, 20, 444, 1100, 644},
     {kTitleId, 40, 452, 1000, 478},
@@ -178,6 +183,7 @@ void PointerSettingsPanel::Build(MControl& page) {
     text(kDoubleClickSlowId, kLabelColour, DT_LEFT);
     text(kDoubleClickFastId, kLabelColour, DT_RIGHT);
     doubleClickTime_ = text(kDoubleClickTimeId, kTitleColour, DT_RIGHT);
+    PageParts::LinkLabels(page, kLabels);
     ApplyTexts();
     Load();
 }

@@ -91,6 +91,9 @@ using PageParts::kTitleColour;
 
 // Two columns: the versions and the language on the left; autostart, the lock and the reset
 // on the right.
+constexpr PageParts::Label kLabels[] = {{kAutostartId, kAutostartTitleId},
+                                        {kLanguageId, kLanguageTitleId}};
+
 constexpr PageParts::Place kPlaces[] = {
     {kBackgroundId, 0, 0, 1120, 655},
     {kCaptionId, 0, 0, 1120, 44},
@@ -177,6 +180,7 @@ void SystemPage::Build(MControl& page) {
     leftLock_ = switchButton(kLockId);
     area(kNotificationsAreaId, kNotificationsTitleId);
     notifications_ = switchButton(kNotificationsId);
+    PageParts::LinkLabels(page, kLabels);
     ApplyTexts();
     Fill();
 }

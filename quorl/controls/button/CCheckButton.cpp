@@ -146,4 +146,8 @@ void CCheckButton::DrawFrame(Canvas& c, int frame, const CRect& box) {
                m_hAlign | m_vAlign | DT_SINGLELINE | DT_WORD_ELLIPSIS);
 }
 
+void CCheckButton::DescribeAccessible(AccessibleInfo& info) {
+    DescribeButton(info, AccessibleRole::CheckBox, true);
+}
+
 }  // namespace Quorl

@@ -10,6 +10,7 @@ namespace Quorl {
 // notifies 7 with the new value.
 class CCheckButton : public StateButton {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
     static constexpr int kCheckedOffset = 4;
     static constexpr int kTitleGap = 8;
 

@@ -118,4 +118,9 @@ void CColorButton::DrawFrame(Canvas& c, int frame, const CRect& box) {
     c.DrawRectangle(outline, Color(frame == Disabled ? 0xFF808080 : 0xFFFFFFFF), 2.0f);
 }
 
+void CColorButton::DescribeAccessible(AccessibleInfo& info) {
+    DescribeButton(
+        info, m_group.IsEmpty() ? AccessibleRole::ToggleButton : AccessibleRole::RadioButton, true);
+}
+
 }  // namespace Quorl

@@ -14,6 +14,7 @@ public:
     CColorButton(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled);
 
     const wchar_t* GetClassNameW() override { return L"ColorButton"; }
+    void DescribeAccessible(AccessibleInfo& info) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;

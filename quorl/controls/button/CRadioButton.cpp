@@ -47,4 +47,8 @@ void CRadioButton::ResetGroupCheck() {
     });
 }
 
+void CRadioButton::DescribeAccessible(AccessibleInfo& info) {
+    DescribeButton(info, AccessibleRole::RadioButton, true);
+}
+
 }  // namespace Quorl

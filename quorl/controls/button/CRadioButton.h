@@ -13,6 +13,7 @@ public:
                  BOOL enabled);
 
     const wchar_t* GetClassNameW() override { return L"RadioButton"; }
+    void DescribeAccessible(AccessibleInfo& info) override;
     BOOL SetCheck(BOOL check) override;
     void SetGroupName(const wchar_t* name) { m_group = name ? name : L""; }
     CString GetGroupName() const { return m_group; }

@@ -13,6 +13,9 @@ public:
         : CCheckButton(parent, id, rect, title, visible, enabled) {}
 
     const wchar_t* GetClassNameW() override { return L"CSelectButton"; }
+    void DescribeAccessible(AccessibleInfo& info) override {
+        DescribeButton(info, AccessibleRole::ToggleButton, true);
+    }
 };
 
 }  // namespace Quorl

@@ -104,4 +104,8 @@ void CSwitchButton::DrawFrame(Canvas& c, int frame, const CRect& box) {
                 CRect(i * strip.frameWidth, 0, (i + 1) * strip.frameWidth, strip.frameHeight));
 }
 
+void CSwitchButton::DescribeAccessible(AccessibleInfo& info) {
+    DescribeButton(info, AccessibleRole::Switch, true);
+}
+
 }  // namespace Quorl

@@ -12,6 +12,7 @@ namespace Quorl {
 // SetCheck applies even while disabled.
 class CSwitchButton : public StateButton {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
     CSwitchButton(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled);
 
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;

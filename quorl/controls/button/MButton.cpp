@@ -115,4 +115,8 @@ void MButton::DrawFrame(Canvas& c, int frame, const CRect& box) {
     DrawTitle(c, box, TitleColor(frame), DT_VCENTER);
 }
 
+void MButton::DescribeAccessible(AccessibleInfo& info) {
+    DescribeButton(info, AccessibleRole::PushButton, false);
+}
+
 }  // namespace Quorl

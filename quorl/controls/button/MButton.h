@@ -12,6 +12,7 @@ namespace Quorl {
 // release inside notifies 2; a release outside only drops the pressed look.
 class MButton : public StateButton {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
     enum State { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
 
     MButton(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible, BOOL enabled);

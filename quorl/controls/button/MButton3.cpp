@@ -68,4 +68,8 @@ Color MButton3::TitleColor(int frame) const {
     return frame == Disabled ? Color(0xFF808080) : m_textColor;
 }
 
+void MButton3::DescribeAccessible(AccessibleInfo& info) {
+    DescribeButton(info, AccessibleRole::ToggleButton, true);
+}
+
 }  // namespace Quorl

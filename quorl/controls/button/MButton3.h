@@ -9,6 +9,7 @@ namespace Quorl {
 // under the pointer, near-black when pressed or checked, grey when disabled.
 class MButton3 : public MButton {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
     MButton3(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled);
 
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;

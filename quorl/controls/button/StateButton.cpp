@@ -98,4 +98,13 @@ void StateButton::DrawSkinAt(Canvas& c, int frame, int x, int y) const {
     }
 }
 
+void StateButton::DescribeButton(AccessibleInfo& info, AccessibleRole role, bool checkable) const {
+    info.role = role;
+    info.name = m_title.GetString();
+    info.action = L"click";
+    if (checkable) {
+        info.states |= kAccessibleCheckable | (m_checked ? kAccessibleChecked : 0u);
+    }
+}
+
 }  // namespace Quorl

@@ -24,6 +24,11 @@ public:
     virtual int FrameCount() const { return 4; }
 
 protected:
+    // The button's title and role, with its check when it has one to show.
+    void DescribeButton(AccessibleInfo& info, AccessibleRole role, bool checkable) const;
+
+public:
+protected:
     // Draws frame `frame` of the cache into box (the control's size at the origin); the
     // background is already there.
     virtual void DrawFrame(Canvas& c, int frame, const CRect& box) = 0;

@@ -5,6 +5,7 @@
 
 #include "quorl/controls/container/CScrollHorizontal.h"
 #include "quorl/controls/container/CScrollVertical.h"
+#include "quorl/core/AccessibleRow.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/TextFormat.h"
 
@@ -225,6 +226,28 @@ BOOL CComboBoxList::OnControlScroll(int, UINT direction, CPoint) {
     if (m_vbar->ScrollRow(direction == 1 ? kWheelSteps : -kWheelSteps)) {
         UpdateControl(TRUE);
     }
+    return 1;
+}
+
+void CComboBoxList::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::List;
+    info.name = m_title.GetString();
+}
+
+int CComboBoxList::GetAccessibleItemCount() {
+    return GetItemCount();
+}
+
+void CComboBoxList::DescribeAccessibleItem(int item, AccessibleInfo& info) {
+    DescribeRow(info, m_items[item].text.GetString(), RowRect(item), item == m_selected);
+}
+
+BOOL CComboBoxList::DoAccessibleAction(int item) {
+    if (item < 0 || item >= GetItemCount()) {
+        return 0;
+    }
+    // As a click on the row: the box takes it and closes the list.
+    SendMessageW(NOTIFY_CLICKED, static_cast<UINT>(item), kClickSource);
     return 1;
 }
 

@@ -13,6 +13,11 @@ namespace Quorl {
 // the row and lParam 19. The combo box also steers it from the keyboard (MoveHover).
 class CComboBoxList : public MPanel {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
+    int GetAccessibleItemCount() override;
+    void DescribeAccessibleItem(int item, AccessibleInfo& info) override;
+    BOOL DoAccessibleAction(int item) override;
+    BOOL HasAccessibleChildren() override { return 0; }
     static constexpr int kRowHeight = 30;
     static constexpr LONG kClickSource = 19;
     static constexpr int kWheelSteps = 6;

@@ -4,6 +4,8 @@
 
 #include "quorl/controls/combo/CComboBoxList.h"
 #include "quorl/controls/combo/DropDownPlacement.h"
+#include "quorl/core/AccessibleRow.h"
+#include "quorl/paint/AccessibleTree.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/platform/VirtualKeys.h"
@@ -481,6 +483,16 @@ BOOL MComboBox::ShowDropDown() {
     list->SetFont(m_fontName, m_fontSize, m_fontStyle);
     list->SetSelectedRow(m_curSel);
     list->UpdateControl(TRUE);
+    // The list is read out under the box's own name.
+    if (AccessibleTree* tree = popup->GetPaintManager().GetAccessibleTree()) {
+        const std::wstring name =
+            m_manager->GetAccessibleTree()
+                ? m_manager->GetAccessibleTree()->DescribeControl(*this, true).name
+                : std::wstring(m_title.GetString());
+        tree->SetWindowRole(AccessibleRole::Window);
+        tree->SetWindowName(name);
+        list->SetTitle(name.c_str());
+    }
     m_popup = std::move(popup);
     m_closing = 0;
     m_open = 1;
@@ -502,6 +514,35 @@ void MComboBox::CloseDropDown() {
 
 void MComboBox::ClosePopupForChange() {
     CloseDropDown();
+}
+
+void MComboBox::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::ComboBox;
+    info.action = L"press";
+    info.states |= kAccessibleExpandable | (IsDropDownOpen() ? kAccessibleExpanded : 0u);
+    if (m_curSel >= 0) {
+        info.text = std::wstring(GetItemText(m_curSel).GetString());
+    }
+}
+
+int MComboBox::GetAccessibleItemCount() {
+    return GetItemCount();
+}
+
+void MComboBox::DescribeAccessibleItem(int item, AccessibleInfo& info) {
+    DescribeRow(info, GetItemText(item).GetString(), m_rect, item == m_curSel);
+}
+
+BOOL MComboBox::DoAccessibleAction(int item) {
+    if (item < 0) {
+        return MControlFont::DoAccessibleAction(item);
+    }
+    if (!m_enabled || item >= GetItemCount()) {
+        return 0;
+    }
+    // As the row's click in the open list: chosen, the list closed, the parent told.
+    Choose(item);
+    return 1;
 }
 
 }  // namespace Quorl

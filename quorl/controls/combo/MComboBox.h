@@ -20,6 +20,10 @@ class CComboBoxWnd;
 // the keyboard (the list's pop-up never takes the keyboard).
 class MComboBox : public MControlFont {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
+    int GetAccessibleItemCount() override;
+    void DescribeAccessibleItem(int item, AccessibleInfo& info) override;
+    BOOL DoAccessibleAction(int item) override;
     enum State { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
     static constexpr UINT kDropDownCode = 9;
     static constexpr int kMaxRows = 8;

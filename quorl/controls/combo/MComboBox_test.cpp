@@ -4,6 +4,7 @@
 
 #include "quorl/controls/button/MButton2.h"
 #include "quorl/controls/combo/CColorCombo.h"
+#include "quorl/controls/combo/CComboBoxList.h"
 #include "quorl/controls/combo/ComboTestSupport.h"
 #include "quorl/controls/combo/DropDownPlacement.h"
 #include "quorl/controls/combo/MComboBox2.h"
@@ -427,6 +428,44 @@ TEST(ComboRegistry, TheFactoriesBuildTheComboClasses) {
     }
     EXPECT_EQ(ControlRegistry::Window().Make(L"MComboBox2", nullptr, 1, CRect(), L"", 1, 1),
               nullptr);
+}
+
+TEST_F(ComboTest, TheOpenListIsAWindowNamedAfterTheBoxAndItsRowsAreChosenByTheirAction) {
+    MComboBox* combo = MakeCombo(3);
+    combo->SetTooltip(L"Mouse model");
+    Click(CPoint(60, 55));
+    ASSERT_TRUE(combo->IsDropDownOpen());
+
+    const HWND popup = PopupHwnd(combo);
+    const auto tree = host->platform->DescribeAccessible(popup);
+    ASSERT_TRUE(tree.has_value());
+    EXPECT_EQ(tree->info.role, AccessibleRole::Window);
+    EXPECT_EQ(tree->info.name, L"Mouse model");
+    const AccessibleNode* list = FindAccessible(*tree, {combo->GetPopupList(), -1});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->info.role, AccessibleRole::List);
+    ASSERT_EQ(list->children.size(), 3u);
+    EXPECT_EQ(list->children[1].info.name, L"Model 2");
+    const auto box = host->platform->DescribeAccessible(host->hwnd);
+    const AccessibleNode* boxNode = FindAccessible(*box, {combo, -1});
+    ASSERT_NE(boxNode, nullptr);
+    EXPECT_NE(boxNode->info.states & kAccessibleExpanded, 0u);
+
+    ASSERT_TRUE(host->platform->DoAccessibleAction(popup, {combo->GetPopupList(), 2}));
+    host->Drain();
+    EXPECT_EQ(combo->GetCurSel(), 2);
+    EXPECT_EQ(combo->GetPopup(), nullptr);
+    ASSERT_EQ(ComboNotes(NOTIFY_CLICKED).size(), 1u);
+
+    // A row of the closed box, chosen as if from its list.
+    ASSERT_TRUE(host->platform->DoAccessibleAction(host->hwnd, {combo, 0}));
+    host->Drain();
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    EXPECT_EQ(ComboNotes(NOTIFY_CLICKED).size(), 2u);
+    const auto after = host->platform->DescribeAccessible(host->hwnd);
+    const AccessibleNode* first = FindAccessible(*after, {combo, 0});
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->info.states & kAccessibleSelected, 0u);
 }
 
 }  // namespace

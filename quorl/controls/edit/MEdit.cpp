@@ -401,4 +401,14 @@ void MEdit::DrawControl(Canvas& target, CRect) {
     }
 }
 
+void MEdit::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::TextEntry;
+    info.description = m_hint.GetString();
+    info.text = std::wstring(m_passwordChar ? std::wstring(m_title.GetLength(), L'*')
+                                            : std::wstring(m_title.GetString()));
+    if (!m_readOnly) {
+        info.states |= kAccessibleEditable;
+    }
+}
+
 }  // namespace Quorl

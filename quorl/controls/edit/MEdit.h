@@ -16,6 +16,7 @@ struct ImgResInfo;
 // text is the hint.
 class MEdit : public MControlFont, public EditOwner {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
     static constexpr DWORD kNoEditColour = 0xFFFFFFFF;
 
     MEdit(MObject* parent, UINT id, CRect rect, const wchar_t* hint, BOOL visible, BOOL enabled);

@@ -313,4 +313,11 @@ void NumberField::DrawControl(Canvas& target, CRect) {
                       m_rect.top);
 }
 
+void NumberField::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::SpinButton;
+    info.value = AccessibleValue{double(m_lastValue), double(m_range.min), double(m_range.max)};
+    info.text = std::wstring(m_title.GetString());
+    info.states |= kAccessibleEditable;
+}
+
 }  // namespace Quorl

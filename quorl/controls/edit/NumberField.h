@@ -16,6 +16,8 @@ class CImageButton;
 // editor closes; text that is no number leaves the previous value.
 class NumberField : public MPanel, public EditOwner {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
+    BOOL HasAccessibleChildren() override { return 0; }
     static constexpr UINT kUpId = 20;
     static constexpr UINT kDownId = 21;
 

@@ -5,6 +5,7 @@
 
 #include "quorl/controls/container/CScrollHorizontal.h"
 #include "quorl/controls/container/CScrollVertical.h"
+#include "quorl/core/AccessibleRow.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
@@ -436,6 +437,26 @@ void TextListBox::CloseEdit(bool commit) {
 
 void TextListBox::OnEditWindowEnd(CEditWindow&, EditEnd how) {
     CloseEdit(how != EditEnd::Escape);
+}
+
+void TextListBox::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::List;
+}
+
+int TextListBox::GetAccessibleItemCount() {
+    return GetItemCount();
+}
+
+void TextListBox::DescribeAccessibleItem(int item, AccessibleInfo& info) {
+    DescribeRow(info, GetItemText(item).GetString(), GetItemRect(item), item == m_current);
+}
+
+BOOL TextListBox::DoAccessibleAction(int item) {
+    if (item < 0 || !m_enabled) {
+        return 0;
+    }
+    const CRect row = GetItemRect(item);
+    return row.IsRectEmpty() ? 0 : ClickAt(row.CenterPoint());
 }
 
 }  // namespace Quorl

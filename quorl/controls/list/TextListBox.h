@@ -18,6 +18,11 @@ class MImageList;
 // first (committed).
 class TextListBox : public EditingPanel {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
+    int GetAccessibleItemCount() override;
+    void DescribeAccessibleItem(int item, AccessibleInfo& info) override;
+    BOOL DoAccessibleAction(int item) override;
+    BOOL HasAccessibleChildren() override { return 0; }
     struct Item {
         CString text;
         LONG data = 0;

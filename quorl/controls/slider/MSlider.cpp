@@ -281,4 +281,11 @@ void MSlider::DrawControl(Canvas& target, CRect) {
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }
 
+void MSlider::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::Slider;
+    info.name = m_title.GetString();
+    // m_progress counts from the minimum.
+    info.value = AccessibleValue{double(m_min + m_progress), double(m_min), double(m_max)};
+}
+
 }  // namespace Quorl

@@ -14,6 +14,7 @@ namespace Quorl {
 // maximum is not above its minimum keeps the progress at 0.
 class MSlider : public MControlFont {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
     enum ThumbState { ThumbNormal = 0, ThumbHover = 1, ThumbDragging = 2 };
     // The thumb follows the cursor on animation ticks at most this often while dragged.
     static constexpr int kDragFollowMs = 60;

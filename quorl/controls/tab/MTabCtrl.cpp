@@ -533,4 +533,36 @@ void MTabCtrl::DrawControl(Canvas& target, CRect) {
     }
 }
 
+void MTabCtrl::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::PageTabList;
+    info.name = m_title.GetString();
+}
+
+int MTabCtrl::GetAccessibleItemCount() {
+    return GetItemCount();
+}
+
+void MTabCtrl::DescribeAccessibleItem(int item, AccessibleInfo& info) {
+    const TabItemInfo& tab = m_items[item];
+    if (!tab.visible) {
+        return;
+    }
+    info.role = AccessibleRole::PageTab;
+    info.name = tab.text.GetString();
+    info.action = L"switch";
+    info.rect = tab.rect;
+    if (!tab.enabled) {
+        info.states &= ~kAccessibleEnabled;
+    }
+    info.states |= kAccessibleSelectable | (item == m_selected ? kAccessibleSelected : 0u);
+}
+
+BOOL MTabCtrl::DoAccessibleAction(int item) {
+    if (item < 0 || item >= GetItemCount() || !m_enabled || !m_items[item].enabled ||
+        !m_items[item].visible) {
+        return 0;
+    }
+    return ClickAt(m_items[item].rect.CenterPoint());
+}
+
 }  // namespace Quorl

@@ -32,6 +32,10 @@ struct TabItemInfo {
 // with the new index. Notifications of its children go up unchanged.
 class MTabCtrl : public MControlFont {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
+    int GetAccessibleItemCount() override;
+    void DescribeAccessibleItem(int item, AccessibleInfo& info) override;
+    BOOL DoAccessibleAction(int item) override;
     MTabCtrl(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled);
     ~MTabCtrl() override;
 

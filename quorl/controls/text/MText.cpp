@@ -44,4 +44,9 @@ void MText::DrawControl(Canvas& target, CRect) {
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }
 
+void MText::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::Label;
+    info.name = m_title.GetString();
+}
+
 }  // namespace Quorl

@@ -9,6 +9,7 @@ namespace Quorl {
 // centred as a block. It is created disabled: a label takes no input.
 class MText : public MControlFont {
 public:
+    void DescribeAccessible(AccessibleInfo& info) override;
     MText(MObject* parent, UINT id, CRect rect, const wchar_t* title, BOOL visible);
 
     void DrawControl(Canvas& target, CRect clip) override;

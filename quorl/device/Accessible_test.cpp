@@ -1,0 +1,303 @@
+// The controls as assistive technology reads them: each family's role, name, states and value
+// in the headless back end's record of the window's tree, and default actions asked for
+// through it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "quorl/controls/ControlsTestSupport.h"
+#include "quorl/controls/button/CCheckButton.h"
+#include "quorl/controls/button/CColorButton.h"
+#include "quorl/controls/button/CRadioButton.h"
+#include "quorl/controls/button/CSwitchButton.h"
+#include "quorl/controls/button/MButton.h"
+#include "quorl/controls/button/MButton3.h"
+#include "quorl/controls/combo/MComboBox.h"
+#include "quorl/controls/container/MPanel.h"
+#include "quorl/controls/edit/MEdit.h"
+#include "quorl/controls/edit/NumberEdit.h"
+#include "quorl/controls/list/MListBox.h"
+#include "quorl/controls/slider/MSlider.h"
+#include "quorl/controls/tab/MTabCtrl.h"
+#include "quorl/controls/text/MText.h"
+#include "quorl/core/Utf8.h"
+#include "quorl/device/BatteryCtrl.h"
+#include "quorl/device/ColorButtonEx.h"
+#include "quorl/device/DPISlider.h"
+#include "quorl/device/MouseCtrl.h"
+#include "quorl/paint/AccessibleTree.h"
+
+namespace Quorl {
+namespace {
+
+class AccessibleTest : public Testing::ControlSkinTest {
+protected:
+    AccessibleNode Tree() {
+        host->Drain();
+        auto tree = host->platform->DescribeAccessible(host->hwnd);
+        EXPECT_TRUE(tree.has_value());
+        return tree.value_or(AccessibleNode{});
+    }
+    AccessibleNode NodeOf(const void* control, int item = -1) {
+        const AccessibleNode tree = Tree();
+        const AccessibleNode* node = FindAccessible(tree, {control, item});
+        EXPECT_NE(node, nullptr) << "no node for the control";
+        return node ? *node : AccessibleNode{};
+    }
+    bool InTree(const void* control) {
+        const AccessibleNode tree = Tree();
+        return FindAccessible(tree, {control, -1}) != nullptr;
+    }
+};
+
+constexpr std::uint32_t kOperable = kAccessibleEnabled | kAccessibleShowing | kAccessibleFocusable;
+
+TEST_F(AccessibleTest, EachFamilyGivesItsRoleNameStatesAndValue) {
+    struct Case {
+        const char* what;
+        std::function<MControl*()> make;
+        AccessibleRole role;
+        std::wstring name;
+        std::uint32_t states;  // all of these and no other bit of kChecked..kEditable
+        std::optional<AccessibleValue> value;
+    };
+    const CRect r(10, 10, 110, 40);
+    const std::uint32_t kToggle = kOperable | kAccessibleCheckable;
+    const Case cases[] = {
+        {"push button", [&] { return Add<MButton>(1u, r, L"Apply", TRUE, TRUE); },
+         AccessibleRole::PushButton, L"Apply", kOperable, std::nullopt},
+        {"check box, checked",
+         [&] {
+             auto* c = Add<CCheckButton>(2u, r, L"Enhance", TRUE, TRUE);
+             c->SetCheck(TRUE);
+             return c;
+         },
+         AccessibleRole::CheckBox, L"Enhance", kToggle | kAccessibleChecked, std::nullopt},
+        {"radio button, clear", [&] { return Add<CRadioButton>(3u, r, L"500 Hz", TRUE, TRUE); },
+         AccessibleRole::RadioButton, L"500 Hz", kToggle, std::nullopt},
+        {"switch, on",
+         [&] {
+             auto* c = Add<CSwitchButton>(4u, r, TRUE, TRUE);
+             c->SetTitle(L"Lights");
+             c->SetCheck(TRUE);
+             return c;
+         },
+         AccessibleRole::Switch, L"Lights", kToggle | kAccessibleChecked, std::nullopt},
+        {"modifier toggle",
+         [&] {
+             auto* c = Add<MButton3>(5u, r, TRUE, TRUE);
+             c->SetTitle(L"Ctrl");
+             return c;
+         },
+         AccessibleRole::ToggleButton, L"Ctrl", kToggle, std::nullopt},
+        {"grouped colour button is a radio",
+         [&] {
+             auto* c = Add<ColorButtonEx>(6u, r, L"1000 Hz", TRUE, TRUE);
+             c->SetGroupName(L"REPORTRATE");
+             c->SetCheck(TRUE);
+             return c;
+         },
+         AccessibleRole::RadioButton, L"1000 Hz", kToggle | kAccessibleChecked, std::nullopt},
+        {"a level that shows its value is read by it",
+         [&] {
+             auto* c = Add<ColorButtonEx>(14u, r, L"400", TRUE, TRUE);
+             c->SetGroupName(L"MOUSE_DPICTRL");
+             c->SetShowEdit(TRUE);
+             c->SetValue(1600);
+             return c;
+         },
+         AccessibleRole::RadioButton, L"1600", kToggle, std::nullopt},
+        {"combo box named by its tooltip",
+         [&] {
+             auto* c = Add<MComboBox>(7u, r, TRUE, TRUE);
+             c->AddItem(L"1");
+             c->AddItem(L"2");
+             c->SetCurSel(1);
+             c->SetTooltip(L"Levels in use");
+             return c;
+         },
+         AccessibleRole::ComboBox, L"Levels in use", kOperable | kAccessibleExpandable,
+         std::nullopt},
+        {"slider with its range",
+         [&] {
+             auto* c = Add<MSlider>(8u, r, TRUE, TRUE);
+             c->SetMinProgress(1);
+             c->SetMaxProgress(20);
+             c->SetProgress(7);
+             c->SetTitle(L"Speed");
+             return c;
+         },
+         AccessibleRole::Slider, L"Speed", kOperable, AccessibleValue{7, 1, 20}},
+        {"DPI scale counts steps",
+         [&] {
+             auto* c = Add<DPISlider>(9u, r, TRUE, TRUE);
+             c->SetTooltip(L"DPI");
+             return c;
+         },
+         AccessibleRole::Slider, L"DPI", kOperable, AccessibleValue{1, 1, 120}},
+        {"text is a label", [&] { return Add<MText>(10u, r, L"Report rate", TRUE); },
+         AccessibleRole::Label, L"Report rate", kAccessibleEnabled | kAccessibleShowing,
+         std::nullopt},
+        {"edit named by its hint", [&] { return Add<MEdit>(11u, r, L"Profile name", TRUE, TRUE); },
+         AccessibleRole::TextEntry, L"Profile name", kOperable | kAccessibleEditable, std::nullopt},
+        {"disabled button keeps its name, loses enabled and focusable",
+         [&] { return Add<MButton>(12u, r, L"Reset", TRUE, FALSE); }, AccessibleRole::PushButton,
+         L"Reset", kAccessibleShowing, std::nullopt},
+        {"battery gauge shows its level",
+         [&] {
+             auto* c = Add<BatteryCtrl>(13u, r, TRUE, TRUE);
+             c->SetBatteryInfo(60, 0);
+             c->SetTooltip(L"Battery");
+             return c;
+         },
+         AccessibleRole::Image, L"Battery", kAccessibleEnabled | kAccessibleShowing,
+         AccessibleValue{60, 0, 100}},
+    };
+    constexpr std::uint32_t kAll = kAccessibleEnabled | kAccessibleShowing | kAccessibleFocusable |
+                                   kAccessibleFocused | kAccessibleCheckable | kAccessibleChecked |
+                                   kAccessibleExpandable | kAccessibleExpanded |
+                                   kAccessibleEditable;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MControl* control = c.make();
+        const AccessibleNode node = NodeOf(control);
+        EXPECT_EQ(AccessibleRoleName(node.info.role), std::wstring(AccessibleRoleName(c.role)));
+        EXPECT_EQ(node.info.name, c.name);
+        EXPECT_EQ(node.info.states & kAll, c.states);
+        EXPECT_EQ(node.info.value, c.value);
+        EXPECT_EQ(node.info.rect, r);
+        host->manager.RemoveControl(control);
+    }
+}
+
+TEST_F(AccessibleTest, ANameComesFromTheTitleElseTheLabelElseTheTooltip) {
+    Add<MText>(20u, CRect(0, 0, 90, 20), L"Polling rate", TRUE);
+    auto* labelled = Add<MComboBox>(21u, CRect(100, 0, 200, 20), TRUE, TRUE);
+    labelled->SetLabelledBy(20u);
+    labelled->SetTooltip(L"Choose how often the mouse reports");
+    auto* titled = Add<MButton>(22u, CRect(0, 30, 90, 50), L"Apply", TRUE, TRUE);
+    titled->SetTooltip(L"Send the levels");
+    auto* tipped = Add<MButton>(23u, CRect(100, 30, 200, 50), L"", TRUE, TRUE);
+    tipped->SetTooltip(L"Help");
+
+    const AccessibleNode tree = Tree();
+    struct Expect {
+        const MControl* control;
+        std::wstring name, description;
+    };
+    for (const Expect& e :
+         {Expect{labelled, L"Polling rate", L"Choose how often the mouse reports"},
+          Expect{titled, L"Apply", L"Send the levels"}, Expect{tipped, L"Help", L""}}) {
+        const AccessibleNode* node = FindAccessible(tree, {e.control, -1});
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->info.name, e.name);
+        EXPECT_EQ(node->info.description, e.description);
+    }
+    // The label's text changes with the language: the name follows at the next look.
+    static_cast<MText*>(host->manager.GetControl(20u))->SetTitle(L"Частота опроса");
+    EXPECT_EQ(NodeOf(labelled).info.name, L"Частота опроса");
+}
+
+TEST_F(AccessibleTest, HiddenControlsAreLeftOutAndADisabledPanelDisablesItsChildren) {
+    auto* panel = Add<MPanel>(30u, CRect(0, 0, 300, 200), TRUE);
+    auto* inside = static_cast<MButton*>(
+        panel->AddControl(new MButton(panel, 31u, CRect(10, 10, 60, 30), L"Inside", TRUE, TRUE)));
+    auto* hidden = Add<MButton>(32u, CRect(0, 210, 50, 230), L"Hidden", FALSE, TRUE);
+    auto* unplaced = Add<MButton>(33u, CRect(), L"Unplaced", TRUE, TRUE);
+
+    EXPECT_FALSE(InTree(hidden));
+    EXPECT_EQ(NodeOf(unplaced).info.states & (kAccessibleShowing | kAccessibleFocusable), 0u)
+        << "there, but not seen before it has a place";
+    EXPECT_FALSE(InTree(panel)) << "a plain container stands aside for its children";
+    EXPECT_EQ(NodeOf(inside).info.states & kOperable, kOperable);
+
+    panel->SetEnabled(FALSE);
+    EXPECT_EQ(NodeOf(inside).info.states & (kAccessibleEnabled | kAccessibleFocusable), 0u);
+    panel->SetVisible(FALSE);
+    EXPECT_FALSE(InTree(inside));
+}
+
+TEST_F(AccessibleTest, TheFocusedControlIsMarkedAndItsMoveReported) {
+    auto* a = Add<MButton>(40u, CRect(0, 0, 50, 20), L"A", TRUE, TRUE);
+    auto* b = Add<MButton>(41u, CRect(60, 0, 110, 20), L"B", TRUE, TRUE);
+    host->manager.SetFocusControl(a);
+    host->manager.SetFocusControl(b);
+
+    EXPECT_EQ(NodeOf(a).info.states & kAccessibleFocused, 0u);
+    EXPECT_NE(NodeOf(b).info.states & kAccessibleFocused, 0u);
+    const auto& moves = host->platform->GetAccessibleFocus();
+    ASSERT_GE(moves.size(), 2u);
+    EXPECT_EQ(moves[moves.size() - 2], (AccessibleKey{a, -1}));
+    EXPECT_EQ(moves.back(), (AccessibleKey{b, -1}));
+}
+
+TEST_F(AccessibleTest, ItemsOfStripsListsCombosAndTheButtonMapAreNodesOfTheirOwn) {
+    auto* tabs = Add<MTabCtrl>(50u, CRect(0, 0, 300, 40), TRUE, TRUE);
+    tabs->SetTabCtrlHeight(30);
+    tabs->InsertItem(1, L"Home", nullptr, nullptr, 3, 100);
+    tabs->InsertItem(2, L"DPI", nullptr, nullptr, 3, 100);
+    tabs->SetSelectItem(1);
+    auto* list = Add<MListBox>(51u, CRect(0, 50, 200, 150), TRUE);
+    list->AddString(L"Macro 1");
+    list->AddString(L"Macro 2");
+    list->SetCurSel(0);
+    auto* map = Add<MouseCtrl>(52u, CRect(0, 160, 400, 300), TRUE);
+    map->AddItem(L"Left button", 1, 1, {300, 200}, {40, 200});
+    Paint();  // the map places its labels when drawn
+
+    const AccessibleNode tree = Tree();
+    struct Expect {
+        const void* control;
+        int item;
+        AccessibleRole role;
+        std::wstring name;
+        bool selected;
+    };
+    for (const Expect& e : {Expect{tabs, 0, AccessibleRole::PageTab, L"Home", false},
+                            Expect{tabs, 1, AccessibleRole::PageTab, L"DPI", true},
+                            Expect{list, 0, AccessibleRole::ListItem, L"Macro 1", true},
+                            Expect{list, 1, AccessibleRole::ListItem, L"Macro 2", false},
+                            Expect{map, 0, AccessibleRole::PushButton, L"Left button", false}}) {
+        SCOPED_TRACE(WideToUtf8(e.name));
+        const AccessibleNode* node = FindAccessible(tree, {e.control, e.item});
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->info.role, e.role);
+        EXPECT_EQ(node->info.name, e.name);
+        EXPECT_EQ((node->info.states & kAccessibleSelected) != 0, e.selected);
+        EXPECT_NE(node->info.states & kAccessibleFocusable, 0u) << "a person operates it";
+        EXPECT_FALSE(node->info.rect.IsRectEmpty());
+    }
+}
+
+TEST_F(AccessibleTest, ADefaultActionActsAsAClickOnceTheWindowServesItsQueue) {
+    auto* slow = Add<CRadioButton>(60u, CRect(0, 0, 90, 30), L"125 Hz", TRUE, TRUE);
+    auto* fast = Add<CRadioButton>(61u, CRect(100, 0, 190, 30), L"1000 Hz", TRUE, TRUE);
+    slow->SetCheck(TRUE);
+    auto* tabs = Add<MTabCtrl>(62u, CRect(0, 40, 300, 80), TRUE, TRUE);
+    tabs->SetTabCtrlHeight(30);
+    tabs->InsertItem(1, L"Home", nullptr, nullptr, 3, 100);
+    tabs->InsertItem(2, L"DPI", nullptr, nullptr, 3, 100);
+    tabs->SetSelectItem(0);
+    Paint();
+
+    ASSERT_TRUE(host->platform->DoAccessibleAction(host->hwnd, {fast, -1}));
+    EXPECT_FALSE(fast->GetCheck()) << "nothing happens inside the caller's request";
+    host->Drain();
+    EXPECT_TRUE(fast->GetCheck());
+    EXPECT_FALSE(slow->GetCheck()) << "the group's other radio clears as on a click";
+    EXPECT_FALSE(Notes(NOTIFY_CLICKED).empty());
+
+    ASSERT_TRUE(host->platform->DoAccessibleAction(host->hwnd, {tabs, 1}));
+    host->Drain();
+    EXPECT_EQ(tabs->GetSelectItem(), 1);
+
+    // A control gone before its turn: the action is dropped.
+    ASSERT_TRUE(host->platform->DoAccessibleAction(host->hwnd, {slow, -1}));
+    host->manager.RemoveControl(slow);
+    host->Drain();
+    EXPECT_FALSE(host->platform->DoAccessibleAction(host->hwnd, {slow, -1}));
+}
+
+}  // namespace
+}  // namespace Quorl

@@ -1,0 +1,346 @@
+#!/usr/bin/env python3
+"""The window as a screen reader reads it: the program folder's talvane on a virtual display
+(run under xvfb-run) against talvane-virtual-mouse, on a session bus of its own with the
+desktop's accessibility bus, read through AT-SPI alone.
+
+  accessibility_tree.py PROGRAM_DIR LANG CASE
+
+LANG is the window's language (1033 English, 1049 Russian). CASE is
+  pages   every page is opened through its tab's action, and every control a person can use
+          must have a role, a name and consistent states (the tab names in the window's
+          language);
+  language  Russian chosen through the language box's item action on the system page: the tab
+          names become the Russian language file's, live and announced, and every control
+          keeps its name;
+  popups  the DPI page's levels-in-use box opens a list window named after the box; its reset
+          asks first in an alert titled and worded from the language file, closed by Cancel;
+  action  the polling-rate radios' default actions, asked for through AT-SPI, must reach the
+          mouse as the rate report, and the radio must be checked and focused as the desktop
+          hears it.
+"""
+import os
+import sys
+
+if os.environ.get("TALVANE_PRIVATE_BUS") != "1":
+    # A session bus of our own: the accessibility bus and its registry start on it and end
+    # with it, and no other program's tree is in the way.
+    os.environ["TALVANE_PRIVATE_BUS"] = "1"
+    os.environ.pop("NO_AT_BRIDGE", None)
+    os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import pyatspi  # noqa: E402
+from gi.repository import GLib  # noqa: E402
+from program_session import program_on_screen, wait_for  # noqa: E402
+
+# What a person operates: each must be named and able to take the focus while enabled.
+OPERABLE = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
+            pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST,
+            pyatspi.ROLE_SLIDER, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_ENTRY,
+            pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_LIST_ITEM}
+CHECKABLE = {pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON}
+# Language texts: the tabs (550 for the system page), the language box's label.
+TAB_TEXTS = set(range(71, 77)) | {550}
+LANGUAGE_TITLE = 557
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == "talvane":
+            return app
+    return None
+
+
+def frame():
+    """The main window's frame, once the program is on the accessibility bus."""
+    found = []
+
+    def there():
+        app = application()
+        if app is None:
+            return False
+        app.clearCache()
+        for child in app:
+            if child is not None and child.getRole() == pyatspi.ROLE_FRAME:
+                found[:] = [child]
+                return True
+        return False
+    wait_for(there, 60, "talvane never showed its frame on the accessibility bus")
+    return found[0]
+
+
+def walk(node, path=""):
+    """Every node under `node` with its path of role names, depth first."""
+    for child in node:
+        if child is None:
+            continue
+        where = "%s/%s %r" % (path, child.getRoleName(), child.name)
+        yield child, where
+        yield from walk(child, where)
+
+
+class Seen:
+    """One node as the walk read it."""
+
+    def __init__(self, node, where):
+        self.where = where
+        self.role = node.getRole()
+        self.name = node.name
+        self.states = node.getState()
+        self.extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def snapshot(top):
+    """Every node under `top`, read in one walk."""
+    return settled(lambda: [Seen(node, where) for node, where in walk(top)], lambda _: True,
+                   "the tree never held still for a walk")
+
+
+def problems_of(node):
+    """What is wrong with one control a person can use."""
+    s = node.states
+    if not s.contains(pyatspi.STATE_SHOWING) or node.role not in OPERABLE:
+        return []
+    found = []
+    if not node.name.strip():
+        found.append("no name")
+    if not s.contains(pyatspi.STATE_VISIBLE):
+        found.append("showing but not visible")
+    if s.contains(pyatspi.STATE_ENABLED) != s.contains(pyatspi.STATE_SENSITIVE):
+        found.append("enabled and sensitive disagree")
+    if s.contains(pyatspi.STATE_ENABLED) and not s.contains(pyatspi.STATE_FOCUSABLE):
+        found.append("enabled but not focusable")
+    if node.role in CHECKABLE and not s.contains(pyatspi.STATE_CHECKABLE):
+        found.append("a toggle that is not checkable")
+    if s.contains(pyatspi.STATE_CHECKED) and not s.contains(pyatspi.STATE_CHECKABLE):
+        found.append("checked but not checkable")
+    if node.extents.width <= 0 or node.extents.height <= 0:
+        found.append("no extents")
+    e = node.extents
+    return ["%s at (%d, %d) %dx%d: %s" % (node.where, e.x, e.y, e.width, e.height, p)
+            for p in found]
+
+
+def settled(read, done, what):
+    """The nodes `read()` gives once `done(nodes)`; a read that meets a node going away (the
+    window still changing) is made again."""
+    found = []
+
+    def look():
+        try:
+            found[:] = read()
+        except GLib.GError:
+            return False
+        return done(found)
+    wait_for(look, 30, what)
+    return found
+
+
+def find(top, role, name=None):
+    """The one node of the role (and name) under `top`, once there is exactly one."""
+    return settled(lambda: [node for node, _ in walk(top) if node.getRole() == role
+                            and (name is None or node.name == name)],
+                   lambda found: len(found) == 1,
+                   "no single node of role %s named %r" % (role, name))[0]
+
+
+def tab_list(top):
+    return find(top, pyatspi.ROLE_PAGE_TAB_LIST)
+
+
+def shown_windows(role, name):
+    return [w for w in application() if w is not None and w.getRole() == role
+            and w.name == name and w.getState().contains(pyatspi.STATE_SHOWING)]
+
+
+def window_of(role, name):
+    """The program's window of the role and name, once it is there."""
+    return settled(lambda: shown_windows(role, name), lambda found: len(found) == 1,
+                   "no window %r with the role %s" % (name, role))[0]
+
+
+def gone(role, name):
+    settled(lambda: shown_windows(role, name), lambda found: not found,
+            "the window %r stayed" % name)
+
+
+def radio(top, name):
+    return find(top, pyatspi.ROLE_RADIO_BUTTON, name)
+
+
+def selected_tab(top):
+    try:
+        chosen = [t for t in tab_list(top) if t.getState().contains(pyatspi.STATE_SELECTED)]
+    except GLib.GError:
+        return None  # the strip changing under the look
+    return chosen[0].name if len(chosen) == 1 else None
+
+
+def open_tab(top, name):
+    """Opens the page through its tab's default action and waits until it is selected."""
+    tabs = tab_list(top)
+    for tab in tabs:
+        if tab.name == name:
+            tab.queryAction().doAction(0)
+            wait_for(lambda: selected_tab(top) == name, 30,
+                     "the tab %r was never selected" % name)
+            return
+    raise SystemExit("FAIL: no tab named %r" % name)
+
+
+def language_texts(program_dir, lang, ids):
+    """The texts of the program's language file for the ids."""
+    texts = {}
+    with open(os.path.join(program_dir, "language", lang + ".lan"), encoding="utf-8") as f:
+        for line in f:
+            key, _, value = line.rstrip("\n").partition("=")
+            if key.strip().isdigit() and int(key) in ids:
+                texts[int(key)] = value
+    return texts
+
+
+def pages(top, program_dir, lang):
+    names = [t.name for t in tab_list(top)]
+    expected = language_texts(program_dir, lang, TAB_TEXTS)
+    if sorted(names) != sorted(expected.values()):
+        raise SystemExit("FAIL: the tabs are %r, not the language file's %r"
+                         % (names, sorted(expected.values())))
+    problems = []
+    for name in names:
+        open_tab(top, name)
+        seen = snapshot(top)
+        used = sum(node.role in OPERABLE for node in seen)
+        print("page", name, "with", used, "controls", flush=True)
+        for node in seen:
+            problems += ["%s: %s" % (name, p) for p in problems_of(node)]
+        if used <= len(names):
+            problems.append("the page %r shows no controls of its own" % name)
+    if problems:
+        raise SystemExit("FAIL:\n" + "\n".join(problems))
+
+
+def tab_names(top):
+    try:
+        return sorted(t.name for t in tab_list(top))
+    except GLib.GError:
+        return None  # the strip changing under the look
+
+
+class Events:
+    """What the desktop hears from the program: event type, source name and first detail."""
+
+    def __init__(self, *kinds):
+        self.heard = []
+        for kind in kinds:
+            pyatspi.Registry.registerEventListener(self.hear, kind)
+
+    def hear(self, event):
+        self.heard.append((event.type, event.source.name if event.source else "", event.detail1))
+
+    def seen(self, kind, name, detail=None):
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return any(t.startswith(kind) and n == name and detail in (None, d)
+                   for t, n, d in self.heard)
+
+
+def language(top, program_dir):
+    english = language_texts(program_dir, "1033", TAB_TEXTS | {LANGUAGE_TITLE})
+    russian = sorted(language_texts(program_dir, "1049", TAB_TEXTS).values())
+    open_tab(top, english[550])
+    boxes = [node for node, _ in walk(top) if node.getRole() == pyatspi.ROLE_COMBO_BOX
+             and node.name == english[LANGUAGE_TITLE]]
+    if len(boxes) != 1:
+        raise SystemExit("FAIL: no combo box named %r" % english[LANGUAGE_TITLE])
+    others = [item for item in boxes[0]
+              if not item.getState().contains(pyatspi.STATE_SELECTED)]
+    if len(others) != 1:
+        raise SystemExit("FAIL: the language box offers %r" % [i.name for i in boxes[0]])
+    events = Events("object:property-change:accessible-name")
+    others[0].queryAction().doAction(0)
+    wait_for(lambda: tab_names(top) == russian, 30,
+             "the tabs are %r, not %r" % (tab_names(top), russian))
+    # Announced, so that a screen reader's copy of the names follows.
+    for name in set(russian) - set(english.values()):
+        wait_for(lambda: events.seen("object:property-change:accessible-name", name), 30,
+                 "no name change event for the tab %r" % name)
+    problems = [p for node in snapshot(top) for p in problems_of(node)]
+    if problems:
+        raise SystemExit("FAIL:\n" + "\n".join(problems))
+
+
+def popups(top, program_dir):
+    # 73: the DPI tab; 260: "Levels in use"; 253, 258: the reset's title and question; 25: Cancel.
+    texts = language_texts(program_dir, "1033", {73, 260, 253, 258, 25})
+    open_tab(top, texts[73])
+    find(top, pyatspi.ROLE_COMBO_BOX, texts[260]).queryAction().doAction(0)
+    popup = window_of(pyatspi.ROLE_WINDOW, texts[260])
+    rows = [node for node, _ in walk(popup) if node.getRole() == pyatspi.ROLE_LIST_ITEM]
+    if [r.name for r in rows] != ["1", "2", "3", "4", "5"]:
+        raise SystemExit("FAIL: the open list holds %r" % [r.name for r in rows])
+    chosen = [r for r in rows if r.getState().contains(pyatspi.STATE_SELECTED)]
+    if len(chosen) != 1:
+        raise SystemExit("FAIL: %d rows of the open list are selected" % len(chosen))
+    chosen[0].queryAction().doAction(0)
+    gone(pyatspi.ROLE_WINDOW, texts[260])
+
+    find(top, pyatspi.ROLE_PUSH_BUTTON, texts[253]).queryAction().doAction(0)
+    alert = window_of(pyatspi.ROLE_ALERT, texts[253])
+    find(alert, pyatspi.ROLE_LABEL, texts[258])
+    find(alert, pyatspi.ROLE_PUSH_BUTTON, texts[25]).queryAction().doAction(0)
+    gone(pyatspi.ROLE_ALERT, texts[253])
+
+
+def action(top, session):
+    tabs = [t.name for t in tab_list(top)]
+    open_tab(top, tabs[2])  # the DPI page, third from the top
+    events = Events("object:state-changed:checked", "object:state-changed:focused")
+    for name, expected in [
+            ("500Hz",
+             "51 41"      # settings report, report rate
+             " ff 02 ff"  # cable untouched, receiver code 2 (500 Hz), Bluetooth untouched
+             " 7d 00"     # 125, always there
+             " f4 01"     # 500
+             " e8 03"),   # 1000
+            ("1000Hz",
+             "51 41"      # settings report, report rate
+             " ff 03 ff"  # cable untouched, receiver code 3 (1000 Hz), Bluetooth untouched
+             " 7d 00"     # 125
+             " f4 01"     # 500
+             " e8 03")]:  # 1000
+        mark = session.mark()
+        node = radio(top, name)
+        if not node.queryAction().doAction(0):
+            raise SystemExit("FAIL: the %s radio refused its action" % name)
+        session.wait_for_report(expected, mark)
+        # Announced as they happen, so that a screen reader says it.
+        for kind in ("object:state-changed:checked", "object:state-changed:focused"):
+            wait_for(lambda: events.seen(kind, name, 1), 30,
+                     "no %s event for the %s radio; heard %r" % (kind, name, events.heard))
+        # As after a click: checked, and the keyboard's focus with it.
+        for state, what in ((pyatspi.STATE_CHECKED, "checked"),
+                            (pyatspi.STATE_FOCUSED, "focused")):
+            wait_for(lambda: radio(top, name).getState().contains(state), 30,
+                     "the %s radio was never %s" % (name, what))
+
+
+def main():
+    program_dir, lang, case = sys.argv[1:4]
+    with program_on_screen(program_dir, lang) as session:
+        session.wait_until_synced()
+        top = frame()
+        if case == "pages":
+            pages(top, program_dir, lang)
+        elif case == "language":
+            language(top, program_dir)
+        elif case == "popups":
+            popups(top, program_dir)
+        else:
+            action(top, session)
+    print("ok", case, lang)
+
+
+if __name__ == "__main__":
+    main()
