@@ -189,6 +189,9 @@ TEST_F(ConnectedWindowTest, AFactoryResetTheMouseRefusesStillRefillsEveryPage) {
     ASSERT_TRUE(RunUiUntil([&] { return runtime.Session().Synced(); }));
     DeviceDataDB& store = DeviceDataDB::Instance();
     const int profile = window->CurrentProfile();
+    // The pages a person opens on the way.
+    window->GetMacroPage();
+    window->GetSystemPage();
     // A macro, the right button (2) doing what the left one does, another lighting effect.
     window->OnMessage(MacroPageIds::kNew, 2, 0, 0);
     auto& macros = *static_cast<TextListBox*>(
