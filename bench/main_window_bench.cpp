@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -93,13 +94,22 @@ void BM_MainWindowFromCaches(benchmark::State& state) {
 
 // A click on a tab of the strip (range 0: the tab's index) to the window's next full frame,
 // from the home tab (to the home tab from the buttons tab); range 1 set: every control drawn
-// afresh, as the first visit of a page.
+// afresh. The first opening of the page, which builds it, is the counter first_open_ms; the
+// timed ones are the openings after it.
 void BM_MainWindowTabSwitch(benchmark::State& state) {
     Window w({1221, 780});
     auto* tabs = static_cast<MTabCtrl*>(w.window->GetControl(MainWindow::kTabStripId));
     const int tab = static_cast<int>(state.range(0));
     const bool cold = state.range(1) != 0;
     const int home = tab == 0 ? 1 : 0;
+    tabs->SetSelectItem(home);
+    w.Paint();
+    const auto firstStart = std::chrono::steady_clock::now();
+    tabs->SetSelectItem(tab);
+    w.Paint();
+    state.counters["first_open_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart)
+            .count();
     tabs->SetSelectItem(home);
     w.Paint();
     for (auto _ : state) {
