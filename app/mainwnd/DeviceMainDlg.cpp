@@ -554,14 +554,17 @@ PageServices DeviceMainDlg::Services() {
                         }};
 }
 
+std::function<void(int, int)> DeviceMainDlg::Notice() {
+    return [this](int title, int text) {
+        ShowMessageBox(title, text, GetSafeHwnd(), CUIMessageBox::kOneButton);
+    };
+}
+
 // Each page's Build applies the current texts and fills it from the store; the window adds
 // what only it keeps (the model's buttons, the firmware) and the page's place.
 
 void DeviceMainDlg::BuildButtonPage() {
-    buttonPage_ =
-        std::make_unique<ButtonPage>(Services(), keyCapture_, [this](int title, int text) {
-            ShowMessageBox(title, text, GetSafeHwnd(), CUIMessageBox::kOneButton);
-        });
+    buttonPage_ = std::make_unique<ButtonPage>(Services(), keyCapture_, Notice());
     buttonPage_->Build(*GetControl(kButtonsPageId));
     buttonPage_->SetButtons(description_.buttons);
     buttonPage_->Layout(GetClientRect(), scale_);
@@ -569,9 +572,7 @@ void DeviceMainDlg::BuildButtonPage() {
 }
 
 void DeviceMainDlg::BuildDpiPage() {
-    dpiPage_ = std::make_unique<DpiPage>(Services(), [this](int title, int text) {
-        ShowMessageBox(title, text, GetSafeHwnd(), CUIMessageBox::kOneButton);
-    });
+    dpiPage_ = std::make_unique<DpiPage>(Services(), Notice());
     dpiPage_->Build(*GetControl(kDpiPageId));
     dpiPage_->Layout(GetClientRect(), scale_);
     SetPageHandler(NotificationRoute::kDpiSlider, dpiPage_.get());
@@ -604,10 +605,7 @@ void DeviceMainDlg::BuildSystemPage() {
             return runtime_.ConnectionMode() == kConnectionBluetooth ? MouseReach::kBluetooth
                                                                      : MouseReach::kReady;
         },
-        [this](int title, int message) {
-            ShowMessageBox(title, message, GetSafeHwnd(), CUIMessageBox::kOneButton);
-        },
-        [this] { return devices_.ModelName(deviceType_); },
+        Notice(), [this] { return devices_.ModelName(deviceType_); },
         [this]() -> DeviceTaskQueue* {
             return runtime_.IsConnectedUp() ? &runtime_.Tasks() : nullptr;
         },

@@ -164,6 +164,8 @@ private:
     // Builds the page of a tab unless built; it reads the store, the texts and the layout then.
     void OpenPage(int tab);
     PageServices Services();
+    // A one-button message box with language texts.
+    std::function<void(int titleId, int messageId)> Notice();
     void BuildButtonPage();
     void BuildDpiPage();
     void BuildLightingPage();
