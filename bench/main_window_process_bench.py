@@ -91,7 +91,7 @@ def first_frame_seconds(program_dir, framebuffer, home):
     process = start(program_dir, home)
     while time.monotonic() - began < 30:
         if xvfb_screen.pixel(framebuffer, *probe) == TITLE_BAR:
-            return time.monotonic() - began, process
+            return time.monotonic() - began, cpu_seconds(process.pid), process
         time.sleep(0.002)
     process.kill()
     raise SystemExit("no frame within 30 s")
@@ -115,13 +115,15 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--idle", type=float, default=30)
     args = parser.parse_args()
-    frames, memory, mice = [], [], []
+    frames, cpu, memory, mice = [], [], [], []
     with tempfile.TemporaryDirectory() as root:
         for run in range(args.runs):
             home = os.path.join(root, "run%d" % run)
             mice.append(start_mouse(args.program_dir, home))
-            seconds, process = first_frame_seconds(args.program_dir, args.framebuffer, home)
+            seconds, used, process = first_frame_seconds(args.program_dir, args.framebuffer,
+                                                         home)
             frames.append(seconds * 1000)
+            cpu.append(used * 1000)
             time.sleep(2)
             memory.append(resident_mb(process.pid))
             if run < args.runs - 1:
@@ -140,6 +142,9 @@ def main():
     print("main window, %d launches against a virtual mouse behind its receiver" % args.runs)
     print("  launch to first painted frame: median %.0f ms (%s)" %
           (statistics.median(frames), ", ".join("%.0f" % f for f in frames)))
+    # What the program itself spent by then, which a busy machine changes less than the time.
+    print("  processor time of the program at its first frame: median %.0f ms (%s)" %
+          (statistics.median(cpu), ", ".join("%.0f" % c for c in cpu)))
     print("  resident memory 2 s after the first frame: median %.1f MB (%s)" %
           (statistics.median(memory), ", ".join("%.1f" % m for m in memory)))
     for state, (woken, cpu) in (("shown and untouched", shown), ("hidden in the tray", hidden)):
