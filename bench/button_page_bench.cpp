@@ -85,6 +85,7 @@ public:
         }
         Drain();
         log = runtime.VirtualFolder() + "/virtual-mouse.log";
+        window->GetButtonPage();  // as its tab opens it
         window->OnMessage(ButtonPageIds::kButtonList, kClicked, kRightItem, 0);
     }
     ~Rig() {

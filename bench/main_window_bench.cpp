@@ -4,9 +4,13 @@
 // texts and model descriptions it shows; the store goes to a folder of its own.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "app/devicedesc/DeviceList.h"
 #include "app/mainwnd/DeviceMainDlg.h"
@@ -63,6 +67,12 @@ public:
     Bitmap surface;
 };
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 CSize SizeOf(const benchmark::State& state) {
     return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
 }
@@ -93,13 +103,32 @@ void BM_MainWindowFromCaches(benchmark::State& state) {
 
 // A click on a tab of the strip (range 0: the tab's index) to the window's next full frame,
 // from the home tab (to the home tab from the buttons tab); range 1 set: every control drawn
-// afresh, as the first visit of a page.
+// afresh. The timed ones are the openings after the first; the first, which builds the page,
+// is the counter first_open_ms, taken in the benchmark's first run in the process (pictures
+// decoded by benchmarks that ran before stay decoded: tools/bench.sh runs each page's in a
+// process of its own too).
 void BM_MainWindowTabSwitch(benchmark::State& state) {
     Window w({1221, 780});
     auto* tabs = static_cast<MTabCtrl*>(w.window->GetControl(MainWindow::kTabStripId));
     const int tab = static_cast<int>(state.range(0));
     const bool cold = state.range(1) != 0;
     const int home = tab == 0 ? 1 : 0;
+    tabs->SetSelectItem(home);
+    w.Paint();
+    const auto firstStart = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMs();
+    tabs->SetSelectItem(tab);
+    w.Paint();
+    // Later runs (the library's own estimate of the iterations) find the window's pictures
+    // decoded. Its processor time too, which a busy machine changes less.
+    static std::map<std::pair<int, bool>, std::pair<double, double>> firstOpenings;
+    const auto first = firstOpenings.try_emplace(
+        {tab, cold},
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart)
+            .count(),
+        ThreadCpuMs() - cpuStart);
+    state.counters["first_open_ms"] = first.first->second.first;
+    state.counters["first_open_cpu_ms"] = first.first->second.second;
     tabs->SetSelectItem(home);
     w.Paint();
     for (auto _ : state) {

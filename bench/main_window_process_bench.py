@@ -30,6 +30,18 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def run_queue_seconds(pid):
+    """Time the program's threads spent ready to run but waiting for a processor."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+                total += int(f.read().split()[1])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
+
+
 def wakeups(pid):
     """Voluntary context switches of every thread: each is a sleep that something ended."""
     total = 0
@@ -91,7 +103,8 @@ def first_frame_seconds(program_dir, framebuffer, home):
     process = start(program_dir, home)
     while time.monotonic() - began < 30:
         if xvfb_screen.pixel(framebuffer, *probe) == TITLE_BAR:
-            return time.monotonic() - began, process
+            return (time.monotonic() - began, cpu_seconds(process.pid),
+                    run_queue_seconds(process.pid), process)
         time.sleep(0.002)
     process.kill()
     raise SystemExit("no frame within 30 s")
@@ -115,13 +128,16 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--idle", type=float, default=30)
     args = parser.parse_args()
-    frames, memory, mice = [], [], []
+    frames, cpu, waited, memory, mice = [], [], [], [], []
     with tempfile.TemporaryDirectory() as root:
         for run in range(args.runs):
             home = os.path.join(root, "run%d" % run)
             mice.append(start_mouse(args.program_dir, home))
-            seconds, process = first_frame_seconds(args.program_dir, args.framebuffer, home)
+            seconds, used, queued, process = first_frame_seconds(args.program_dir,
+                                                                 args.framebuffer, home)
             frames.append(seconds * 1000)
+            cpu.append(used * 1000)
+            waited.append(queued * 1000)
             time.sleep(2)
             memory.append(resident_mb(process.pid))
             if run < args.runs - 1:
@@ -140,6 +156,12 @@ def main():
     print("main window, %d launches against a virtual mouse behind its receiver" % args.runs)
     print("  launch to first painted frame: median %.0f ms (%s)" %
           (statistics.median(frames), ", ".join("%.0f" % f for f in frames)))
+    # What the program itself spent by then, which a busy machine changes less than the time.
+    print("  processor time of the program at its first frame: median %.0f ms (%s)" %
+          (statistics.median(cpu), ", ".join("%.0f" % c for c in cpu)))
+    # On a busy machine most of the launch is spent waiting for a processor.
+    print("  of the launch, waiting for a processor: median %.0f ms (%s)" %
+          (statistics.median(waited), ", ".join("%.0f" % w for w in waited)))
     print("  resident memory 2 s after the first frame: median %.1f MB (%s)" %
           (statistics.median(memory), ", ".join("%.1f" % m for m in memory)))
     for state, (woken, cpu) in (("shown and untouched", shown), ("hidden in the tray", hidden)):

@@ -19,6 +19,11 @@ done
 # display: launch to first frame (median of 7), memory 2 s later, wake-ups and CPU over 30 s
 # shown and 30 s hidden in the tray.
 build/release/program/main_window_bench --benchmark_counters_tabular=true
+# Each page's first opening with nothing decoded before it (first_open_ms).
+for tab in 1 2 3 4 5 6; do
+    build/release/program/main_window_bench --benchmark_filter="TabSwitch/$tab/0\$" \
+        --benchmark_counters_tabular=true
+done
 xvfb-run -a -s "-screen 0 1300x850x24" build/release/program/button_page_bench \
     --benchmark_counters_tabular=true
 screen=$(mktemp -d)

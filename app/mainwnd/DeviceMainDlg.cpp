@@ -61,7 +61,7 @@ namespace {
 constexpr DWORD kStateTextColour = 0xFFB8D3EF;  // ARGB 255, 184, 211, 239
 constexpr COLORREF kBarColour = RGB(33, 45, 59);
 constexpr UINT kClicked = 2;
-constexpr int kMacroTab = 4;
+constexpr int kButtonsTab = 2, kDpiTab = 3, kMacroTab = 4, kLightingTab = 5;
 constexpr int kConnectionBluetooth = 2;
 constexpr int kTrayExitText = 12;
 constexpr int kProfileWordText = 61;
@@ -74,18 +74,20 @@ constexpr UINT kFirstPerformanceId = 200;
 // The system page's controls are numbered from here; below are the pointer settings'.
 constexpr UINT kFirstSystemId = 259;
 
-// One route for two pages, told apart by control id.
+// One route for two pages, told apart by control id; either may not be built yet.
 class SplitById : public MainPageHandler {
 public:
-    SplitById(MainPageHandler& below, MainPageHandler& from, UINT first)
-        : below_(below), from_(from), first_(first) {}
+    using Page = std::function<MainPageHandler*()>;
+    SplitById(Page below, Page from, UINT first)
+        : below_(std::move(below)), from_(std::move(from)), first_(first) {}
     LRESULT OnNotify(UINT id, UINT code, UINT wParam, LONG lParam) override {
-        return (id < first_ ? below_ : from_).OnNotify(id, code, wParam, lParam);
+        MainPageHandler* page = (id < first_ ? below_ : from_)();
+        return page ? page->OnNotify(id, code, wParam, lParam) : 0;
     }
 
 private:
-    MainPageHandler& below_;
-    MainPageHandler& from_;
+    Page below_;
+    Page from_;
     UINT first_;
 };
 
@@ -454,38 +456,152 @@ void DeviceMainDlg::CreateTabs() {
 }
 
 void DeviceMainDlg::CreatePages() {
-    const PageServices services{DeviceDataDB::Instance(), [this] { return currentProfile_; },
-                                [this](const std::vector<PageTask>& tasks) { QueueTasks(tasks); },
-                                [this](int title, int message) {
-                                    return ShowMessageBox(title, message, GetSafeHwnd(),
-                                                          CUIMessageBox::kTwoButtons) != 2;
-                                }};
-    const auto notice = [this](int title, int text) {
-        ShowMessageBox(title, text, GetSafeHwnd(), CUIMessageBox::kOneButton);
-    };
-    buttonPage_ = std::make_unique<ButtonPage>(services, keyCapture_, notice);
-    buttonPage_->Build(*GetControl(kButtonsPageId));
-    SetPageHandler(NotificationRoute::kButtonPage, buttonPage_.get());
-    dpiPage_ = std::make_unique<DpiPage>(services, notice);
-    dpiPage_->Build(*GetControl(kDpiPageId));
-    lightingPage_ = std::make_unique<LightingPage>(services);
-    lightingPage_->Build(*GetControl(kLightingPageId));
-    SetPageHandler(NotificationRoute::kLightingPage, lightingPage_.get());
-    performancePage_ = std::make_unique<PerformancePage>(services);
-    performancePage_->Build(*GetControl(kPerformancePageId));
-    sensorPages_ = std::make_unique<SplitById>(*dpiPage_, *performancePage_, kFirstPerformanceId);
+    sensorPages_ =
+        std::make_unique<SplitById>([this] { return dpiPage_.get(); },
+                                    [this] { return performancePage_.get(); }, kFirstPerformanceId);
     SetPageHandler(NotificationRoute::kDpiPage, sensorPages_.get());
-    SetPageHandler(NotificationRoute::kDpiSlider, dpiPage_.get());
-    CreateSystemPages(services);
-    CreateMacroPage(services);
+    systemRoute_ =
+        std::make_unique<SplitById>([this] { return pointerPanel_.get(); },
+                                    [this] { return systemSettings_.get(); }, kFirstSystemId);
+    SetPageHandler(NotificationRoute::kSystemPage, systemRoute_.get());
 }
 
-void DeviceMainDlg::CreateSystemPages(const PageServices& services) {
+bool DeviceMainDlg::PageBuilt(int tab) const {
+    switch (tab) {
+        case kButtonsTab:
+            return buttonPage_ != nullptr;
+        case kDpiTab:
+            return dpiPage_ != nullptr;
+        case kMacroTab:
+            return macroPage_ != nullptr;
+        case kLightingTab:
+            return lightingPage_ != nullptr;
+        case kPerformanceTab:
+            return performancePage_ != nullptr;
+        case kSystemTab:
+            return systemSettings_ != nullptr;
+        default:
+            return true;
+    }
+}
+
+void DeviceMainDlg::OpenPage(int tab) {
+    // Before the window's controls exist there are no containers to build into.
+    if (!tabs_ || PageBuilt(tab)) {
+        return;
+    }
+    switch (tab) {
+        case kButtonsTab:
+            BuildButtonPage();
+            break;
+        case kDpiTab:
+            BuildDpiPage();
+            break;
+        case kMacroTab:
+            BuildMacroPage();
+            break;
+        case kLightingTab:
+            BuildLightingPage();
+            break;
+        case kPerformanceTab:
+            BuildPerformancePage();
+            break;
+        case kSystemTab:
+            BuildSystemPage();
+            break;
+        default:
+            break;
+    }
+}
+
+DpiPage* DeviceMainDlg::GetDpiPage() {
+    OpenPage(kDpiTab);
+    return dpiPage_.get();
+}
+
+PerformancePage* DeviceMainDlg::GetPerformancePage() {
+    OpenPage(kPerformanceTab);
+    return performancePage_.get();
+}
+
+PointerSettingsPanel* DeviceMainDlg::GetPointerSettingsPanel() {
+    OpenPage(kPerformanceTab);
+    return pointerPanel_.get();
+}
+
+LightingPage* DeviceMainDlg::GetLightingPage() {
+    OpenPage(kLightingTab);
+    return lightingPage_.get();
+}
+
+ButtonPage* DeviceMainDlg::GetButtonPage() {
+    OpenPage(kButtonsTab);
+    return buttonPage_.get();
+}
+
+SystemPage* DeviceMainDlg::GetSystemPage() {
+    OpenPage(kSystemTab);
+    return systemSettings_.get();
+}
+
+MacroPage* DeviceMainDlg::GetMacroPage() {
+    OpenPage(kMacroTab);
+    return macroPage_.get();
+}
+
+PageServices DeviceMainDlg::Services() {
+    return PageServices{DeviceDataDB::Instance(), [this] { return currentProfile_; },
+                        [this](const std::vector<PageTask>& tasks) { QueueTasks(tasks); },
+                        [this](int title, int message) {
+                            return ShowMessageBox(title, message, GetSafeHwnd(),
+                                                  CUIMessageBox::kTwoButtons) != 2;
+                        }};
+}
+
+std::function<void(int, int)> DeviceMainDlg::Notice() {
+    return [this](int title, int text) {
+        ShowMessageBox(title, text, GetSafeHwnd(), CUIMessageBox::kOneButton);
+    };
+}
+
+// Each page's Build applies the current texts and fills it from the store; the window adds
+// what only it keeps (the model's buttons, the firmware) and the page's place.
+
+void DeviceMainDlg::BuildButtonPage() {
+    buttonPage_ = std::make_unique<ButtonPage>(Services(), keyCapture_, Notice());
+    buttonPage_->Build(*GetControl(kButtonsPageId));
+    buttonPage_->SetButtons(description_.buttons);
+    buttonPage_->Layout(GetClientRect(), scale_);
+    SetPageHandler(NotificationRoute::kButtonPage, buttonPage_.get());
+}
+
+void DeviceMainDlg::BuildDpiPage() {
+    dpiPage_ = std::make_unique<DpiPage>(Services(), Notice());
+    dpiPage_->Build(*GetControl(kDpiPageId));
+    dpiPage_->Layout(GetClientRect(), scale_);
+    SetPageHandler(NotificationRoute::kDpiSlider, dpiPage_.get());
+}
+
+void DeviceMainDlg::BuildLightingPage() {
+    lightingPage_ = std::make_unique<LightingPage>(Services());
+    lightingPage_->Build(*GetControl(kLightingPageId));
+    lightingPage_->Layout(GetClientRect(), scale_);
+    SetPageHandler(NotificationRoute::kLightingPage, lightingPage_.get());
+}
+
+void DeviceMainDlg::BuildPerformancePage() {
+    performancePage_ = std::make_unique<PerformancePage>(Services());
+    performancePage_->Build(*GetControl(kPerformancePageId));
+    performancePage_->Layout(GetClientRect(), scale_);
     pointerSettings_ = CreateDesktopPointerSettings();
     pointerPanel_ = std::make_unique<PointerSettingsPanel>(*pointerSettings_);
     pointerPanel_->Build(*GetControl(kPerformancePageId));
+    pointerPanel_->Layout(GetClientRect(), scale_);
+}
+
+void DeviceMainDlg::BuildSystemPage() {
     systemSettings_ = std::make_unique<SystemPage>(SystemPageServices{
-        services,
+        Services(),
         [this] {
             if (!runtime_.IsConnectedUp() || !settingsAvailable_) {
                 return MouseReach::kAbsent;
@@ -493,10 +609,7 @@ void DeviceMainDlg::CreateSystemPages(const PageServices& services) {
             return runtime_.ConnectionMode() == kConnectionBluetooth ? MouseReach::kBluetooth
                                                                      : MouseReach::kReady;
         },
-        [this](int title, int message) {
-            ShowMessageBox(title, message, GetSafeHwnd(), CUIMessageBox::kOneButton);
-        },
-        [this] { return devices_.ModelName(deviceType_); },
+        Notice(), [this] { return devices_.ModelName(deviceType_); },
         [this]() -> DeviceTaskQueue* {
             return runtime_.IsConnectedUp() ? &runtime_.Tasks() : nullptr;
         },
@@ -508,12 +621,14 @@ void DeviceMainDlg::CreateSystemPages(const PageServices& services) {
         }});
     systemSettings_->Build(*GetControl(kSystemPageId));
     systemSettings_->ShowSoftwareVersion(devices_.softwareVersion);
-    systemRoute_ = std::make_unique<SplitById>(*pointerPanel_, *systemSettings_, kFirstSystemId);
-    SetPageHandler(NotificationRoute::kSystemPage, systemRoute_.get());
+    if (firmwareKnown_) {
+        systemSettings_->ShowVersions(firmwareDevice_, firmwareMouse_);
+    }
+    systemSettings_->Layout(GetClientRect(), scale_);
     SetPageHandler(NotificationRoute::kAutostart, systemSettings_.get());
 }
 
-void DeviceMainDlg::CreateMacroPage(const PageServices& services) {
+void DeviceMainDlg::BuildMacroPage() {
     MacroPageWindow window{[this] { return GetSafeHwnd(); },
                            [this](int title, const std::wstring& message) {
                                ShowMessageBox(title, message, GetSafeHwnd(),
@@ -524,10 +639,16 @@ void DeviceMainDlg::CreateMacroPage(const PageServices& services) {
                                           std::chrono::steady_clock::now().time_since_epoch())
                                    .count();
                            },
-                           // The button page's macro names and the buttons bound to them.
-                           [this] { buttonPage_->RefreshMacros(); }};
-    macroPage_ = std::make_unique<MacroPage>(services, keyCapture_, std::move(window));
+                           // The button page's macro names and the buttons bound to them; a
+                           // button page built later reads them from the store.
+                           [this] {
+                               if (buttonPage_) {
+                                   buttonPage_->RefreshMacros();
+                               }
+                           }};
+    macroPage_ = std::make_unique<MacroPage>(Services(), keyCapture_, std::move(window));
     macroPage_->Build(*GetControl(kMacroPageId));
+    macroPage_->Layout(GetClientRect(), scale_);
     SetPageHandler(NotificationRoute::kMacroPage, macroPage_.get());
 }
 
@@ -540,10 +661,16 @@ void DeviceMainDlg::FollowActiveProfile() {
 }
 
 void DeviceMainDlg::FillSensorPages() {
-    dpiPage_->Fill();
-    performancePage_->Fill();
+    if (dpiPage_) {
+        dpiPage_->Fill();
+    }
+    if (performancePage_) {
+        performancePage_->Fill();
+    }
     // The profile's left-button lock.
-    systemSettings_->Fill();
+    if (systemSettings_) {
+        systemSettings_->Fill();
+    }
 }
 
 void DeviceMainDlg::QueueTasks(const std::vector<PageTask>& tasks) {
@@ -584,13 +711,18 @@ void DeviceMainDlg::UISize(CRect rect) {
     } else {
         ShowMessageLine();
     }
-    buttonPage_->Layout(rect, scale_);
-    dpiPage_->Layout(rect, scale_);
-    lightingPage_->Layout(rect, scale_);
-    performancePage_->Layout(rect, scale_);
-    pointerPanel_->Layout(rect, scale_);
-    systemSettings_->Layout(rect, scale_);
-    macroPage_->Layout(rect, scale_);
+    const auto layout = [&](auto& page) {
+        if (page) {
+            page->Layout(rect, scale_);
+        }
+    };
+    layout(buttonPage_);
+    layout(dpiPage_);
+    layout(lightingPage_);
+    layout(performancePage_);
+    layout(pointerPanel_);
+    layout(systemSettings_);
+    layout(macroPage_);
 }
 
 void DeviceMainDlg::PlaceHomePicture() {
@@ -652,11 +784,17 @@ void DeviceMainDlg::LoadDeviceDescription() {
     }
     ShowProfileName();
     FillSensorPages();
-    lightingPage_->Fill();
-    macroPage_->Fill();  // another model's store
+    if (lightingPage_) {
+        lightingPage_->Fill();
+    }
+    if (macroPage_) {
+        macroPage_->Fill();  // another model's store
+    }
     const DescriptionReadResult read =
         ::LoadDeviceDescription(DeviceDescriptionPath(GetProgramDataFolder(), model), description_);
-    buttonPage_->SetButtons(description_.buttons);
+    if (buttonPage_) {
+        buttonPage_->SetButtons(description_.buttons);
+    }
     if (!read.loaded) {
         return;  // the previous model's pictures stay
     }
@@ -785,10 +923,16 @@ void DeviceMainDlg::RefillPages() {
         currentProfile_ = std::max(1, EnsureProfiles(store, Text(kProfileWordText)));
     }
     ShowProfileName();
-    buttonPage_->Fill();
+    if (buttonPage_) {
+        buttonPage_->Fill();
+    }
     FillSensorPages();
-    lightingPage_->Fill();
-    macroPage_->Fill();
+    if (lightingPage_) {
+        lightingPage_->Fill();
+    }
+    if (macroPage_) {
+        macroPage_->Fill();
+    }
 }
 
 void DeviceMainDlg::OnMaximise() {
@@ -804,10 +948,11 @@ void DeviceMainDlg::OnTabChange(int index) {
     const int id = static_cast<int>(tabs_->GetItemID(index));
     if (id != currentTab_) {
         EndKeyCapture();  // a page's capture field takes keys only while it is on show
-        if (currentTab_ == kMacroTab) {
+        if (currentTab_ == kMacroTab && macroPage_) {
             macroPage_->Leave();
         }
     }
+    OpenPage(id);
     if (currentTab_ == kHomeTab) {
         homePicture_->SetVisible(FALSE);
         smallPicture_->SetVisible(TRUE);
@@ -822,6 +967,7 @@ void DeviceMainDlg::OnTabChange(int index) {
 void DeviceMainDlg::ShowSystemPage() {
     tabs_->SetSelectItem(-1);
     OnTabChange(-1);
+    OpenPage(kSystemTab);
     systemPage_->SetVisible(TRUE);
 }
 
@@ -1006,7 +1152,7 @@ BOOL DeviceMainDlg::OnNcActivate(BOOL active) {
         ShowMessageLine();
     }
     // The desktop's pointer settings may have changed while the window was in the background.
-    if (active && currentTab_ == kPerformanceTab) {
+    if (active && currentTab_ == kPerformanceTab && pointerPanel_) {
         pointerPanel_->Load();
     }
     return 0;
@@ -1051,13 +1197,19 @@ void DeviceMainDlg::ApplyLanguageTexts() {
         ShowMessageLine();
     }
     ShowProfileName();
-    buttonPage_->ApplyTexts();
-    dpiPage_->ApplyTexts();
-    lightingPage_->ApplyTexts();
-    performancePage_->ApplyTexts();
-    pointerPanel_->ApplyTexts();
-    systemSettings_->ApplyTexts();
-    macroPage_->ApplyTexts();
+    // A page built later takes the texts of its moment.
+    const auto retitle = [](auto& page) {
+        if (page) {
+            page->ApplyTexts();
+        }
+    };
+    retitle(buttonPage_);
+    retitle(dpiPage_);
+    retitle(lightingPage_);
+    retitle(performancePage_);
+    retitle(pointerPanel_);
+    retitle(systemSettings_);
+    retitle(macroPage_);
     // The fonts again, and what is sized by its text.
     UISize(GetClientRect());
 }
@@ -1158,9 +1310,12 @@ void DeviceMainDlg::Relayout() {
 
 void DeviceMainDlg::ShowFirmwareVersions(const std::wstring& device, const std::wstring& mouse) {
     uiCalls_.Post([this, device, mouse] {
+        firmwareKnown_ = true;
         firmwareDevice_ = device;
         firmwareMouse_ = mouse;
-        systemSettings_->ShowVersions(device, mouse);
+        if (systemSettings_) {
+            systemSettings_->ShowVersions(device, mouse);
+        }
     });
 }
 
@@ -1182,40 +1337,61 @@ void DeviceMainDlg::LoadPerformanceSettings() {
 void DeviceMainDlg::RefreshButtonPage() {
     uiCalls_.Post([this] {
         FollowActiveProfile();
-        buttonPage_->Fill();
+        if (buttonPage_) {
+            buttonPage_->Fill();
+        }
     });
 }
 
 void DeviceMainDlg::RefreshMacroPage() {
-    uiCalls_.Post([this] { macroPage_->Fill(); });
+    uiCalls_.Post([this] {
+        if (macroPage_) {
+            macroPage_->Fill();
+        }
+    });
 }
 
 void DeviceMainDlg::SetCurrentDpiLevel(int level) {
     uiCalls_.Post([this, level] {
         FollowActiveProfile();
-        dpiPage_->ShowActiveLevel(level);
+        // A DPI page built later reads the level the worker has stored.
+        if (dpiPage_) {
+            dpiPage_->ShowActiveLevel(level);
+        }
     });
 }
 
 void DeviceMainDlg::CheckReportRateButton(int rateCode) {
     uiCalls_.Post([this, rateCode] {
         FollowActiveProfile();
-        dpiPage_->CheckReportRate(rateCode);
+        if (dpiPage_) {
+            dpiPage_->CheckReportRate(rateCode);
+        }
     });
 }
 
 void DeviceMainDlg::RefreshLightPage() {
     uiCalls_.Post([this] {
         FollowActiveProfile();
-        lightingPage_->Fill();
+        if (lightingPage_) {
+            lightingPage_->Fill();
+        }
     });
 }
 
 void DeviceMainDlg::SelectLightingMode(int mode) {
-    uiCalls_.Post([this, mode] { lightingPage_->ShowMode(mode); });
+    uiCalls_.Post([this, mode] {
+        if (lightingPage_) {
+            lightingPage_->ShowMode(mode);
+        }
+    });
 }
 
 void DeviceMainDlg::ShowLightingState(const DeviceReports::LightingState&) {
     // The worker has stored what the mouse reported; the page shows the store.
-    uiCalls_.Post([this] { lightingPage_->Fill(); });
+    uiCalls_.Post([this] {
+        if (lightingPage_) {
+            lightingPage_->Fill();
+        }
+    });
 }

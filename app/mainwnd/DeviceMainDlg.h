@@ -30,7 +30,6 @@ class SystemPage;
 struct PageServices;
 class TrayIcon;
 class DesktopNotifier;
-struct PageServices;
 struct PageTask;
 class WaitDlg;
 namespace Quorl {
@@ -57,6 +56,8 @@ public:
 // the connection state, and the target of every message from the tray, the dialogs, the
 // pages, the device worker and other processes. It is also the worker's view: the worker's
 // calls arrive on the worker thread and are handed to the UI thread, where the controls change.
+// A settings page is built when it is first needed (its tab opened, or asked for below); until
+// then what would change it only reaches the store, which the page reads when it is built.
 class DeviceMainDlg : public Quorl::MDialog, public HeadlessSessionView {
 public:
     // The runtime's back end is open; the window connects it and runs its worker for the
@@ -118,14 +119,17 @@ public:
     Quorl::CRect MessageRect() const { return layout_.message; }
     const DeviceList& Devices() const { return devices_; }
     const DeviceDescription& Description() const { return description_; }
-    DpiPage* GetDpiPage() { return dpiPage_.get(); }
-    PerformancePage* GetPerformancePage() { return performancePage_.get(); }
-    LightingPage* GetLightingPage() { return lightingPage_.get(); }
-    ButtonPage* GetButtonPage() { return buttonPage_.get(); }
+    // The pages, built first when not yet (null before the window's controls exist).
+    DpiPage* GetDpiPage();
+    PerformancePage* GetPerformancePage();
+    LightingPage* GetLightingPage();
+    ButtonPage* GetButtonPage();
     const KeyCapture& GetKeyCapture() const { return keyCapture_; }
-    PointerSettingsPanel* GetPointerSettingsPanel() { return pointerPanel_.get(); }
-    SystemPage* GetSystemPage() { return systemSettings_.get(); }
-    MacroPage* GetMacroPage() { return macroPage_.get(); }
+    PointerSettingsPanel* GetPointerSettingsPanel();
+    SystemPage* GetSystemPage();
+    MacroPage* GetMacroPage();
+    // Whether the page of a tab (MainWindow::kTabs' ids) has been built; the home tab's always.
+    bool PageBuilt(int tab) const;
     DeviceRuntime& Runtime() { return runtime_; }
     // Runs what other threads handed over (tests call it where the loop would).
     void RunUiCalls() { uiCalls_.RunQueued(); }
@@ -155,10 +159,20 @@ public:
 private:
     void CreateFrame(Quorl::CRect rect);
     void CreateTabs();
+    // The pages' notification routes; the pages themselves come when first opened.
     void CreatePages();
-    // The desktop's pointer settings on the performance page and the system page.
-    void CreateSystemPages(const PageServices& services);
-    void CreateMacroPage(const PageServices& services);
+    // Builds the page of a tab unless built; it reads the store, the texts and the layout then.
+    void OpenPage(int tab);
+    PageServices Services();
+    // A one-button message box with language texts.
+    std::function<void(int titleId, int messageId)> Notice();
+    void BuildButtonPage();
+    void BuildDpiPage();
+    void BuildLightingPage();
+    // The performance page with the desktop's pointer settings beside it.
+    void BuildPerformancePage();
+    void BuildSystemPage();
+    void BuildMacroPage();
     // Both sensor pages from the store again.
     void FillSensorPages();
     // The store's active profile is the window's: the worker makes the mouse's profile active
@@ -242,6 +256,8 @@ private:
     bool workerStarted_ = false;
     // The mouse is reached through the receiver, so it has lighting (profile files carry it).
     bool lightingShown_ = false;
+    // What the worker last reported of the firmware, for a system page built later.
+    bool firmwareKnown_ = false;
     std::wstring firmwareDevice_, firmwareMouse_;
 
     Quorl::MPicture* homePicture_ = nullptr;
@@ -267,7 +283,8 @@ private:
     std::unique_ptr<PerformancePage> performancePage_;
     std::unique_ptr<LightingPage> lightingPage_;
     std::unique_ptr<MacroPage> macroPage_;
-    // The DPI and performance pages share one route; this sends each id to its page.
+    // The pages, null until built. The DPI and performance pages share one route; this sends
+    // each id to its page.
     std::unique_ptr<MainPageHandler> sensorPages_;
     std::unique_ptr<PointerSettings> pointerSettings_;
     std::unique_ptr<PointerSettingsPanel> pointerPanel_;

@@ -262,6 +262,7 @@ TEST_F(MainWindowGtkTest, ThePerformancePageSendsWhatItStores) {
         << ReadFileText((home / "mouse/virtual-mouse.log").string());
     DeviceDataDB& store = DeviceDataDB::Instance();
     const int profile = window->CurrentProfile();
+    window->GetPerformancePage();  // as its tab opens it
     MControl& page = *window->GetControl(kPerformancePageId);
     struct Change {
         const char* command;
@@ -456,6 +457,7 @@ TEST_F(MainWindowGtkTest, TheSystemPageSwitchesTheWholeWindowToRussian) {
     std::filesystem::create_directories(home / "data/Talvane/db");
     Start("receiver");
     ASSERT_TRUE(ShowsState(52, true)) << window->StatusTextId();
+    OpenEveryPage(*window);
     MControl& page = *window->GetControl(kSystemPageId);
     auto deviceFirmware = [&] {
         return std::wstring(
@@ -673,6 +675,7 @@ TEST_F(MainWindowGtkTest, AFreshStoreTakesTheMousesProfileForTheWholeWindow) {
     EXPECT_EQ(DeviceDataDB::Instance().GetActiveProfile(), 3);
     auto* profileButton = static_cast<MControlFont*>(window->GetControl(kProfileButtonId));
     EXPECT_EQ(std::wstring(profileButton->GetTitle().GetString()), L"Profile 3");
+    window->GetDpiPage();  // as its tab opens it
     MControl& container = *window->GetControl(kDpiPageId);
     auto level = [&](int n) {
         return static_cast<ColorButtonEx*>(container.GetControl(114 + static_cast<UINT>(n)));
@@ -712,6 +715,7 @@ TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound)
     ASSERT_NE(macro, 0);
 
     // No delays: the macro fits one report.
+    window->GetMacroPage();  // as its tab opens it
     static_cast<CCheckButton*>(window->GetControl(kMacroPageId)->GetControl(156))->SetCheck(TRUE);
     window->OnMessage(156, 2, 0, 0);
     // The keys go to the window under the pointer (there is no window manager).

@@ -151,6 +151,11 @@ protected:
     std::wstring Title(UINT id) {
         return static_cast<MControlFont*>(window.GetControl(id))->GetTitle();
     }
+    // As a click on the strip's item selects it.
+    void OpenTab(int index) {
+        Tabs().SetSelectItem(index);
+        window.OnMessage(kTabStripId, 13, static_cast<UINT>(index), 0);
+    }
 };
 
 TEST_F(MainWindowTest, TabsSwapTheModelPicturesAndTheSystemButtonSelectsNone) {
@@ -391,24 +396,37 @@ TEST_F(MainWindowTest, AnImportWithADpiValueOutsideTheRulesIsRefusedNamingIt) {
     EXPECT_EQ(value, L"3");
 }
 
-// The button page's macro box follows the macro page: a new macro is offered at once, a deleted
-// one is gone.
-TEST_F(MainWindowTest, TheButtonPagesMacroBoxFollowsTheMacroPage) {
-    auto& box = *static_cast<MComboBox*>(window.GetControl(kButtonsPageId)->GetControl(72));
-    auto names = [&] {
-        std::vector<std::wstring> out;
+// The button page's macro box follows the macro page, whichever of the two pages was opened
+// first: a new macro is offered at once, a deleted one is gone.
+class MacroBoxWiringTest : public MainWindowTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(MacroBoxWiringTest, TheButtonPagesMacroBoxFollowsTheMacroPage) {
+    const bool buttonPageFirst = GetParam();
+    auto offered = [&](const std::wstring& name) {
+        auto& box = *static_cast<MComboBox*>(window.GetControl(kButtonsPageId)->GetControl(72));
         for (int i = 0; i < box.GetItemCount(); ++i) {
-            out.push_back(box.GetItemText(i).GetString());
+            if (box.GetItemText(i).GetString() == name) {
+                return true;
+            }
         }
-        return out;
+        return false;
     };
-    const size_t before = names().size();
+    if (buttonPageFirst) {
+        OpenTab(1);
+        ASSERT_FALSE(offered(L"Custom 1"));
+    }
+    OpenTab(3);
+    ASSERT_EQ(window.PageBuilt(2), buttonPageFirst);
     window.OnMessage(MacroPageIds::kNew, 2, 0, 0);
-    ASSERT_EQ(names().size(), before + 1);
-    EXPECT_EQ(names().back(), L"Custom 1");
+    if (!buttonPageFirst) {
+        OpenTab(1);
+    }
+    EXPECT_TRUE(offered(L"Custom 1"));
     window.OnWindowMessage(kMsgMacroMenu, 0, MacroPageIds::kMenuDelete);
-    EXPECT_EQ(names().size(), before);
+    EXPECT_FALSE(offered(L"Custom 1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherPageFirst, MacroBoxWiringTest, testing::Bool());
 
 TEST_F(MainWindowTest, QuitTakesOnlyItsOwnParameterAndTextsFollowTheLanguage) {
     window.OnWindowMessage(kMsgQuit, 0, 611);

@@ -18,6 +18,7 @@
 #include "app/mainwnd/MainWindowTestSupport.h"
 #include "app/mainwnd/pages/ButtonPage.h"
 #include "app/mainwnd/pages/ButtonPageIds.h"
+#include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/LightingPage.h"
 #include "app/mainwnd/pages/MacroPageIds.h"
 #include "app/operations/ButtonSettings.h"
@@ -25,6 +26,7 @@
 #include "app/runtime/DeviceRuntime.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/list/TextListBox.h"
+#include "quorl/core/MControlFont.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/MouseKeyCtrl.h"
 #include "quorl/render/Manager.h"
@@ -95,6 +97,44 @@ TEST_F(PageRefillTest, AnImportWithoutAMouseShowsTheImportedButtons) {
     EXPECT_NE(shown, before);
     window.GetButtonPage()->Fill();
     EXPECT_EQ(shown, Description(2)) << "the page shows what the store holds";
+}
+
+// Pages not opened yet when the profile changes under them: each reads the store when it is
+// first opened. The DPI page's active level tells the profiles apart.
+class UnopenedPagesTest : public HeadlessMainWindowTest {
+protected:
+    void SetUp() override {
+        HeadlessMainWindowTest::SetUp();
+        for (int profile : {1, 2}) {
+            DeviceDataDB::Instance().SetConfigValue(profile, L"dpi_count", L"5");
+        }
+    }
+    void StoreLevel(int profile, int level) {
+        ASSERT_TRUE(DeviceDataDB::Instance().SetConfigValue(profile, L"dpi_index",
+                                                            std::to_wstring(level - 1)));
+    }
+};
+
+TEST_F(UnopenedPagesTest, AProfileSwitchBeforeThePageIsOpenedIsWhatItShows) {
+    StoreLevel(1, 2);
+    StoreLevel(2, 4);
+    window.OnWindowMessage(kMsgProfileChoice, kProfileSwitch, 2);
+    ASSERT_EQ(window.CurrentProfile(), 2);
+    ASSERT_FALSE(window.PageBuilt(3));
+    EXPECT_EQ(window.GetDpiPage()->CurrentLevel(), 4);
+}
+
+TEST_F(UnopenedPagesTest, AnImportBeforeThePageIsOpenedIsWhatItShows) {
+    const std::filesystem::path file = std::filesystem::path(folder_.Path()) / "level2.xml";
+    StoreLevel(1, 2);
+    platform->SetNextFileChoice(file.wstring());
+    window.OnWindowMessage(kMsgProfileChoice, kProfileExport, 1);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    StoreLevel(1, 5);
+    platform->SetNextFileChoice(file.wstring());
+    window.OnWindowMessage(kMsgProfileChoice, kProfileImport, 1);
+    ASSERT_FALSE(window.PageBuilt(3));
+    EXPECT_EQ(window.GetDpiPage()->CurrentLevel(), 2);
 }
 
 // The window over a virtual mouse of its own, with the shipped model list.
@@ -189,6 +229,9 @@ TEST_F(ConnectedWindowTest, AFactoryResetTheMouseRefusesStillRefillsEveryPage) {
     ASSERT_TRUE(RunUiUntil([&] { return runtime.Session().Synced(); }));
     DeviceDataDB& store = DeviceDataDB::Instance();
     const int profile = window->CurrentProfile();
+    // The pages a person opens on the way.
+    window->GetMacroPage();
+    window->GetSystemPage();
     // A macro, the right button (2) doing what the left one does, another lighting effect.
     window->OnMessage(MacroPageIds::kNew, 2, 0, 0);
     auto& macros = *static_cast<TextListBox*>(
@@ -224,6 +267,33 @@ TEST_F(ConnectedWindowTest, AFactoryResetTheMouseRefusesStillRefillsEveryPage) {
     EXPECT_EQ(macros.GetItemCount(), 0);
     EXPECT_NE(ButtonDescription(*window, 2), changed);
     EXPECT_EQ(window->GetLightingPage()->ShownMode(), kDefaultLightMode);
+}
+
+// What the worker reports while a page is not opened yet reaches the store, and the page shows
+// it when it is first opened: the level chosen with the mouse's DPI button on the DPI page, the
+// firmware on the system page.
+TEST_F(ConnectedWindowTest, WhatTheWorkerReportedBeforeAPageWasOpenedIsShownOnIt) {
+    ASSERT_TRUE(RunUiUntil([&] { return runtime.Session().Synced(); }));
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    const int profile = window->CurrentProfile();
+    auto storedLevel = [&] {
+        std::wstring index;
+        store.GetConfigValue(profile, L"dpi_index", index);
+        return std::stoi(index) + 1;
+    };
+    const int before = storedLevel();
+    mouse->Send("dpi-button");
+    ASSERT_TRUE(RunUiUntil([&] { return storedLevel() != before; }));
+    window->RunUiCalls();  // the worker's report to the view, after the store
+    ASSERT_FALSE(window->PageBuilt(3));
+    ASSERT_FALSE(window->PageBuilt(MainWindow::kSystemTab));
+
+    EXPECT_EQ(window->GetDpiPage()->CurrentLevel(), storedLevel());
+    window->GetSystemPage();
+    auto& page = *window->GetControl(MainWindow::kSystemPageId);
+    // Behind a cable the virtual mouse's own firmware is the device's.
+    EXPECT_EQ(static_cast<MControlFont*>(page.GetControl(266))->GetTitle().GetString(),
+              std::wstring(L"V1.08"));
 }
 
 }  // namespace

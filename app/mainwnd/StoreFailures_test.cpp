@@ -90,6 +90,7 @@ protected:
     void Start(const DeviceList& list) {
         window = std::make_unique<DeviceMainDlg>(runtime, list);
         ASSERT_TRUE(window->CreateMainWindow(true));
+        window->GetDpiPage();  // its rate buttons are clicked, as on its tab
     }
     void Stop() {
         if (window) {

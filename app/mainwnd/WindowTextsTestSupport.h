@@ -49,6 +49,16 @@ inline std::vector<WindowText> WindowTexts(DeviceMainDlg& window) {
     return texts;
 }
 
+// Builds every page that is not yet, in one order, as their tabs would.
+inline void OpenEveryPage(DeviceMainDlg& window) {
+    window.GetButtonPage();
+    window.GetDpiPage();
+    window.GetMacroPage();
+    window.GetLightingPage();
+    window.GetPerformancePage();
+    window.GetSystemPage();
+}
+
 // A text of the language files, line by line: every line that is an English text becomes the
 // Russian text of the same id; other lines (numbers, names) stay.
 inline std::set<std::wstring> InRussian(const std::wstring& english) {

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -52,11 +54,14 @@ Bitmap PixbufToBitmap(GdkPixbuf* pixbuf) {
 
 namespace {
 
+std::atomic<int> g_fileReads{0};
+
 std::optional<std::vector<char>> ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
+    ++g_fileReads;
     std::vector<char> bytes;
     char chunk[65536];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
@@ -72,8 +77,45 @@ std::atomic<int> g_fileDecodes{0};
 
 }  // namespace
 
+namespace {
+
+// What tells a file's contents apart without opening it.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// A file last changed this long before it was looked at has a stamp that any later change
+// alters, whatever the file system's time resolution (two seconds at the coarsest).
+constexpr time_t kSettledSeconds = 2;
+
+bool SettledBefore(const FileStamp& stamp, const timespec& lookedAt) {
+    return stamp.changed.tv_sec + kSettledSeconds < lookedAt.tv_sec;
+}
+
+}  // namespace
+
 std::shared_ptr<const Image::Frames> Image::DecodeFileOnce(const CString& path) {
     struct Entry {
+        FileStamp stamp;
+        // The stamp alone tells a later change: the file is not opened again while it holds.
+        bool settled = false;
         size_t size = 0;
         size_t hash = 0;
         std::shared_ptr<const Frames> frames;
@@ -81,25 +123,46 @@ std::shared_ptr<const Image::Frames> Image::DecodeFileOnce(const CString& path) 
     static std::mutex lock;
     static std::map<std::string, Entry> decoded;
 
-    // Reading is cheap beside decoding, and the bytes tell a file rewritten in place apart
-    // where a time stamp of coarse resolution would not.
     const std::string file = path.ToUtf8();
+    // Only the skin's pictures are kept: a picture dropped on a window is not asked for again.
+    const CString skins = Manager::GetSkinFolder();
+    if (skins.IsEmpty() || path.Find(skins) != 0) {
+        std::optional<std::vector<char>> bytes = ReadWhole(file);
+        if (!bytes || bytes->empty()) {
+            return nullptr;
+        }
+        ++g_fileDecodes;
+        return Decode(bytes->data(), bytes->size());
+    }
+    // The time first, then the stamp: a change after this moment is stamped at it or later.
+    timespec lookedAt{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &lookedAt);
+    const std::optional<FileStamp> stamp = StampOf(file);
+    if (!stamp) {
+        return nullptr;
+    }
+    {
+        std::lock_guard guard(lock);
+        auto hit = decoded.find(file);
+        if (hit != decoded.end() && hit->second.settled && hit->second.stamp == *stamp) {
+            return hit->second.frames;
+        }
+    }
+    // A file changed just now is read: the bytes tell a file rewritten in place apart where a
+    // time stamp of coarse resolution would not.
     std::optional<std::vector<char>> bytes = ReadWhole(file);
     if (!bytes || bytes->empty()) {
         return nullptr;
     }
-    // Only the skin's pictures are kept: a picture dropped on a window is not asked for again.
-    const CString skins = Manager::GetSkinFolder();
-    if (skins.IsEmpty() || path.Find(skins) != 0) {
-        ++g_fileDecodes;
-        return Decode(bytes->data(), bytes->size());
-    }
     const size_t hash =
         std::hash<std::string_view>{}(std::string_view(bytes->data(), bytes->size()));
+    const bool settled = SettledBefore(*stamp, lookedAt);
     // Decoded under the lock, so that a file asked for by two threads at once is decoded once.
     std::lock_guard guard(lock);
     auto hit = decoded.find(file);
     if (hit != decoded.end() && hit->second.size == bytes->size() && hit->second.hash == hash) {
+        hit->second.stamp = *stamp;
+        hit->second.settled = settled;
         return hit->second.frames;
     }
     std::shared_ptr<const Frames> frames = Decode(bytes->data(), bytes->size());
@@ -108,12 +171,16 @@ std::shared_ptr<const Image::Frames> Image::DecodeFileOnce(const CString& path) 
         decoded.erase(file);
         return nullptr;
     }
-    decoded[file] = Entry{bytes->size(), hash, frames};
+    decoded[file] = Entry{*stamp, settled, bytes->size(), hash, frames};
     return frames;
 }
 
 int Image::FileDecodeCount() {
     return g_fileDecodes;
+}
+
+int Image::FileReadCount() {
+    return g_fileReads;
 }
 
 std::unique_ptr<Image> Image::FromFile(const CString& path) {

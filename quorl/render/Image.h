@@ -37,6 +37,9 @@ public:
 
     // Files decoded so far in this process (FromFile's decodes, not its shared answers).
     static int FileDecodeCount();
+    // Files opened for their bytes so far; a skin picture unchanged for a while is not opened
+    // again, its file's stamp tells it has not changed.
+    static int FileReadCount();
 
 private:
     struct Frames {

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "quorl/render/FontLibrary.h"
 #include "quorl/render/Manager.h"
@@ -59,6 +66,31 @@ TEST_F(SkinFolder, ASkinPictureIsDecodedOnceForEveryWindowAndAgainWhenItChanges)
     EXPECT_EQ(Image::FileDecodeCount(), before + 2);
     EXPECT_EQ(third->GetImage()->GetBitmap().GetPixel(0, 0), 0xFFCC0000u);
     EXPECT_EQ(first->GetImage()->GetBitmap().GetPixel(0, 0), 0xFF336699u);  // kept as it was
+}
+
+// A skin picture whose file has not changed for a while is taken as decoded without its file
+// being opened again, however many controls ask for it; one changed just now is read each time.
+TEST_F(SkinFolder, APictureUnchangedForAWhileIsNotOpenedAgain) {
+    WritePng("settled.png", 40, 10);
+    const CString path = Manager::GetSkinPath(L"settled.png");
+    auto reads = [&](int times) {
+        const int before = Image::FileReadCount();
+        for (int i = 0; i < times; ++i) {
+            EXPECT_TRUE(Image::FromFile(path));
+        }
+        return Image::FileReadCount() - before;
+    };
+    const int decodes = Image::FileDecodeCount();
+    EXPECT_EQ(reads(2), 2) << "written a moment ago";
+    // Until the file's last change lies over two seconds back.
+    struct stat st {};
+    ASSERT_EQ(::stat(path.ToUtf8().c_str(), &st), 0);
+    while (std::time(nullptr) <= st.st_ctim.tv_sec + 3) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(reads(1), 1);  // its stamp taken as settled
+    EXPECT_EQ(reads(3), 0);
+    EXPECT_EQ(Image::FileDecodeCount(), decodes + 1);
 }
 
 TEST_F(SkinFolder, SkinPathsFollowTheProgramFolder) {

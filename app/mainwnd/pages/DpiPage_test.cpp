@@ -37,6 +37,10 @@ UINT LevelId(int level) {
 
 class DpiPageTest : public HeadlessMainWindowTest {
 protected:
+    void SetUp() override {
+        HeadlessMainWindowTest::SetUp();
+        ASSERT_NE(window.GetDpiPage(), nullptr);  // as its tab opens it
+    }
     MControl& Page() { return *window.GetControl(kDpiPageId); }
     ColorButtonEx& Level(int level) {
         return *static_cast<ColorButtonEx*>(Page().GetControl(LevelId(level)));

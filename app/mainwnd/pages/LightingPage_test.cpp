@@ -274,6 +274,7 @@ TEST_F(LightingPageTest, ADamagedStoreIsShownInRangeAndNothingIsStoredForIt) {
 // The window's own page: its ids reach it, the worker's refreshes fill it on the UI thread, and
 // a profile switch shows the new profile's effect.
 TEST_F(LightingPageTest, TheWindowRoutesItsIdsAndFillsItFromTheStore) {
+    ASSERT_NE(window.GetLightingPage(), nullptr);  // as its tab opens it
     MControl& shown = *window.GetControl(kLightingPageId);
     auto* combo = static_cast<MComboBox*>(shown.GetControl(kMode));
     combo->SetCurSel(combo->FindData(5));

@@ -409,6 +409,10 @@ TEST_F(MacroPageTest, RenameAndImportRefusalsAreToldInTheWindowsLanguage) {
 // The window's own macro page, as a person reaches it.
 class WindowMacroPageTest : public HeadlessMainWindowTest {
 protected:
+    void SetUp() override {
+        HeadlessMainWindowTest::SetUp();
+        ASSERT_NE(window.GetMacroPage(), nullptr);  // as its tab opens it
+    }
     MacroPage& Page() { return *window.GetMacroPage(); }
     MControl& Own() { return *window.GetControl(kMacroPageId); }
     Quorl::MacroList& Macros() {

@@ -187,6 +187,7 @@ TEST_F(PerformancePageTest, DebounceOutsideItsRangeIsRefusedAndTheStoredValueSho
 
 // The window's own page: its ids reach it past the DPI page, and a read-back fills it.
 TEST_F(PerformancePageTest, TheWindowRoutesItsIdsAndFillsItFromTheStore) {
+    ASSERT_NE(window.GetPerformancePage(), nullptr);  // as its tab opens it
     MControl& shown = *window.GetControl(kPerformancePageId);
     Box(shown, kLiftOff2).SetCheck(TRUE);
     window.OnMessage(kLiftOff2, 2, 0, 0);

@@ -254,6 +254,7 @@ TEST_F(PointerSettingsPanelTest, TheSpeedSliderEndsShareOneId) {
 // The window's own panel, over settings.ini for the wheel: its ids reach it, and it reads the
 // desktop again when the window comes forward on the performance tab, and only there.
 TEST_F(PointerSettingsPanelTest, TheWindowReadsThemAgainWhenActivatedOnTheirTab) {
+    ASSERT_NE(window.GetPointerSettingsPanel(), nullptr);  // as its tab opens it
     MControl& shown = *window.GetControl(kPerformancePageId);
     auto lines = [&] {
         return std::wstring(

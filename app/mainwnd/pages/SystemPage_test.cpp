@@ -209,6 +209,7 @@ TEST_F(SystemPageTest, TheNotificationsSwitchIsKeptInTheSettingsFile) {
 }
 
 TEST_F(SystemPageTest, ALanguageWithoutItsFileIsNotTaken) {
+    ASSERT_NE(window.GetSystemPage(), nullptr);  // the window's own, as its tab opens it
     TempFolder texts;
     std::filesystem::copy_file(LanguageFolder() + L"1033.lan", texts / "1033.lan");
     SetLanguageFolder(Utf8ToWide(texts.Path()));
@@ -298,10 +299,25 @@ protected:
 };
 
 TEST_F(WindowLanguageTest, ALiveSwitchChangesEveryTextOfTheWindow) {
+    OpenEveryPage(window);
     const auto english = WindowTexts(window);
     SetLanguage(kLanguageRussian);
     // The frame, the tabs and every page that exists changed, not a few texts.
     EXPECT_GT(ExpectRussianOf(english, WindowTexts(window)), 50);
+}
+
+// Pages opened only after a switch come in the language switched to, as if they had been there.
+TEST_F(WindowLanguageTest, PagesOpenedAfterASwitchHaveItsTexts) {
+    DeviceRuntime otherRuntime;
+    DeviceMainDlg later{otherRuntime, DeviceList{}};
+    ASSERT_TRUE(later.CreateMainWindow(true));
+    OpenEveryPage(window);
+    const auto english = WindowTexts(window);
+    SetLanguage(kLanguageRussian);
+    ASSERT_FALSE(later.PageBuilt(kSystemTab));
+    OpenEveryPage(later);
+    EXPECT_GT(ExpectRussianOf(english, WindowTexts(later)), 50);
+    later.DestroyWindow();
 }
 
 }  // namespace
