@@ -19,12 +19,11 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "support"))
 import xvfb_screen  # noqa: E402
-from program_session import environment, wait_for  # noqa: E402
+from program_session import environment, settled, wait_for  # noqa: E402
 
 # One systray plugin in a top panel that is as long as its content.
 PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
@@ -136,8 +135,9 @@ def main():
             # The icon's place: the tray grows by it.
             wait_for(lambda: geometry(env, tray_name)[2] > empty[2], 30,
                      "the tray shows no icon")
-            time.sleep(1)  # the icon's first paint and the battery's first report
+            # The icon's first paint and the battery's first report: the tray stops changing.
             x, y, w, h = geometry(env, tray_name)
+            settled(lambda: digest(framebuffer, (x, y, w, h)), 30, "the tray's icon never settles")
             icon = (x + w - 16, y + h // 2) if host == "xfce" else (x + w // 2, y + h // 2)
             below = (0, y + h, 600, 300)  # where the menu opens
             closed = digest(framebuffer, below)
@@ -147,7 +147,7 @@ def main():
                      "click", "3"], env)
                 wait_for(lambda: digest(framebuffer, below) != closed, 20,
                          "no menu on a right click")
-                time.sleep(0.5)  # its items' first paint
+                settled(lambda: digest(framebuffer, below), 20, "the menu is never drawn whole")
 
             right_click()
             out = os.path.join(screens, "tray-%s-%s.png" % (host, lang))
