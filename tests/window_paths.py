@@ -542,11 +542,11 @@ RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed,
 CABLE_CASES = [no_lighting_over_the_cable]
 
 
-def run(program_dir, framebuffer, mode, cases, chosen):
+def run(program_dir, framebuffer, mode, cases, chosen, lang=1033):
     cases = [c for c in cases if not chosen or c.__name__ in chosen]
     if not cases:
         return
-    with program_on_screen(program_dir, 1033, mode=mode) as session:
+    with program_on_screen(program_dir, lang, mode=mode) as session:
         session.wait_until_synced()
         window = Window(framebuffer, mode != "cable")
         for case in cases:
