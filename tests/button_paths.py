@@ -6,9 +6,8 @@ memory of the button afterwards. Each case runs on a fresh user.
   button_paths.py PROGRAM_DIR FRAMEBUFFER [CASE...]
 """
 import ctypes
-import sys
 
-from window_paths import (BACK_BUTTON_ROW, BUTTON_ROW_PITCH, BUTTON_ROWS_TOP, combo_row, run,
+from window_paths import (BACK_BUTTON_ROW, BUTTON_ROW_PITCH, BUTTON_ROWS_TOP, combo_row, page_main,
                           type_keys)
 import xtest_input  # noqa: E402 (tests/support, on the path once window_paths is in)
 
@@ -134,12 +133,5 @@ def fire_key(session, window):
 CASES = COMBO_CASES + [disabled, key_combination, fire_mouse_button, fire_key]
 
 
-def main():
-    program_dir, framebuffer = sys.argv[1:3]
-    for case in CASES:
-        run(program_dir, framebuffer, "receiver", [case], set(sys.argv[3:]))
-    print("all button paths passed")
-
-
 if __name__ == "__main__":
-    main()
+    page_main(CASES, "button", fresh_user_each=True)

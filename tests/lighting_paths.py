@@ -6,9 +6,7 @@ effect at first, steady (mode 1), which has brightness only.
 
   lighting_paths.py PROGRAM_DIR FRAMEBUFFER [CASE...]
 """
-import sys
-
-from window_paths import EFFECT_BOX, EFFECTS, combo_row, drag, run, wait_for
+from window_paths import EFFECT_BOX, EFFECTS, combo_row, drag, page_main, wait_for
 
 # The page's design geometry: the brightness slider (180, 206)-(460, 236), the speed slider
 # (180, 256)-(460, 286); both run 0 to 255 from left to right, and a press moves the thumb to it.
@@ -72,11 +70,5 @@ def speed(session, window):
 CASES = [brightness, speed]
 
 
-def main():
-    program_dir, framebuffer = sys.argv[1:3]
-    run(program_dir, framebuffer, "receiver", CASES, set(sys.argv[3:]))
-    print("all lighting paths passed")
-
-
 if __name__ == "__main__":
-    main()
+    page_main(CASES, "lighting")

@@ -6,9 +6,7 @@ off, debounce 8 and wake-up 4.
 
   performance_paths.py PROGRAM_DIR FRAMEBUFFER [CASE...]
 """
-import sys
-
-from window_paths import run, type_keys
+from window_paths import page_main, type_keys
 
 # The page's design geometry: the scroll option "2" (840, 102)-(1080, 132); the sensor options
 # at y 198-228 from x 40, 390 and 740, each 340 wide; the e-sports switch (40, 300)-(84, 322);
@@ -56,31 +54,24 @@ def sensor_options(session, window):
     session.wait_for_state("profile.0.sensor", "25")  # lift-off 1 | 0x08 | 0x10
 
 
-def scroll_option(session, window):
-    """Scroll option 2."""
-    window.open_tab("performance")
-    mark = session.mark()
-    window.click(SCROLL_2)
-    session.wait_for_report(
-        "51 42"
-        " 01 01 02 01 00"  # lift-off 1, the options 0x04 and 0x10 on, 0x08 off, unused
-        " 02"    # scroll setting 2
-        " 01",   # e-sports off
-        mark)
-    session.wait_for_state("profile.0.sensor", "85")  # 1 | 0x04 | 0x10 | 0x40 (scroll 2)
+def one_sensor_click(name, rect, sent, sensor):
+    """A click that sends the sensor settings with one byte changed; the mouse's sensor byte
+    after it."""
+    def case(session, window):
+        window.open_tab("performance")
+        mark = session.mark()
+        window.click(rect)
+        session.wait_for_report("51 42 " + sent, mark)  # settings report, sensor settings
+        session.wait_for_state("profile.0.sensor", sensor)
+    case.__name__ = name
+    return case
 
 
-def e_sports(session, window):
-    """The e-sports switch turned on."""
-    window.open_tab("performance")
-    mark = session.mark()
-    window.click(E_SPORTS)
-    session.wait_for_report(
-        "51 42"
-        " 01 01 02 01 00 01"  # lift-off, options and scroll as they were
-        " 02",   # e-sports on (2)
-        mark)
-    session.wait_for_state("profile.0.sensor", "149")  # 1 | 0x04 | 0x10 | 0x80 (e-sports)
+# Scroll option 2: lift-off 1, the options 0x04 and 0x10 on, 0x08 off, unused, scroll 2,
+# e-sports off; the mouse's byte 1 | 0x04 | 0x10 | 0x40 (scroll 2) = 85.
+scroll_option = one_sensor_click("scroll_option", SCROLL_2, "01 01 02 01 00 02 01", "85")
+# The e-sports switch on: the same with scroll 1 and e-sports 2; 1 | 0x04 | 0x10 | 0x80 = 149.
+e_sports = one_sensor_click("e_sports", E_SPORTS, "01 01 02 01 00 01 02", "149")
 
 
 def debounce(session, window):
@@ -113,16 +104,9 @@ def wakeup(session, window):
     session.wait_for_state("wakeup_mode", "1")
 
 
+# Each case on a fresh user, so that each starts from the defaults above.
 CASES = [sensor_options, scroll_option, e_sports, debounce, wakeup]
 
 
-def main():
-    program_dir, framebuffer = sys.argv[1:3]
-    # Each case on a fresh user, so that each starts from the defaults above.
-    for case in CASES:
-        run(program_dir, framebuffer, "receiver", [case], set(sys.argv[3:]))
-    print("all performance paths passed")
-
-
 if __name__ == "__main__":
-    main()
+    page_main(CASES, "performance", fresh_user_each=True)

@@ -562,6 +562,15 @@ def run(program_dir, framebuffer, mode, cases, chosen, lang=1033):
             print("ok", case.__name__, flush=True)
 
 
+def page_main(cases, what, fresh_user_each=False):
+    """The main of a page's script: PROGRAM_DIR FRAMEBUFFER [CASE...] over the receiver, all
+    cases on one user, or each on a fresh one where each needs the defaults."""
+    program_dir, framebuffer = sys.argv[1:3]
+    for group in ([c] for c in cases) if fresh_user_each else [cases]:
+        run(program_dir, framebuffer, "receiver", group, set(sys.argv[3:]))
+    print("all %s paths passed" % what)
+
+
 def main():
     program_dir, framebuffer = sys.argv[1:3]
     chosen = set(sys.argv[3:])
