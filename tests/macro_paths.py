@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""The macro page's new macro with a key step through XTest: bound to the back button on the
+button page, judged at the mouse (the macro's name and its device form, written out from the
+protocol's tables, and the mouse's memory of the button afterwards); exported and imported
+through the desktop's file chooser, judged by the file and the store.
+
+  macro_paths.py PROGRAM_DIR FRAMEBUFFER [CASE...]
+"""
+import os
+import subprocess
+
+from window_paths import (INSERT_STEP, NEW_MACRO, combo_row, macro_steps, macros, menu_item,
+                          page_main, wait_for, window_geometry)
+from button_paths import COMBOS, back_button
+from profile_paths import answer_chooser, chooser_closed, open_recent_file
+
+# The macro page's Import (40, 565)-(170, 597) and Export (180, 565)-(310, 597), under New.
+IMPORT, EXPORT = (40, 565, 170, 597), (180, 565, 310, 597)
+
+
+def new_macro_with_a(session, window):
+    """A new macro ("Custom 1") given the key pair A on the macro page; its id."""
+    window.open_tab("macro")
+    window.click(NEW_MACRO)
+    wait_for(lambda: len(macros(session)) == 1, 15, "no new macro")
+    macro = macros(session)[0]["id"]
+    window.click(INSERT_STEP)
+    menu_item(1, 3)  # a key's press and release (A)
+    wait_for(lambda: len(macro_steps(session, macro)) == 2, 15, "no key step inserted")
+    return macro
+
+
+def macro_bound(session, window):
+    """A new macro with the key pair A chosen in the back button's macro box: the mouse gets
+    the macro's device form and its name for button 3."""
+    new_macro_with_a(session, window)
+    back_button(window)
+    mark = session.mark()
+    window.click(COMBOS["macro"])
+    combo_row(0, 1)  # the only macro
+    form = ("01"        # always 1
+            " 01 00"    # a new macro's play mode 0 (repeat) and count 1, low byte first
+            " 00 00"    # its delay 0
+            " 02"       # two items
+            " 00 81 04 00"   # key down (0x81), usage 4 (A)
+            " 00 01 04 00")  # key up (0x01), usage 4
+    session.wait_for_report(
+        "52 54"  # bulk report, a macro in one packet
+        " 03"    # button 3, the back button
+        " 00"    # always 0
+        " 0e "   # 14 bytes: 6 and two items of 4
+        + form, mark)
+    session.wait_for_report(
+        "52 53"  # bulk report, macro name
+        " 03"    # button 3
+        " 08"    # 8 bytes
+        " 43 75 73 74 6f 6d 20 31",  # "Custom 1"
+        mark)
+    session.wait_for_state("profile.0.macro.3", "".join(form.split()))
+    session.wait_for_state("profile.0.button.3", "04" + "0" * 18)  # kind 4, the macro
+
+
+def macro_export_import(session, window):
+    """The new macro exported through the desktop's save chooser, then imported through its
+    open chooser: the store holds a second macro with the same steps."""
+    macro = new_macro_with_a(session, window)
+    path = os.path.join(session.home, "a.xml")
+    window.click(EXPORT)
+    answer_chooser("Export", path, lambda: os.path.exists(path), window.framebuffer)
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    if "Custom 1" not in text:
+        raise SystemExit("FAIL: the exported macro file lacks its name:\n" + text)
+    wait_for(lambda: chooser_closed("Export"), 15, "the chooser stayed open")
+    # Without a window manager the person's click gives the window the keyboard back.
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(window_geometry()[0])], check=True)
+    window.click(IMPORT)
+    open_recent_file("Import", "a.xml", window.framebuffer)
+    wait_for(lambda: len(macros(session)) == 2, 15, "the import added no macro")
+    imported = [m["id"] for m in macros(session) if m["id"] != macro]
+    if macro_steps(session, imported[0]) != macro_steps(session, macro):
+        raise SystemExit("FAIL: the imported macro's steps %s are not the exported %s"
+                         % (macro_steps(session, imported[0]), macro_steps(session, macro)))
+
+
+CASES = [macro_bound, macro_export_import]
+
+if __name__ == "__main__":
+    page_main(CASES, "macro", fresh_user_each=True)
