@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The macro page's new macro with a key step through XTest: bound to the back button on the
-button page, judged at the mouse (the macro's name and its device form, written out from the
+"""The macro page's new macro with a key step, or recorded from a typed key, through XTest:
+bound to the back button on the button page, judged at the mouse (the macro's name and its device form, written out from the
 protocol's tables, and the mouse's memory of the button afterwards); exported and imported
 through the desktop's file chooser, judged by the file and the store.
 
@@ -10,12 +10,14 @@ import os
 import subprocess
 
 from window_paths import (INSERT_STEP, NEW_MACRO, combo_row, macro_steps, macros, menu_item,
-                          page_main, wait_for, window_geometry)
+                          page_main, type_keys, wait_for, window_geometry)
 from button_paths import COMBOS, back_button
 from profile_paths import answer_chooser, chooser_closed, open_recent_file
 
-# The macro page's Import (40, 565)-(170, 597) and Export (180, 565)-(310, 597), under New.
+# The macro page's Import (40, 565)-(170, 597) and Export (180, 565)-(310, 597), under New;
+# Record (360, 585)-(800, 620) under the steps; the delay mode "none" (860, 108)-(1090, 133).
 IMPORT, EXPORT = (40, 565, 170, 597), (180, 565, 310, 597)
+RECORD, NO_DELAYS = (360, 585, 800, 620), (860, 108, 1090, 133)
 
 
 def new_macro_with_a(session, window):
@@ -30,25 +32,22 @@ def new_macro_with_a(session, window):
     return macro
 
 
-def macro_bound(session, window):
-    """A new macro with the key pair A chosen in the back button's macro box: the mouse gets
-    the macro's device form and its name for button 3."""
-    new_macro_with_a(session, window)
+def bound_to_back_button(session, window, items, count):
+    """The only macro chosen in the back button's macro box: the mouse gets its device form,
+    a new macro's modes with `count` items, and its name, for button 3."""
     back_button(window)
     mark = session.mark()
     window.click(COMBOS["macro"])
     combo_row(0, 1)  # the only macro
-    form = ("01"        # always 1
-            " 01 00"    # a new macro's play mode 0 (repeat) and count 1, low byte first
-            " 00 00"    # its delay 0
-            " 02"       # two items
-            " 00 81 04 00"   # key down (0x81), usage 4 (A)
-            " 00 01 04 00")  # key up (0x01), usage 4
+    form = ("01"      # always 1
+            " 01 00"  # play mode 0 (repeat) and count 1, low byte first
+            " 00 00"  # delay 0
+            " %02x " % count + items)
     session.wait_for_report(
         "52 54"  # bulk report, a macro in one packet
         " 03"    # button 3, the back button
         " 00"    # always 0
-        " 0e "   # 14 bytes: 6 and two items of 4
+        " %02x " % (6 + 4 * count)  # its length: 6 and 4 for each item
         + form, mark)
     session.wait_for_report(
         "52 53"  # bulk report, macro name
@@ -58,6 +57,15 @@ def macro_bound(session, window):
         mark)
     session.wait_for_state("profile.0.macro.3", "".join(form.split()))
     session.wait_for_state("profile.0.button.3", "04" + "0" * 18)  # kind 4, the macro
+
+
+def macro_bound(session, window):
+    """A new macro with the key pair A chosen in the back button's macro box."""
+    new_macro_with_a(session, window)
+    bound_to_back_button(session, window,
+                         "00 81 04 00"    # key down (0x81), usage 4 (A)
+                         " 00 01 04 00",  # key up (0x01), usage 4
+                         2)
 
 
 def macro_export_import(session, window):
@@ -83,7 +91,26 @@ def macro_export_import(session, window):
                          % (macro_steps(session, imported[0]), macro_steps(session, macro)))
 
 
-CASES = [macro_bound, macro_export_import]
+def macro_recorded(session, window):
+    """B typed while a new macro records, without delays: the macro holds B's key down and up
+    (virtual key 66), and the back button bound to it gets them."""
+    window.open_tab("macro")
+    window.click(NEW_MACRO)
+    wait_for(lambda: len(macros(session)) == 1, 15, "no new macro")
+    macro = macros(session)[0]["id"]
+    window.click(NO_DELAYS)
+    window.click(RECORD)
+    type_keys(["b"])
+    window.click(RECORD)  # the click that stops is not recorded
+    wait_for(lambda: macro_steps(session, macro) == [(2, 66), (3, 66)], 15,
+             "the recording holds %s, not B down and up" % macro_steps(session, macro))
+    bound_to_back_button(session, window,
+                         "00 81 05 00"    # key down (0x81), usage 5 (B)
+                         " 00 01 05 00",  # key up (0x01), usage 5
+                         2)
+
+
+CASES = [macro_bound, macro_export_import, macro_recorded]
 
 if __name__ == "__main__":
     page_main(CASES, "macro", fresh_user_each=True)
