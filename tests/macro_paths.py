@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The macro page's new macro with a key step, or recorded from a typed key, through XTest:
-bound to the back button on the button page, judged at the mouse (the macro's name and its device form, written out from the
-protocol's tables, and the mouse's memory of the button afterwards); exported and imported
-through the desktop's file chooser, judged by the file and the store.
+bound to the back button on the button page, judged at the mouse (the macro's name and its
+device form, written out from the protocol's tables, and the mouse's memory of the button
+afterwards); exported and imported through the desktop's file chooser, judged by the file and
+the store.
 
   macro_paths.py PROGRAM_DIR FRAMEBUFFER [CASE...]
 """
