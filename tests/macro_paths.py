@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
-"""The macro page's new macro with a key step, or recorded from a typed key, through XTest:
-bound to the back button on the button page, judged at the mouse (the macro's name and its
-device form, written out from the protocol's tables, and the mouse's memory of the button
-afterwards); exported and imported through the desktop's file chooser, judged by the file and
-the store.
+"""The macro page's new macro with a key step (as inserted, or edited in the step editor), or
+recorded from a typed key, through XTest: bound to the back button on the button page, judged
+at the mouse (the macro's name and its device form, written out from the protocol's tables, and
+the mouse's memory of the button afterwards); exported and imported through the desktop's file
+chooser, judged by the file and the store.
 
   macro_paths.py PROGRAM_DIR FRAMEBUFFER [CASE...]
 """
 import os
 import subprocess
 
-from window_paths import (INSERT_STEP, NEW_MACRO, combo_row, macro_steps, macros, menu_item,
-                          page_main, type_keys, wait_for, window_geometry)
+from window_paths import (FIRST_STEP, INSERT_STEP, NEW_MACRO, STEP_KEY_FIELD, combo_row,
+                          macro_steps, macros, menu_item, page_main, type_keys, wait_for,
+                          window_geometry)
 from button_paths import COMBOS, back_button
 from profile_paths import answer_chooser, chooser_closed, open_recent_file
 
@@ -111,7 +112,22 @@ def macro_recorded(session, window):
                          2)
 
 
-CASES = [macro_bound, macro_export_import, macro_recorded]
+def macro_edited(session, window):
+    """The new macro's first step (A down) opened in the step editor and C typed into its key
+    field: the pair becomes C down and up (virtual key 67), and the back button gets them."""
+    macro = new_macro_with_a(session, window)
+    window.click(FIRST_STEP)
+    window.click(STEP_KEY_FIELD)
+    type_keys(["c"])
+    wait_for(lambda: macro_steps(session, macro) == [(2, 67), (3, 67)], 15,
+             "the edited macro holds %s, not C down and up" % macro_steps(session, macro))
+    bound_to_back_button(session, window,
+                         "00 81 06 00"    # key down (0x81), usage 6 (C)
+                         " 00 01 06 00",  # key up (0x01), usage 6
+                         2)
+
+
+CASES = [macro_bound, macro_edited, macro_recorded, macro_export_import]
 
 if __name__ == "__main__":
     page_main(CASES, "macro", fresh_user_each=True)
