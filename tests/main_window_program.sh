@@ -21,11 +21,22 @@ click() {  # points of the window's client area, as "X,Y"
     for point in "$@"; do points+=("$((x + ${point%,*})),$((y + ${point#*,}))"); done
     python3 "$here/support/xtest_click.py" "${points[@]}"
 }
+screen() { python3 "$here/support/xvfb_screen.py" "$@"; }
+# A screenshot once the screen changed from the digest given (if any) and stopped changing.
+shot() { screen settled "$framebuffer" "$@"; }
 # The tab strip's items (all seven shown with the receiver), the language box and its rows.
 tab() { click "53,$((75 + 56 * $1 + 28))"; }
+# A tab opened and drawn whole, shot into the file given.
+tab_shot() {
+    local before
+    before=$(screen digest "$framebuffer")
+    tab "$1"
+    shot "$2" "$before"
+}
 choose_language() {  # row: 0 Russian, 1 English
     click 270,449
-    sleep 1
+    wait_for "xwininfo -name ComboWnd 2>/dev/null | grep -q IsViewable" 20 ||
+        fail "the language box opened no list"
     click "270,$((487 + 30 * $1))"
 }
 settled_language() {
@@ -34,12 +45,8 @@ settled_language() {
 
 # The performance page with the desktop's pointer settings and the system page, as shown now.
 pages_screens() {
-    tab 5
-    sleep 4  # the page's first paint
-    python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/performance-page-$1.png"
-    tab 6
-    sleep 2
-    python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/system-page-$1.png"
+    tab_shot 5 "$screens/performance-page-$1.png"
+    tab_shot 6 "$screens/system-page-$1.png"
 }
 
 run_language() {
@@ -74,8 +81,11 @@ s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.sendall(sys.stdin.b
         wait_for "xprop -name Talvane _NET_WM_ICON | grep -q 'Icon (32 x 32)'" 20 ||
             fail "the window has no icon"
     fi
-    sleep 4  # the window's first frames and the mouse's first read
-    python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/main-window-receiver-$lang.png"
+    # The mouse's first read ends with the mouse's firmware version behind the receiver; then
+    # the window's frames settle.
+    wait_for "grep -q 'set-feature 51 04 aa' '$home/mouse/virtual-mouse.log'" 30 ||
+        fail "the window never read the mouse"
+    shot "$screens/main-window-receiver-$lang.png"
     tab 0
     pages_screens "$lang"
     if [ "$lang" = 1033 ]; then
@@ -86,19 +96,19 @@ s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.sendall(sys.stdin.b
         choose_language 1
         settled_language 1033 || fail "the language box did not switch back to English"
     fi
-    tab 0
-    sleep 2
+    tab_shot 0 "$work/home.png"
+    local before
+    before=$(screen digest "$framebuffer")
     echo sleep >&7
-    sleep 3
-    python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/main-window-asleep-$lang.png"
+    shot "$screens/main-window-asleep-$lang.png" "$before"
+    before=$(screen digest "$framebuffer")
     echo wake >&7
     echo unplug receiver >&7
-    sleep 3
-    python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/main-window-unplugged-$lang.png"
+    shot "$screens/main-window-unplugged-$lang.png" "$before"
+    before=$(screen digest "$framebuffer")
     echo mode bluetooth >&7
     echo plug bluetooth >&7
-    sleep 4
-    python3 "$here/support/xvfb_screen.py" "$framebuffer" "$screens/main-window-bluetooth-$lang.png"
+    shot "$screens/main-window-bluetooth-$lang.png" "$before"
 
     "$program_dir/talvane" --quit || fail "--quit was not taken"
     local code=0

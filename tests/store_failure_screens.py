@@ -9,12 +9,11 @@ The picture goes to SCREENSHOT_DIR as store-failure-<language>.png.
 """
 import os
 import sys
-import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "support"))
 import xvfb_screen  # noqa: E402
-from program_session import program_on_screen, wait_for, window_geometry  # noqa: E402
+from program_session import program_on_screen, settled, wait_for, window_geometry  # noqa: E402
 
 # The message rectangle's fill, a little inside its top-left corner at scale 1.
 MESSAGE_FILL = (0x14, 0x14, 0x14)
@@ -42,7 +41,9 @@ def main():
 
         try:
             wait_for(message_shown, 30, "the window shows no message over a store that is junk")
-            time.sleep(1)  # the text in it
+            _, x, y, width, height = window_geometry()
+            settled(lambda: xvfb_screen.digest(framebuffer, (x, y, width, height)), 15,
+                    "the message's text is never drawn whole")
         finally:
             _, x, y, width, height = window_geometry()
             xvfb_screen.write_png(framebuffer, out, (x, y, width, height))

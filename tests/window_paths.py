@@ -516,11 +516,11 @@ RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed,
 CABLE_CASES = [no_lighting_over_the_cable]
 
 
-def run(program_dir, framebuffer, mode, cases, chosen):
+def run(program_dir, framebuffer, mode, cases, chosen, lang=1033):
     cases = [c for c in cases if not chosen or c.__name__ in chosen]
     if not cases:
         return
-    with program_on_screen(program_dir, 1033, mode=mode) as session:
+    with program_on_screen(program_dir, lang, mode=mode) as session:
         session.wait_until_synced()
         window = Window(framebuffer, mode != "cable")
         for case in cases:
@@ -534,6 +534,15 @@ def run(program_dir, framebuffer, mode, cases, chosen):
                 print("the screen is in", shot, flush=True)
                 raise
             print("ok", case.__name__, flush=True)
+
+
+def page_main(cases, what, fresh_user_each=False):
+    """The main of a page's script: PROGRAM_DIR FRAMEBUFFER [CASE...] over the receiver, all
+    cases on one user, or each on a fresh one where each needs the defaults."""
+    program_dir, framebuffer = sys.argv[1:3]
+    for group in ([c] for c in cases) if fresh_user_each else [cases]:
+        run(program_dir, framebuffer, "receiver", group, set(sys.argv[3:]))
+    print("all %s paths passed" % what)
 
 
 def main():

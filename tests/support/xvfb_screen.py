@@ -7,6 +7,7 @@ writes it, or a part of it, as a PNG file.
 import hashlib
 import struct
 import sys
+import time
 import zlib
 
 
@@ -56,6 +57,35 @@ def pixel(framebuffer, x, y):
     return pixels[i + 2], pixels[i + 1], pixels[i]
 
 
+def whole(framebuffer):
+    _, width, height, _, _ = read_screen(framebuffer)
+    return (0, 0, width, height)
+
+
+def settled_shot(framebuffer, png, changed_from=None, seconds=30):
+    """Writes the screen once it changed from the digest `changed_from` (when given) and then
+    stayed the same a third of a second: what a page, a state or a window shows drawn whole."""
+    began = time.monotonic()
+    last = None
+    while time.monotonic() - began < seconds:
+        now = digest(framebuffer, whole(framebuffer))
+        if now != changed_from and now == last:
+            write_png(framebuffer, png)
+            return
+        last = now if now != changed_from else None
+        time.sleep(0.3)
+    sys.exit("FAIL: the screen never settled%s for %s"
+             % (" after a change" if changed_from else "", png))
+
+
 if __name__ == "__main__":
-    rect = tuple(int(v) for v in sys.argv[3:7]) if len(sys.argv) >= 7 else None
-    write_png(sys.argv[1], sys.argv[2], rect)
+    # xvfb_screen.py FRAMEBUFFER PNG [LEFT TOP WIDTH HEIGHT]: the screen now;
+    # xvfb_screen.py digest FRAMEBUFFER: its digest;
+    # xvfb_screen.py settled FRAMEBUFFER PNG [DIGEST]: once changed from DIGEST and settled.
+    if sys.argv[1] == "digest":
+        print(digest(sys.argv[2], whole(sys.argv[2])))
+    elif sys.argv[1] == "settled":
+        settled_shot(sys.argv[2], sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else None)
+    else:
+        rect = tuple(int(v) for v in sys.argv[3:7]) if len(sys.argv) >= 7 else None
+        write_png(sys.argv[1], sys.argv[2], rect)

@@ -130,11 +130,30 @@ TEST(SliderOnTheScreen, ARealDragAndClickReportThePositions) {
     ASSERT_TRUE(gallery.WaitFor([&](const std::string& line) {
         return std::sscanf(line.c_str(), "gallery shown at %d,%d", &left, &top) == 2;
     }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // mapped and painted
+    // Mapped: a window of the gallery covers its client area's corner.
+    auto covered = [&] {
+        Window root = DefaultRootWindow(display), child = None;
+        int x = 0, y = 0;
+        XTranslateCoordinates(display, root, root, left + 10, top + 10, &x, &y, &child);
+        return child != None;
+    };
+    for (int i = 0; i < 100 && !covered(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(covered()) << "the gallery's window was never mapped";
     auto moveTo = [&](int x, int y) {
         XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
         XFlush(display);
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    };
+    // Waits until the slider reported that value: the thumb followed the pointer there.
+    auto reported = [&](int value) {
+        return gallery.WaitFor([&](const std::string& line) {
+            unsigned id = 0, code = 0, w = 0;
+            long l = 0;
+            return std::sscanf(line.c_str(), "notify %u %u %u %ld", &id, &code, &w, &l) == 4 &&
+                   static_cast<int>(id) == kSliderId && code == 8 && static_cast<int>(w) == value;
+        });
     };
     auto button = [&](bool down) {
         XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
@@ -145,12 +164,28 @@ TEST(SliderOnTheScreen, ARealDragAndClickReportThePositions) {
         return line == "notify " + std::to_string(kSliderId) + " 2 0 0";
     };
 
-    // Drag the thumb (at 128: x 410) right in steps, past the end, and let go there.
+    // Ready for the pointer once a click on the track is reported (the thumb jumps to x 300);
+    // a window only just mapped drops the first, so a person clicks again (a click it takes is
+    // reported well within the wait, so none is counted twice).
+    bool ready = false;
+    for (int i = 0; i < 10 && !ready; ++i) {
+        moveTo(300, kSliderY);
+        button(true);
+        button(false);
+        ready = gallery.WaitFor(done, 2000);
+    }
+    ASSERT_TRUE(ready) << "the slider never took a click";
+    gallery.Take(kSliderId);
+
+    // Drag the thumb from x 410 (a press there jumps it under the pointer) right in steps, past the
+    // end, and let go there; each step waits until the thumb followed, so a loaded machine misses
+    // none.
     moveTo(410, kSliderY);
     button(true);
     const int steps[] = {430, 470, 500, 620};
     for (int x : steps) {
         moveTo(x, kSliderY);
+        ASSERT_TRUE(reported(ValueAt(x))) << "the thumb did not follow to " << x;
     }
     button(false);
     ASSERT_TRUE(gallery.WaitFor(done));
@@ -179,13 +214,16 @@ TEST(SliderOnTheScreen, ARealDragAndClickReportThePositions) {
     ASSERT_TRUE(gallery.WaitFor(done));
     EXPECT_EQ(gallery.Take(kSliderId), (std::vector<int>{ValueAt(300), -2}));
 
-    // The disabled slider (id 23, at y 210 … 240) reports nothing.
+    // The disabled slider (id 23, at y 210 … 240) reports nothing: once a click on the enabled
+    // one after it is reported, the gallery has handled the drag before it.
     moveTo(400, 225);
     button(true);
     moveTo(450, 225);
     button(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    gallery.WaitFor([](const std::string&) { return false; }, 200);
+    moveTo(320, kSliderY);
+    button(true);
+    button(false);
+    ASSERT_TRUE(gallery.WaitFor(done));
     EXPECT_TRUE(gallery.Take(23).empty());
     XCloseDisplay(display);
 }
