@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "quorl/core/Color.h"
 #include "quorl/core/MControl.h"
 #include "quorl/platform/VirtualKeys.h"
-#include "quorl/core/Color.h"
 #include "quorl/render/Canvas.h"
 
 namespace Quorl::FocusTraversal {
@@ -35,9 +35,8 @@ bool ShownAndEnabled(MControl* c) {
 
 // The list in reading order: rows by top, each row left to right.
 std::vector<MControl*> ReadingOrder(std::vector<MControl*> list) {
-    std::stable_sort(list.begin(), list.end(), [](MControl* a, MControl* b) {
-        return a->GetRect().top < b->GetRect().top;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](MControl* a, MControl* b) { return a->GetRect().top < b->GetRect().top; });
     auto rowStart = list.begin();
     while (rowStart != list.end()) {
         const int top = (*rowStart)->GetRect().top;
