@@ -431,7 +431,8 @@ BOOL MTabCtrl::OnControlScroll(int bar, UINT direction, CPoint pt) {
 }
 
 int MTabCtrl::PageKeyStep(UINT key, UINT modifier) const {
-    if (modifier == KEYMOD_CTRL && (key == static_cast<UINT>(VK_NEXT) || key == static_cast<UINT>(VK_PRIOR))) {
+    if (modifier == KEYMOD_CTRL &&
+        (key == static_cast<UINT>(VK_NEXT) || key == static_cast<UINT>(VK_PRIOR))) {
         return key == static_cast<UINT>(VK_NEXT) ? 1 : -1;
     }
     if (!m_focused || modifier != 0) {
