@@ -1,5 +1,7 @@
 #include "quorl/controls/list/TextListBox.h"
 
+#include "quorl/platform/VirtualKeys.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -15,6 +17,7 @@ namespace Quorl {
 TextListBox::TextListBox(MObject* parent, UINT id, CRect rect, BOOL visible)
     : EditingPanel(parent, id, rect, visible), m_selectColor(Manager::GetSelectColor()) {
     m_textColor = Color(255, 184, 211, 239);
+    m_tabStop = 1;
     m_hAlign = 1;
     m_vAlign = 4;
     UpdateRange();
@@ -233,6 +236,38 @@ int TextListBox::FindItemData(LONG data) {
 }
 
 // ---- selection ----
+
+BOOL TextListBox::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
+    const int count = GetItemCount();
+    if (!m_focused || !m_enabled || modifier != 0 || m_editRow >= 0 || count <= 0) {
+        return EditingPanel::OnControlKeyDown(key, repeat, modifier);
+    }
+    int row = m_current;
+    switch (static_cast<int>(key)) {
+        case VK_UP:
+            row = row < 0 ? count - 1 : row - 1;
+            break;
+        case VK_DOWN:
+            row = row + 1;
+            break;
+        case VK_HOME:
+            row = 0;
+            break;
+        case VK_END:
+            row = count - 1;
+            break;
+        case VK_RETURN:
+        case VK_SPACE:
+            if (m_current >= 0) {
+                SendMessageW(NOTIFY_CLICKED, 0, 0);
+            }
+            return 1;
+        default:
+            return EditingPanel::OnControlKeyDown(key, repeat, modifier);
+    }
+    SetCurSel(std::clamp(row, 0, count - 1));
+    return 1;
+}
 
 BOOL TextListBox::SetCurSel(int row) {
     if (row != -1 && !ValidRow(row)) {
