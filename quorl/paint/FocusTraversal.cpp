@@ -63,7 +63,7 @@ void Collect(std::recursive_mutex& lock, const std::vector<MControl*>& controls,
         }
     }
     for (MControl* c : ReadingOrder(std::move(members))) {
-        if (c == keep || (c->IsTabStop() && ShownAndEnabled(c))) {
+        if (c == keep || (c->IsTabStop() && ShownAndEnabled(c) && !c->GetRect().IsRectEmpty())) {
             out.push_back(c);
         }
         if (ShownAndEnabled(c) || IsAncestorOf(c, keep)) {
@@ -75,7 +75,8 @@ void Collect(std::recursive_mutex& lock, const std::vector<MControl*>& controls,
 }  // namespace
 
 bool CanTakeFocus(MControl* control) {
-    if (!control || !control->IsTabStop()) {
+    // A control without a place on the window (not laid out) is not there for a person.
+    if (!control || !control->IsTabStop() || control->GetRect().IsRectEmpty()) {
         return false;
     }
     for (MControl* c = control; c; c = c->GetParentControl()) {

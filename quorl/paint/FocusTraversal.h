@@ -16,8 +16,8 @@ class MControl;
 // disabled control, or one inside a hidden container, is skipped with everything below it.
 namespace FocusTraversal {
 
-// A person can give the control the focus now: a tab stop, enabled and shown, inside shown
-// and enabled containers.
+// A person can give the control the focus now: a tab stop with a place on the window, enabled
+// and shown, inside shown and enabled containers.
 bool CanTakeFocus(MControl* control);
 
 // The controls that can take the focus, top to bottom and left to right within each
