@@ -18,7 +18,8 @@ from program_session import program_on_screen, settled, wait_for  # noqa: E402
 import xvfb_screen  # noqa: E402
 from xtest_click import set_keys, type_keys  # noqa: E402
 from window_paths import (APPLY, BACK_BUTTON_ROW, BUTTON_ROW_PITCH, BUTTON_ROWS_TOP,  # noqa
-                          LANGUAGE_BOX, LEVEL_TOP, MEDIA_BOX, Window, shown_window,
+                          LANGUAGE_BOX, LEVEL_TOP, MEDIA_BOX, MEDIA_FUNCTIONS, Window,
+                          shown_window,
                           window_closed)
 
 MARK = (0x88, 0xA9, 0xBC)
@@ -95,7 +96,7 @@ def dpi_level(session, window):
 
 def button_media(session, window):
     """The back button chosen in the button list with the arrows, the media box opened with
-    Space, Play/Pause (its fifth row) chosen with Down and Enter."""
+    Space, Play/Pause (its fifth row) chosen with the arrows and Enter."""
     switch_page(window, "buttons", back=True)
     first_row = (15, BUTTON_ROWS_TOP, 115, BUTTON_ROWS_TOP + BUTTON_ROW_PITCH - 6)
     tab_to(window, first_row, "the button list")
@@ -104,7 +105,9 @@ def button_media(session, window):
     type_keys(["space"])
     shown_window("ComboWnd")
     mark = session.mark()
-    type_keys(["Down"] * 5 + ["Return"])
+    # Up to the first row whatever the list starts on (the arrows stop at its ends), then down
+    # to the fifth.
+    type_keys(["Up"] * MEDIA_FUNCTIONS + ["Down"] * 4 + ["Return"])
     session.wait_for_report(
         "52 52"    # bulk report, button function
         " 03"      # button 3, the back button
@@ -118,7 +121,8 @@ def button_media(session, window):
 def profile_switch(session, window):
     """The profile button reached with Tab and pressed with Space; in its pop-up the list has
     the focus: Down and Enter choose profile 2."""
-    profile_button = (window.width - 210, window.height - 38, window.width - 10, window.height - 12)
+    # 180 x 26 at the frame's bottom right, 20 in from its right edge.
+    profile_button = (window.width - 200, window.height - 38, window.width - 20, window.height - 12)
     left, top, right, bottom = profile_button
     for _ in range(MAX_TABS):
         type_keys(["Tab"])
