@@ -19,7 +19,7 @@ import xvfb_screen  # noqa: E402
 from xtest_click import set_keys, type_keys  # noqa: E402
 from window_paths import (APPLY, BACK_BUTTON_ROW, BUTTON_ROW_PITCH, BUTTON_ROWS_TOP,  # noqa
                           LANGUAGE_BOX, LEVEL_TOP, MEDIA_BOX, MEDIA_FUNCTIONS, Window,
-                          shown_window,
+                          profile_2_written, shown_window,
                           window_closed)
 
 MARK = (0x88, 0xA9, 0xBC)
@@ -136,19 +136,7 @@ def profile_switch(session, window):
     mark = session.mark()
     type_keys(["Down", "Return"])
     wait_for(lambda: window_closed("ProfileDlg"), 15, "the profile pop-up stayed open")
-    session.wait_for_report(
-        "52 57"      # bulk report, write profile
-        " 01"        # profile 2 (0-based)
-        " 31 31 31"  # each connection: rate code 3 (1000 Hz) high, level index 1 low
-        " e8 03 40 06 80 0c 88 13 e0 2e"  # the default levels 1000 1600 3200 5000 12000
-        " 00"        # unused
-        " 15"        # lift-off 1 | the switches 0x04 and 0x10 of the default 0x35
-        " 08"        # debounce 8
-        " 00"        # unused
-        " f0 00 00 00 f0 00 00 00 f0 00 00 00 f0 00 00 00"  # no button stored for profile 2:
-        " f0 00 00 00 f0 00 00 00 f0 00 00 00 f0 00 00 00"  # eleven empty entries
-        " f0 00 00 00 f0 00 00 00 f0 00 00 00",
-        mark)
+    profile_2_written(session, mark)
     session.wait_for_state("active_profile", "1")
 
 

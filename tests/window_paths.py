@@ -433,11 +433,9 @@ def new_profiles_effect_sent(session, mark):
         raise SystemExit("FAIL: the switch turned the lighting off: %s" % dark)
 
 
-def profile_switch(session, window):
-    """Profile 2 chosen in the pop-up above the profile button: the mouse gets the profile whole,
-    with the defaults of a profile never changed, and the profile's lighting effect."""
-    mark = session.mark()
-    choose_profile(window, 2)
+def profile_2_written(session, mark):
+    """The mouse got profile 2 whole since the mark, with the defaults of a profile never
+    changed."""
     session.wait_for_report(
         "52 57"     # bulk report, write profile
         " 01"       # profile 2 (0-based)
@@ -451,6 +449,14 @@ def profile_switch(session, window):
         " f0 00 00 00 f0 00 00 00 f0 00 00 00 f0 00 00 00"  # eleven empty entries
         " f0 00 00 00 f0 00 00 00 f0 00 00 00",
         mark)
+
+
+def profile_switch(session, window):
+    """Profile 2 chosen in the pop-up above the profile button: the mouse gets the profile whole,
+    with the defaults of a profile never changed, and the profile's lighting effect."""
+    mark = session.mark()
+    choose_profile(window, 2)
+    profile_2_written(session, mark)
     session.wait_for_state("active_profile", "1")
     new_profiles_effect_sent(session, mark)  # profile 2 never had its lighting shown
 

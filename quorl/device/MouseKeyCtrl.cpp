@@ -1,5 +1,5 @@
 #include "quorl/device/MouseKeyCtrl.h"
-#include "quorl/platform/VirtualKeys.h"
+#include "quorl/controls/list/ListKeys.h"
 
 #include <algorithm>
 
@@ -195,31 +195,15 @@ BOOL MouseKeyCtrl::OnControlLButtonUp(UINT, CPoint pt) {
 }
 
 BOOL MouseKeyCtrl::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
-    const int count = GetItemCount();
-    if (!m_focused || !m_enabled || modifier != 0 || count <= 0) {
+    const std::optional<int> row = m_focused && m_enabled
+                                       ? ListKeyRow(key, modifier, m_selected, GetItemCount())
+                                       : std::nullopt;
+    if (!row) {
         return MPanel::OnControlKeyDown(key, repeat, modifier);
     }
-    int row = m_selected;
-    switch (static_cast<int>(key)) {
-        case VK_UP:
-            row = row < 0 ? count - 1 : row - 1;
-            break;
-        case VK_DOWN:
-            row = row + 1;
-            break;
-        case VK_HOME:
-            row = 0;
-            break;
-        case VK_END:
-            row = count - 1;
-            break;
-        default:
-            return MPanel::OnControlKeyDown(key, repeat, modifier);
-    }
-    row = std::clamp(row, 0, count - 1);
-    if (row != m_selected) {
-        m_selected = row;
-        SendMessageW(2, static_cast<UINT>(row), 0);
+    if (*row != m_selected) {
+        m_selected = *row;
+        SendMessageW(2, static_cast<UINT>(*row), 0);
         UpdateControl(TRUE);
     }
     return 1;

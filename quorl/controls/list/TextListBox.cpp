@@ -1,5 +1,6 @@
 #include "quorl/controls/list/TextListBox.h"
 
+#include "quorl/controls/list/ListKeys.h"
 #include "quorl/platform/VirtualKeys.h"
 
 #include <algorithm>
@@ -242,30 +243,17 @@ BOOL TextListBox::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
     if (!m_focused || !m_enabled || modifier != 0 || m_editRow >= 0 || count <= 0) {
         return EditingPanel::OnControlKeyDown(key, repeat, modifier);
     }
-    int row = m_current;
-    switch (static_cast<int>(key)) {
-        case VK_UP:
-            row = row < 0 ? count - 1 : row - 1;
-            break;
-        case VK_DOWN:
-            row = row + 1;
-            break;
-        case VK_HOME:
-            row = 0;
-            break;
-        case VK_END:
-            row = count - 1;
-            break;
-        case VK_RETURN:
-        case VK_SPACE:
-            if (m_current >= 0) {
-                SendMessageW(NOTIFY_CLICKED, 0, 0);
-            }
-            return 1;
-        default:
-            return EditingPanel::OnControlKeyDown(key, repeat, modifier);
+    if (key == static_cast<UINT>(VK_RETURN) || key == static_cast<UINT>(VK_SPACE)) {
+        if (m_current >= 0) {
+            SendMessageW(NOTIFY_CLICKED, 0, 0);
+        }
+        return 1;
     }
-    SetCurSel(std::clamp(row, 0, count - 1));
+    const std::optional<int> row = ListKeyRow(key, modifier, m_current, count);
+    if (!row) {
+        return EditingPanel::OnControlKeyDown(key, repeat, modifier);
+    }
+    SetCurSel(*row);
     return 1;
 }
 
