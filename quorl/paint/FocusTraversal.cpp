@@ -66,7 +66,9 @@ void Collect(std::recursive_mutex& lock, const std::vector<MControl*>& controls,
         if (c == keep || (c->IsTabStop() && ShownAndEnabled(c) && !c->GetRect().IsRectEmpty())) {
             out.push_back(c);
         }
-        if (ShownAndEnabled(c) || IsAncestorOf(c, keep)) {
+        // A tab stop's children are its parts (a number field's spin buttons): the keys reach
+        // them through it.
+        if ((ShownAndEnabled(c) && !c->IsTabStop()) || IsAncestorOf(c, keep)) {
             Collect(c->GetControlLock(), c->GetControls(), keep, out);
         }
     }

@@ -12,8 +12,9 @@ class Canvas;
 class MControl;
 
 // Where the keyboard focus goes: the window's controls that take it, in reading order, and
-// the step Tab and Shift+Tab make through them. Containers are walked into; a hidden or
-// disabled control, or one inside a hidden container, is skipped with everything below it.
+// the step Tab and Shift+Tab make through them. Containers are walked into, tab stops are not
+// (their children are their parts); a hidden or disabled control, or one inside a hidden
+// container, is skipped with everything below it.
 namespace FocusTraversal {
 
 // A person can give the control the focus now: a tab stop with a place on the window, enabled
