@@ -292,7 +292,8 @@ void ButtonPage::OnCapturedKey(int target, const KeyCapture::Key& key) {
         captureTookKey_ = captureTookKey_ || key.down;
     }
     // One combination taken, released to its last key, is the whole capture: the field keeps
-    // the focus but lets the keyboard go, so the next Tab leaves it; Enter captures again.
+    // the focus but lets the keyboard go, so the next Tab leaves it; Enter or a press captures
+    // again.
     if (!key.down && captureTookKey_ && !capture_.AnyHeld()) {
         capture_.Stop(target);
     }

@@ -41,7 +41,7 @@ public:
         return 1;
     }
     // Once a capture has taken its key the field keeps the focus without the keyboard; Enter
-    // (or Space) asks for the next capture.
+    // (or Space), like a press on it, asks for the next capture.
     Quorl::BOOL OnControlKeyDown(Quorl::UINT key, Quorl::UINT repeat,
                                  Quorl::UINT modifier) override {
         if (capturing_ && m_focused && modifier == 0 &&
@@ -63,6 +63,9 @@ public:
         // The manager may still name the field as focused after it was hidden.
         if (capturing_ && handled && !m_focused) {
             SetControlFocus(TRUE);
+        } else if (capturing_ && handled) {
+            // A press on the field that kept the focus after its capture: the next capture.
+            SendMessageW(Quorl::NOTIFY_EDITBEGIN, 0, 0);
         }
         return handled;
     }

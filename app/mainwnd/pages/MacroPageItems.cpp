@@ -385,7 +385,7 @@ void MacroPage::OnStepKey(const KeyCapture::Key& key) {
         stepCaptureTookKey_ = true;
     }
     // A key taken and released is the whole capture: the field keeps the focus but lets the
-    // keyboard go, so the next Tab leaves it; Enter captures again.
+    // keyboard go, so the next Tab leaves it; Enter or a press captures again.
     if (!key.down && stepCaptureTookKey_ && !capture_.AnyHeld()) {
         capture_.Stop(KeyCapture::kMacroStepTarget);
     }
