@@ -859,15 +859,21 @@ std::shared_ptr<PlatformBase::Window> PlatformBase::KeyboardWindowFor(HWND hwnd)
     // The desktop gives pop-ups no keyboard: while a modal one runs over its owner (disabled
     // meanwhile), the keys the owner is sent are the pop-up's.
     for (int depth = 0; window && !IsWindowEnabled(window->hwnd) && depth < 8; ++depth) {
-        std::shared_ptr<Window> modal;
+        std::vector<std::shared_ptr<Window>> owned;
         {
             std::lock_guard lock(registryMutex_);
             for (const auto& [h, w] : windows_) {
-                std::lock_guard guard(w->mutex);
-                if (w->kind == WindowKind::Popup && w->owner == window->hwnd && w->visible &&
-                    !w->destroying) {
-                    modal = w;
+                if (w->kind == WindowKind::Popup && w->owner == window->hwnd) {
+                    owned.push_back(w);
                 }
+            }
+        }
+        // The window lock is never taken under the registry's.
+        std::shared_ptr<Window> modal;
+        for (const auto& w : owned) {
+            std::lock_guard guard(w->mutex);
+            if (w->visible && !w->destroying) {
+                modal = w;
             }
         }
         window = modal;
