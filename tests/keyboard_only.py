@@ -14,12 +14,12 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "support"))
 sys.path.insert(0, here)
-from program_session import program_on_screen, settled, wait_for  # noqa: E402
+from program_session import settled, wait_for  # noqa: E402
 import xvfb_screen  # noqa: E402
 from xtest_click import set_keys, type_keys  # noqa: E402
 from window_paths import (APPLY, BACK_BUTTON_ROW, BUTTON_ROW_PITCH, BUTTON_ROWS_TOP,  # noqa
-                          LANGUAGE_BOX, LEVEL_TOP, MEDIA_BOX, MEDIA_FUNCTIONS, Window,
-                          profile_2_written, shown_window,
+                          LANGUAGE_BOX, LEVEL_TOP, MEDIA_BOX, MEDIA_FUNCTIONS,
+                          back_button_play_pause, profile_2_written, run, shown_window,
                           window_closed)
 
 MARK = (0x88, 0xA9, 0xBC)
@@ -108,14 +108,7 @@ def button_media(session, window):
     # Up to the first row whatever the list starts on (the arrows stop at its ends), then down
     # to the fifth.
     type_keys(["Up"] * MEDIA_FUNCTIONS + ["Down"] * 4 + ["Return"])
-    session.wait_for_report(
-        "52 52"    # bulk report, button function
-        " 03"      # button 3, the back button
-        " 00"      # always 0
-        " 03"      # media function
-        " cd 00",  # consumer usage 0x00CD (Play/Pause), low byte first
-        mark)
-    session.wait_for_state("profile.0.button.3", "03cd0000000000000000")
+    back_button_play_pause(session, mark)
 
 
 def profile_switch(session, window):
@@ -166,22 +159,7 @@ CASES = [dpi_level, button_media, profile_switch, language]
 
 def main():
     program_dir, framebuffer = sys.argv[1:3]
-    chosen = set(sys.argv[3:])
-    with program_on_screen(program_dir, 1033) as session:
-        session.wait_until_synced()
-        window = Window(framebuffer, True)
-        for case in CASES:
-            if chosen and case.__name__ not in chosen:
-                continue
-            print("case", case.__name__, flush=True)
-            try:
-                case(session, window)
-            except SystemExit:
-                shot = os.path.join(os.path.dirname(framebuffer), case.__name__ + "-failed.png")
-                xvfb_screen.write_png(framebuffer, shot)
-                print("the screen is in", shot, flush=True)
-                raise
-            print("ok", case.__name__, flush=True)
+    run(program_dir, framebuffer, "receiver", CASES, set(sys.argv[3:]))
     print("the keyboard alone did it all")
 
 

@@ -312,14 +312,8 @@ def lighting_effect(session, window):
     session.wait_for_state("light_mode", "2")
 
 
-def button_media(session, window):
-    """The back button given Play/Pause on the button page."""
-    window.open_tab("buttons")
-    mark = session.mark()
-    row_top = BUTTON_ROWS_TOP + BUTTON_ROW_PITCH * BACK_BUTTON_ROW
-    window.click((15, row_top, 115, row_top + BUTTON_ROW_PITCH - 6))
-    window.click(MEDIA_BOX)
-    combo_row(4, MEDIA_FUNCTIONS)  # the fifth: Play/Pause
+def back_button_play_pause(session, mark):
+    """The mouse's back button got Play/Pause since the mark."""
     session.wait_for_report(
         "52 52"  # bulk report, button function
         " 03"    # button 3, the back button
@@ -328,6 +322,17 @@ def button_media(session, window):
         " cd 00",  # consumer usage 0x00CD (Play/Pause), low byte first
         mark)
     session.wait_for_state("profile.0.button.3", "03cd0000000000000000")
+
+
+def button_media(session, window):
+    """The back button given Play/Pause on the button page."""
+    window.open_tab("buttons")
+    mark = session.mark()
+    row_top = BUTTON_ROWS_TOP + BUTTON_ROW_PITCH * BACK_BUTTON_ROW
+    window.click((15, row_top, 115, row_top + BUTTON_ROW_PITCH - 6))
+    window.click(MEDIA_BOX)
+    combo_row(4, MEDIA_FUNCTIONS)  # the fifth: Play/Pause
+    back_button_play_pause(session, mark)
 
 
 def cli(session, *args):
