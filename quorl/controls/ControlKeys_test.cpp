@@ -5,6 +5,7 @@
 
 #include "quorl/controls/ControlsTestSupport.h"
 #include "quorl/controls/combo/MComboBox.h"
+#include "quorl/controls/list/DListBox.h"
 #include "quorl/controls/slider/MSlider.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/device/DPISlider.h"
@@ -155,6 +156,40 @@ TEST_F(ControlKeys, AClosedComboBoxOpensOnItsKeysAndEscapeClosesItUnchanged) {
     EXPECT_FALSE(combo->IsDropDownOpen());
     EXPECT_NE(combo->GetCurSel(), 1);
     EXPECT_EQ(Notes(NOTIFY_CLICKED).size(), 1u);
+}
+
+TEST_F(ControlKeys, AListMovesItsRowWithTheArrowsAndEnterChoosesItAsAClick) {
+    auto* list = Add<DListBox>(50u, CRect(20, 20, 220, 200), TRUE);
+    for (int i = 0; i < 4; ++i) {
+        list->AddString(L"Row");
+    }
+    struct Case {
+        const char* name;
+        int vk;
+        bool focused;
+        int row;     // the current row afterwards, from row 1
+        bool chose;  // notified 2 as a click on the row does
+    };
+    const Case cases[] = {
+        {"down", VK_DOWN, true, 2, false},   {"up", VK_UP, true, 0, false},
+        {"home", VK_HOME, true, 0, false},   {"end", VK_END, true, 3, false},
+        {"enter", VK_RETURN, true, 1, true}, {"space", VK_SPACE, true, 1, true},
+        {"a letter", 'A', true, 1, false},   {"down without the focus", VK_DOWN, false, 1, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        list->SetCurSel(1);
+        Focus(k.focused ? list : nullptr);
+        host->notes.clear();
+        Key(k.vk);
+        EXPECT_EQ(list->GetCurSel(), k.row);
+        EXPECT_EQ(Notes(NOTIFY_CLICKED).size(), k.chose ? 1u : 0u);
+    }
+    // The ends hold: Down on the last row stays there.
+    list->SetCurSel(3);
+    Focus(list);
+    Key(VK_DOWN);
+    EXPECT_EQ(list->GetCurSel(), 3);
 }
 
 }  // namespace
