@@ -286,14 +286,8 @@ def lighting_effect(session, window):
     session.wait_for_state("light_mode", "2")
 
 
-def button_media(session, window):
-    """The back button given Play/Pause on the button page."""
-    window.open_tab("buttons")
-    mark = session.mark()
-    row_top = BUTTON_ROWS_TOP + BUTTON_ROW_PITCH * BACK_BUTTON_ROW
-    window.click((15, row_top, 115, row_top + BUTTON_ROW_PITCH - 6))
-    window.click(MEDIA_BOX)
-    combo_row(4, MEDIA_FUNCTIONS)  # the fifth: Play/Pause
+def back_button_play_pause(session, mark):
+    """The mouse's back button got Play/Pause since the mark."""
     session.wait_for_report(
         "52 52"  # bulk report, button function
         " 03"    # button 3, the back button
@@ -302,6 +296,17 @@ def button_media(session, window):
         " cd 00",  # consumer usage 0x00CD (Play/Pause), low byte first
         mark)
     session.wait_for_state("profile.0.button.3", "03cd0000000000000000")
+
+
+def button_media(session, window):
+    """The back button given Play/Pause on the button page."""
+    window.open_tab("buttons")
+    mark = session.mark()
+    row_top = BUTTON_ROWS_TOP + BUTTON_ROW_PITCH * BACK_BUTTON_ROW
+    window.click((15, row_top, 115, row_top + BUTTON_ROW_PITCH - 6))
+    window.click(MEDIA_BOX)
+    combo_row(4, MEDIA_FUNCTIONS)  # the fifth: Play/Pause
+    back_button_play_pause(session, mark)
 
 
 def cli(session, *args):
@@ -407,11 +412,9 @@ def new_profiles_effect_sent(session, mark):
         raise SystemExit("FAIL: the switch turned the lighting off: %s" % dark)
 
 
-def profile_switch(session, window):
-    """Profile 2 chosen in the pop-up above the profile button: the mouse gets the profile whole,
-    with the defaults of a profile never changed, and the profile's lighting effect."""
-    mark = session.mark()
-    choose_profile(window, 2)
+def profile_2_written(session, mark):
+    """The mouse got profile 2 whole since the mark, with the defaults of a profile never
+    changed."""
     session.wait_for_report(
         "52 57"     # bulk report, write profile
         " 01"       # profile 2 (0-based)
@@ -425,6 +428,14 @@ def profile_switch(session, window):
         " f0 00 00 00 f0 00 00 00 f0 00 00 00 f0 00 00 00"  # eleven empty entries
         " f0 00 00 00 f0 00 00 00 f0 00 00 00",
         mark)
+
+
+def profile_switch(session, window):
+    """Profile 2 chosen in the pop-up above the profile button: the mouse gets the profile whole,
+    with the defaults of a profile never changed, and the profile's lighting effect."""
+    mark = session.mark()
+    choose_profile(window, 2)
+    profile_2_written(session, mark)
     session.wait_for_state("active_profile", "1")
     new_profiles_effect_sent(session, mark)  # profile 2 never had its lighting shown
 

@@ -7,6 +7,8 @@
 #include "quorl/controls/button/MButton.h"
 #include "quorl/controls/text/MText.h"
 #include "quorl/paint/AccessibleTree.h"
+#include "quorl/platform/Messages.h"
+#include "quorl/platform/VirtualKeys.h"
 
 using namespace Quorl;
 
@@ -66,6 +68,7 @@ void CUIMessageBox::InitUI(CRect rect) {
         b->SetFontWidth(kFontSize);
         b->SetTextColor(kWhite);
     };
+    // The first button has the focus from the start, so Enter answers it.
     if (m_buttonSet == kOneButton) {
         button(kOkId, 20, CRect(60, b - 50, r - 60, b - 14));
     } else if (m_buttonSet == kTwoButtons) {
@@ -73,6 +76,16 @@ void CUIMessageBox::InitUI(CRect rect) {
         button(kOkId, 23, CRect(m - 120, b - 50, m - 20, b - 14));
         button(kCancelId, 25, CRect(m + 20, b - 50, m + 120, b - 14));
     }
+    SetFocusControl(GetControl(kOkId));
+}
+
+BOOL CUIMessageBox::PreTranslateMessage(MSG* msg) {
+    if (msg && msg->hwnd == GetSafeHwnd() && msg->message == WM_KEYDOWN &&
+        msg->wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+        DoCancel();
+        return 1;
+    }
+    return MDialog::PreTranslateMessage(msg);
 }
 
 LRESULT CUIMessageBox::OnMessage(UINT id, UINT code, UINT, LONG) {

@@ -23,6 +23,8 @@ public:
     const std::wstring& Message() const { return m_message; }
 
     void InitUI(Quorl::CRect rect) override;
+    // Escape is Cancel (the second button's result, as a box closed from outside).
+    Quorl::BOOL PreTranslateMessage(Quorl::MSG* msg) override;
     Quorl::LRESULT OnMessage(Quorl::UINT id, Quorl::UINT code, Quorl::UINT wParam,
                              Quorl::LONG lParam) override;
 

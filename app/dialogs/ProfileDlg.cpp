@@ -1,5 +1,7 @@
 #include "app/dialogs/ProfileDlg.h"
 
+#include "quorl/platform/VirtualKeys.h"
+
 #include "app/dialogs/DialogMessages.h"
 #include "app/lang/LangText.h"
 #include "app/operations/NameText.h"
@@ -78,6 +80,17 @@ void ProfileDlg::InitUI(CRect rect) {
     const int m = (r - l) / 2;
     button(kImportId, 26, CRect(10, b - 35, m - 5, b - 7));
     button(kExportId, 27, CRect(m + 5, b - 35, r - 10, b - 7));
+    // The list has the focus from the start: the arrows and Enter choose a profile at once.
+    SetFocusControl(m_list);
+}
+
+BOOL ProfileDlg::PreTranslateMessage(MSG* msg) {
+    if (msg && msg->hwnd == GetSafeHwnd() && msg->message == WM_KEYDOWN &&
+        msg->wParam == static_cast<WPARAM>(VK_ESCAPE) && !m_closing) {
+        Close();  // nothing chosen
+        return 1;
+    }
+    return MDialog::PreTranslateMessage(msg);
 }
 
 LRESULT ProfileDlg::OnMessage(UINT id, UINT code, UINT, LONG lParam) {

@@ -38,6 +38,8 @@ public:
     Quorl::LRESULT OnMessage(Quorl::UINT id, Quorl::UINT code, Quorl::UINT wParam,
                              Quorl::LONG lParam) override;
     Quorl::BOOL OnNcActivate(Quorl::BOOL active) override;
+    // Escape closes it without a choice.
+    Quorl::BOOL PreTranslateMessage(Quorl::MSG* msg) override;
 
     int GetCurrentProfile() const { return m_current; }
     bool IsNameChanged() const { return m_nameChanged; }

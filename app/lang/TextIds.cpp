@@ -30,6 +30,7 @@ const TextIdRange kRanges[] = {
     {640, 647, "tray menu and tip, desktop notifications and their switch"},
     {660, 671, "store and config.xml failures: the window's message and message boxes"},
     {680, 680, "DPI page refusal: Apply on a level beyond the levels in use"},
+    {700, 700, "key capture field's tooltip: how the keyboard leaves it"},
     {730, 739,
      "names read by assistive technology: the macro menu, the lighting presets, the "
      "model list"},

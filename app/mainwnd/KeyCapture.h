@@ -37,6 +37,7 @@ public:
     // The window lost the keyboard: releases of the keys held now go elsewhere.
     void ForgetHeldKeys() { held_.clear(); }
     bool IsHeld(int virtualKey) const { return held_.count(virtualKey) != 0; }
+    bool AnyHeld() const { return !held_.empty(); }
 
 private:
     int target_ = 0;

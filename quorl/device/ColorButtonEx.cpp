@@ -1,5 +1,7 @@
 #include "quorl/device/ColorButtonEx.h"
 
+#include <algorithm>
+
 #include <cwchar>
 #include <cwctype>
 
@@ -242,9 +244,18 @@ BOOL ColorButtonEx::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
     if (!m_enabled) {
         return 0;
     }
-    const bool accelerator = MControl::OnControlKeyDown(key, repeat, modifier);
-    const bool space = key == VK_SPACE && modifier == 0 && m_focused;
-    if (!accelerator && !space) {
+    if (m_focused && IsPressKey(key, modifier)) {
+        // As a press: Space on the strip, which checks; Enter on the number, which also opens
+        // its entry (the entry's own Enter and Escape end it).
+        const CPoint centre = m_rect.CenterPoint();
+        const CPoint at = key == static_cast<UINT>(VK_RETURN)
+                              ? CPoint(std::max(centre.x, m_rect.left + kStripWidth + 1), centre.y)
+                              : CPoint(m_rect.left + 1, centre.y);
+        OnControlLButtonDown(0, at);
+        OnControlLButtonUp(0, at);
+        return 1;
+    }
+    if (!MControl::OnControlKeyDown(key, repeat, modifier)) {
         return 0;
     }
     const bool changed = !m_checked;

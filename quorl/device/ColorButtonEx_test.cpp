@@ -158,6 +158,8 @@ TEST_F(ColorButtonExTest, SetValueRepaintsOnlyOnAChangeAndReachesAnOpenEditor) {
     EXPECT_EQ(EditOf(levels[0])->GetText(), L"3200");
 }
 
+// Space checks the focused level as a press on its strip does, so its owner hears the click;
+// Enter opens its number as a press on the number does.
 TEST_F(ColorButtonExTest, SpaceWhileFocusedAndTheAcceleratorCheckFromTheKeyboard) {
     Click(20, 105);  // focus level 3 through its strip (no editor)
     host->notes.clear();
@@ -167,9 +169,13 @@ TEST_F(ColorButtonExTest, SpaceWhileFocusedAndTheAcceleratorCheckFromTheKeyboard
     host->Drain();
     EXPECT_TRUE(levels[2]->GetCheck());
     EXPECT_FALSE(levels[0]->GetCheck());
-    ASSERT_EQ(Notes(NOTIFY_TOGGLED).size(), 1u);
-    EXPECT_EQ(Notes(NOTIFY_TOGGLED)[0].id, 117u);
-    EXPECT_EQ(Notes(NOTIFY_TOGGLED)[0].lParam, 1);
+    ASSERT_EQ(Notes(NOTIFY_CLICKED).size(), 1u);
+    EXPECT_EQ(Notes(NOTIFY_CLICKED)[0].id, 117u);
+    EXPECT_EQ(EditOf(levels[2]), nullptr) << "Space opens no entry";
+    host->platform->InjectKey(host->hwnd, VK_RETURN, true);
+    host->Drain();
+    ASSERT_NE(EditOf(levels[2]), nullptr);
+    EXPECT_TRUE(EditOf(levels[2])->IsVisible());
 }
 
 TEST_F(ColorButtonExTest, DisabledButtonsShowTheGreyPictureAndIgnoreInput) {

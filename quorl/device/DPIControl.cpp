@@ -1,5 +1,7 @@
 #include "quorl/device/DPIControl.h"
 
+#include "quorl/platform/VirtualKeys.h"
+
 #include <algorithm>
 #include <cwchar>
 
@@ -16,6 +18,7 @@ namespace Quorl {
 DPIControl::DPIControl(MObject* parent, UINT id, CRect rect, BOOL visible)
     : MPanel(parent, id, rect, visible) {
     m_fontSize = 11;
+    m_tabStop = 1;
     SetScrollEnabled(FALSE);
 }
 
@@ -166,6 +169,14 @@ BOOL DPIControl::OnControlLButtonDown(UINT, CPoint pt) {
     UpdateControl(TRUE);
     ShowEditor();
     return 1;
+}
+
+BOOL DPIControl::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
+    // Enter opens the number as a press on it does; the entry's own Enter and Escape end it.
+    if (m_focused && m_enabled && modifier == 0 && key == static_cast<UINT>(VK_RETURN)) {
+        return OnControlLButtonDown(0, m_valueRect.CenterPoint());
+    }
+    return MPanel::OnControlKeyDown(key, repeat, modifier);
 }
 
 BOOL DPIControl::SetControlFocus(BOOL focus) {

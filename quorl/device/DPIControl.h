@@ -32,6 +32,7 @@ public:
     void SetControlRect(CRect rect) override;
     void DrawControl(Canvas& target, CRect clip) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
+    BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
     BOOL SetControlFocus(BOOL focus) override;
     LRESULT OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
 

@@ -1,5 +1,7 @@
 #include "quorl/device/DPISlider.h"
 
+#include "quorl/controls/slider/SliderKeys.h"
+
 #include <algorithm>
 
 #include "quorl/paint/PaintManager.h"
@@ -18,6 +20,7 @@ constexpr int kTickStep = 18;
 
 DPISlider::DPISlider(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled)
     : MControlFont(parent, id, rect, L"", visible, enabled, TRUE) {
+    m_tabStop = 1;
     m_textColor = Color(0xFF050505);
     m_stateCount = 4;
     m_runTimer = 1;
@@ -145,6 +148,19 @@ BOOL DPISlider::OnControlScroll(int, UINT direction, CPoint) {
     const int next = std::clamp(m_position + (direction == 1 ? -1 : 1), 0, Range());
     if (next != m_position) {
         ChangePosition(next);
+    }
+    return 1;
+}
+
+BOOL DPISlider::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
+    const std::optional<int> next =
+        m_focused && m_enabled ? SliderKeyTarget(key, modifier, m_position, Range()) : std::nullopt;
+    if (!next) {
+        return MControlFont::OnControlKeyDown(key, repeat, modifier);
+    }
+    if (*next != m_position) {
+        ChangePosition(*next);
+        SendMessageW(NOTIFY_CLICKED, 0, 0);  // as the release after a press on the track
     }
     return 1;
 }

@@ -25,6 +25,9 @@ public:
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;
     BOOL OnControlScroll(int bar, UINT direction, CPoint pt) override;
+    // With the focus, the keys of every slider (SliderKeys) move it as the wheel does and
+    // then notify 2.
+    BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
     BOOL OnControlTimer() override;
     using MControlFont::SetImage;
     // The thumb strip (states frames); the slider joins the animation timer's list.

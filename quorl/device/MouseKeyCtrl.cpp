@@ -1,4 +1,7 @@
 #include "quorl/device/MouseKeyCtrl.h"
+#include "quorl/controls/list/ListKeys.h"
+
+#include <algorithm>
 
 #include "quorl/render/Canvas.h"
 
@@ -12,6 +15,7 @@ constexpr ARGB kActiveText = 0xFFB8D3EF;
 
 MouseKeyCtrl::MouseKeyCtrl(MObject* parent, UINT id, CRect rect, BOOL visible)
     : MPanel(parent, id, rect, visible), m_repaint(rect) {
+    m_tabStop = 1;
     SetScrollEnabled(FALSE);
     m_dblClk = 0;
     m_fontSize = 12;
@@ -185,6 +189,21 @@ BOOL MouseKeyCtrl::OnControlLButtonUp(UINT, CPoint pt) {
     m_selected = m_hovered.load();
     SendMessageW(2, static_cast<UINT>(m_hovered), 0);
     if (m_selected != before) {
+        UpdateControl(TRUE);
+    }
+    return 1;
+}
+
+BOOL MouseKeyCtrl::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
+    const std::optional<int> row = m_focused && m_enabled
+                                       ? ListKeyRow(key, modifier, m_selected, GetItemCount())
+                                       : std::nullopt;
+    if (!row) {
+        return MPanel::OnControlKeyDown(key, repeat, modifier);
+    }
+    if (*row != m_selected) {
+        m_selected = *row;
+        SendMessageW(2, static_cast<UINT>(*row), 0);
         UpdateControl(TRUE);
     }
     return 1;

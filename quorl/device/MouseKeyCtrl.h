@@ -39,6 +39,9 @@ public:
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;
+    // With the focus, Up/Down and Home/End choose a row as a click on it does (notify 2 with
+    // its index).
+    BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
 
     int AddItem(const CString& name, const CString& description, int keyValue);
     void DeleteAllItems();

@@ -1,6 +1,7 @@
 #include "quorl/device/ValueEditWnd.h"
 
 #include "quorl/core/MControl.h"
+#include "quorl/paint/PaintManager.h"
 #include "quorl/platform/Platform.h"
 
 namespace Quorl {
@@ -100,6 +101,23 @@ void ValueEditWnd::OnEditKillFocus() {
         return;
     }
     m_owner.SendMessageW(NOTIFY_EDITEND, 0, 0);
+}
+
+void ValueEditWnd::EndFromKey() {
+    OnEditKillFocus();
+    // The keys go back to the owner's window, where the focused owner still is.
+    if (PaintManager* manager = m_owner.GetManager(); manager && manager->GetPaintWnd()) {
+        Platform::Current().SetFocus(manager->GetPaintWnd());
+    }
+}
+
+void ValueEditWnd::OnEditEnter() {
+    EndFromKey();
+}
+
+void ValueEditWnd::OnEditEscape() {
+    SetText(m_ownerText());  // what was typed is dropped
+    EndFromKey();
 }
 
 }  // namespace Quorl

@@ -44,8 +44,13 @@ public:
 
     void OnEditChanged() override;
     void OnEditKillFocus() override;
+    // Enter ends the editing as leaving it does; Escape first puts the owner's text back.
+    void OnEditEnter() override;
+    void OnEditEscape() override;
 
 private:
+    void EndFromKey();
+
     MControl& m_owner;
     std::function<CString()> m_ownerText;
     std::function<void()> m_focusLost;

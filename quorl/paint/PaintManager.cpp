@@ -9,6 +9,7 @@
 #include "quorl/core/MControl.h"
 #include "quorl/core/MControlFont.h"
 #include "quorl/paint/AccessibleTree.h"
+#include "quorl/paint/FocusTraversal.h"
 #include "quorl/paint/MAirBladder.h"
 #include "quorl/paint/MShadow.h"
 #include "quorl/paint/TooltipWnd.h"
@@ -166,6 +167,9 @@ LRESULT PaintManager::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam
     if (msg == WM_PAINT || msg == WM_SHOWWINDOW || (msg == WM_SIZE && wParam != SIZE_MINIMIZED)) {
         WindowSeenAgain();
     }
+    if (msg == WM_PAINT) {
+        PassFocusFromUnusable();
+    }
     if (m_shadow) {
         m_shadow->OnParentMessage(msg, wParam, lParam);
     }
@@ -264,22 +268,60 @@ BOOL PaintManager::PreTranslateMessage(MSG* msg) {
     if (!msg || msg->hwnd != m_hwnd) {
         return 0;
     }
-    if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->wParam == VK_TAB) {
-        const UINT mod = CurrentModifier();
-        MControl* target = nullptr;
-        if (mod == 0) {
-            target = GetNextFocusableControl();
-        } else if (mod == 16) {
-            target = GetPrevFocusableControl();
-        } else {
-            return 0;
-        }
-        if (target && target != m_focus) {
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) {
+        return 0;
+    }
+    const Platform& p = P();
+    using FocusTraversal::KeyMove;
+    switch (FocusTraversal::MoveFor(static_cast<UINT>(msg->wParam), p.IsKeyHeld(VK_SHIFT),
+                                    p.IsKeyHeld(VK_CONTROL), p.IsKeyHeld(VK_MENU))) {
+        case KeyMove::Next:
+        case KeyMove::Previous: {
+            const bool forward = !p.IsKeyHeld(VK_SHIFT);
+            MControl* target = FocusTraversal::Step(m_controlLock, m_controls, m_focus, forward);
+            if (!target) {
+                return 0;
+            }
             SetFocusControl(target);
+            ShowFocusMark(true);
             return 1;
         }
+        case KeyMove::NextPage:
+        case KeyMove::PreviousPage: {
+            // The page strip steps on Ctrl+PgDn and Ctrl+PgUp; Ctrl+Tab is the same request.
+            const UINT key = p.IsKeyHeld(VK_SHIFT) ? VK_PRIOR : VK_NEXT;
+            BOOL taken = 0;
+            EachTopLevel([&](MControl* c) { return taken = c->OnKeyDown(key, 1, KEYMOD_CTRL); });
+            return taken;
+        }
+        case KeyMove::None:
+            break;
     }
     return 0;
+}
+
+void PaintManager::ShowFocusMark(bool shown) {
+    if ((m_focusMarkShown != 0) == shown) {
+        return;
+    }
+    m_focusMarkShown = 1;
+    InvalidateFocusMark(m_focus);
+    m_focusMarkShown = shown ? 1 : 0;
+}
+
+void PaintManager::InvalidateFocusMark(MControl* control) {
+    if (control && m_focusMarkShown) {
+        CRect r = control->GetRect();
+        r.InflateRect(3, 3);
+        InvalidateRect(r, FALSE);
+    }
+}
+
+void PaintManager::PassFocusFromUnusable() {
+    // A tab stop that was hidden or disabled while focused hands the focus to the next one.
+    if (m_focus && m_focus->IsTabStop() && !FocusTraversal::CanTakeFocus(m_focus)) {
+        SetFocusControl(FocusTraversal::Step(m_controlLock, m_controls, m_focus, true));
+    }
 }
 
 // ---------------------------------------------------------------- painting
@@ -400,6 +442,9 @@ void PaintManager::PaintSurface(Canvas& canvas, const CRect& update) {
                 c->Draw(canvas, clip);
             }
         }
+    }
+    if (m_focusMarkShown && FocusTraversal::CanTakeFocus(m_focus)) {
+        FocusTraversal::DrawMark(canvas, m_focus->GetRect(), client);
     }
     DrawCaret(canvas, update);
     if (m_layered) {
@@ -684,8 +729,10 @@ void PaintManager::SetFocusControl(MControl* control) {
     }
     if (m_focus) {
         m_focus->SetControlFocus(0);
+        InvalidateFocusMark(m_focus);
     }
     m_focus = control;
+    InvalidateFocusMark(control);
     if (control) {
         control->SetControlFocus(1);
     }
@@ -697,48 +744,12 @@ void PaintManager::SetFocusControl(MControl* control) {
     }
 }
 
-namespace {
-
-bool Focusable(MControl* c) {
-    return c && c->IsVisible() && c->IsEnabled() && c->IsTabStop();
-}
-
-}  // namespace
-
 MControl* PaintManager::GetNextFocusableControl() {
-    std::lock_guard guard(m_controlLock);
-    auto start = std::find(m_controls.begin(), m_controls.end(), m_focus);
-    if (m_focus && start != m_controls.end()) {
-        for (auto it = start + 1; it != m_controls.end(); ++it) {
-            if (Focusable(*it)) {
-                return *it;
-            }
-        }
-    }
-    for (MControl* c : m_controls) {
-        if (Focusable(c)) {
-            return c;
-        }
-    }
-    return nullptr;
+    return FocusTraversal::Step(m_controlLock, m_controls, m_focus, true);
 }
 
 MControl* PaintManager::GetPrevFocusableControl() {
-    std::lock_guard guard(m_controlLock);
-    auto start = std::find(m_controls.rbegin(), m_controls.rend(), m_focus);
-    if (m_focus && start != m_controls.rend()) {
-        for (auto it = start + 1; it != m_controls.rend(); ++it) {
-            if (Focusable(*it)) {
-                return *it;
-            }
-        }
-    }
-    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
-        if (Focusable(*it)) {
-            return *it;
-        }
-    }
-    return nullptr;
+    return FocusTraversal::Step(m_controlLock, m_controls, m_focus, false);
 }
 
 void PaintManager::SetCapture() {
@@ -834,6 +845,7 @@ BOOL PaintManager::OnMouseLeave() {
 
 BOOL PaintManager::OnLButtonDown(UINT flags, CPoint pt) {
     m_dblClkSeen = 0;
+    ShowFocusMark(false);
     if (m_focus && m_focus != m_hover) {
         SetFocusControl(nullptr);
     }
@@ -893,6 +905,7 @@ BOOL PaintManager::OnLButtonDblClk(UINT flags, CPoint pt) {
 }
 
 BOOL PaintManager::OnRButtonDown(UINT flags, CPoint pt) {
+    ShowFocusMark(false);
     if (m_focus && m_focus != m_hover) {
         SetFocusControl(nullptr);
     }
@@ -943,6 +956,11 @@ BOOL PaintManager::OnMouseWheel(UINT, int delta, CPoint screenPt) {
 
 BOOL PaintManager::OnKeyDown(UINT key) {
     const UINT mod = CurrentModifier();
+    PassFocusFromUnusable();
+    if (m_focus && m_focus->OnKeyDown(key, 1, mod)) {
+        ShowFocusMark(true);
+        return 1;
+    }
     if (m_hover && m_hover->OnKeyDown(key, 1, mod)) {
         return 1;
     }

@@ -126,8 +126,11 @@ public:
     void SetFocusControl(MControl* control) override;
     MControl* GetFocusControl() const { return m_focus; }
     MControl* GetHoverControl() const { return m_hover; }
+    // The next and previous controls Tab and Shift+Tab go to (see FocusTraversal).
     MControl* GetNextFocusableControl();
     MControl* GetPrevFocusableControl();
+    // The focus was moved by keys: the focused control shows the focus mark until a press.
+    BOOL IsFocusMarkShown() const { return m_focusMarkShown; }
     void SetCapture();
     void ReleaseCapture();
     BOOL IsCaptured() const { return m_captured; }
@@ -315,6 +318,10 @@ private:
     COLORREF m_defaultEnabled = 0x808080;
     MControl* m_hover = nullptr;
     MControl* m_focus = nullptr;
+    BOOL m_focusMarkShown = 0;
+    void ShowFocusMark(bool shown);
+    void InvalidateFocusMark(MControl* control);
+    void PassFocusFromUnusable();
     int m_tooltipOwner = 0;
     std::unique_ptr<TooltipWnd> m_tooltip;
     std::unique_ptr<MAirBladder> m_bubble;

@@ -70,11 +70,12 @@ TEST(PaintManagerTest, ControlTimerIdsStartAt17SkipTheManagersOwnAndWrapAfter239
 
 TEST(PaintManagerTest, TabMovesTheFocusThroughVisibleEnabledTabStops) {
     HostWindow host;
-    ProbeControl* a = host.Add(1, CRect());
-    ProbeControl* hidden = host.Add(2, CRect());
-    ProbeControl* b = host.Add(3, CRect());
-    ProbeControl* disabled = host.Add(4, CRect());
-    ProbeControl* plain = host.Add(5, CRect());
+    // Placed one below the other: a control without a place takes no focus.
+    ProbeControl* a = host.Add(1, CRect(10, 10, 50, 30));
+    ProbeControl* hidden = host.Add(2, CRect(10, 40, 50, 60));
+    ProbeControl* b = host.Add(3, CRect(10, 70, 50, 90));
+    ProbeControl* disabled = host.Add(4, CRect(10, 100, 50, 120));
+    ProbeControl* plain = host.Add(5, CRect(10, 130, 50, 150));
     for (ProbeControl* c : {a, hidden, b, disabled}) {
         c->SetTabStop(TRUE);
     }

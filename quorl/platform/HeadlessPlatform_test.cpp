@@ -133,6 +133,32 @@ TEST_F(HeadlessPlatformTest, DisabledWindowGetsNoInput) {
     EXPECT_EQ(proc.Only(WM_ENABLE).size(), 2u);
 }
 
+// Pop-ups get no keyboard from the desktop: while a modal one has disabled its owner, the
+// keys sent to the owner are the pop-up's; a pop-up that is not shown takes none.
+TEST_F(HeadlessPlatformTest, KeysOfAWindowDisabledByAModalPopUpGoToThePopUp) {
+    TestProc popupProc;
+    WindowDesc desc;
+    desc.rect = CRect(120, 60, 220, 160);
+    desc.kind = WindowKind::Popup;
+    desc.owner = hwnd;
+    desc.visible = false;
+    HWND popup = platform->CreateWindow(desc, &popupProc);
+    platform->EnableWindow(hwnd, FALSE);
+    platform->InjectKey(hwnd, 'A', true, U'a');  // the pop-up is not shown yet
+    platform->ShowWindow(popup, SW_SHOW);
+    platform->InjectKey(hwnd, 'B', true, U'b');
+    platform->EnableWindow(hwnd, TRUE);
+    platform->InjectKey(hwnd, 'C', true, U'c');
+    Drain();
+    const auto popupKeys = popupProc.Only(WM_KEYDOWN);
+    ASSERT_EQ(popupKeys.size(), 1u);
+    EXPECT_EQ(popupKeys[0].wParam, static_cast<WPARAM>('B'));
+    const auto ownerKeys = proc.Only(WM_KEYDOWN);
+    ASSERT_EQ(ownerKeys.size(), 1u);
+    EXPECT_EQ(ownerKeys[0].wParam, static_cast<WPARAM>('C'));
+    platform->DestroyWindow(popup);
+}
+
 TEST_F(HeadlessPlatformTest, HoverFiresOnceAfterThePointerRestsAndLeaveOnceWhenItGoes) {
     platform->InjectMouseMove(hwnd, {30, 40});
     Drain();

@@ -867,11 +867,38 @@ void PlatformBase::DeliverPointerLeave(HWND hwnd) {
     }
 }
 
+std::shared_ptr<PlatformBase::Window> PlatformBase::KeyboardWindowFor(HWND hwnd) const {
+    auto window = Find(hwnd);
+    // The desktop gives pop-ups no keyboard: while a modal one runs over its owner (disabled
+    // meanwhile), the keys the owner is sent are the pop-up's.
+    for (int depth = 0; window && !IsWindowEnabled(window->hwnd) && depth < 8; ++depth) {
+        std::vector<std::shared_ptr<Window>> owned;
+        {
+            std::lock_guard lock(registryMutex_);
+            for (const auto& [h, w] : windows_) {
+                if (w->kind == WindowKind::Popup && w->owner == window->hwnd) {
+                    owned.push_back(w);
+                }
+            }
+        }
+        // The window lock is never taken under the registry's.
+        std::shared_ptr<Window> modal;
+        for (const auto& w : owned) {
+            std::lock_guard guard(w->mutex);
+            if (w->visible && !w->destroying) {
+                modal = w;
+            }
+        }
+        window = modal;
+    }
+    return window && IsWindowEnabled(window->hwnd) ? window : nullptr;
+}
+
 void PlatformBase::DeliverKey(HWND hwnd, int vk, bool down, char32_t ch, int scanCode) {
     bool wasDown = TableKeyHeld(vk);
     SetKeyState(vk, down);
-    auto window = Find(hwnd);
-    if (!window || !IsWindowEnabled(hwnd)) {
+    auto window = KeyboardWindowFor(hwnd);
+    if (!window) {
         return;
     }
     int generic = GenericKey(vk);

@@ -100,6 +100,8 @@ protected:
     // Once the native side is made: WM_NCCREATE and WM_CREATE, then shown if asked for.
     void AnnounceCreated(HWND hwnd, const WindowDesc& desc, WindowProc* proc);
     std::shared_ptr<Window> Find(HWND hwnd) const;
+    // The window that takes the keys sent to hwnd: itself, or the modal pop-up over it.
+    std::shared_ptr<Window> KeyboardWindowFor(HWND hwnd) const;
     std::vector<std::shared_ptr<Window>> WindowsOfThisThread() const;
 
     // What the back end does beyond the bookkeeping.

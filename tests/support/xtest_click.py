@@ -70,6 +70,22 @@ def type_keys(names):
     x11.XCloseDisplay(display)
 
 
+def set_keys(names, down):
+    """Keys pressed (down) or released, left so until the next call: modifiers held while the
+    program takes a key, released once what it did is seen."""
+    x11, xtst, display = _open()
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    for name in names if down else reversed(names):
+        code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+        if not code:
+            raise ValueError("no key for " + name)
+        xtst.XTestFakeKeyEvent(display, code, 1 if down else 0, 0)
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
 if __name__ == "__main__":
     for point in sys.argv[1:]:
         x, y = (int(v) for v in point.split(","))

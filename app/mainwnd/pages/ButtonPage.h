@@ -123,4 +123,6 @@ private:
     Quorl::MEdit* interval_ = nullptr;
     int selectedButton_ = 0;
     int capturedKey_ = 0;
+    // The running capture has taken a key (its combination ends with the last release).
+    bool captureTookKey_ = false;
 };

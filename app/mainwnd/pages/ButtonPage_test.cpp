@@ -315,6 +315,29 @@ TEST_F(ButtonPageTest, TheKeyPanelStoresTheCapturedKeyWithTheToggledModifiers) {
     }
 }
 
+// Every key is capturable, Tab too; once a combination is taken and released the field lets
+// the keyboard go (the next Tab is the window's), and Enter on the field captures again.
+TEST_F(ButtonPageTest, ACaptureEndsAfterOneCombinationAndEnterStartsTheNext) {
+    Pick(kRightItem);
+    Notify(kOpenKeyPanel, kClicked);
+    auto& field = Control<MEdit>(kKeyField);
+    field.SetControlFocus(TRUE);
+    Notify(kKeyField, kEditBegin);
+    Keys({{17, true}, {9, true}, {9, false}});  // Ctrl, Tab
+    EXPECT_TRUE(capture.Active()) << "Ctrl still held: the combination goes on";
+    Keys({{17, false}});
+    EXPECT_FALSE(capture.Active());
+    EXPECT_EQ(page->CapturedKey(), 9);
+    EXPECT_FALSE(capture.TakeMessage(WM_KEYDOWN, 9, 0)) << "the next Tab moves on";
+    EXPECT_TRUE(field.OnKeyDown(13, 1, 0));  // Enter is the field's: it asks for a capture
+    EXPECT_FALSE(field.OnKeyDown('A', 1, 0)) << "other keys are not the idle field's";
+    Notify(kKeyField, kEditBegin);  // the request, as the window hands it to the page
+    EXPECT_EQ(capture.Target(), KeyCapture::kKeyPanelTarget);
+    Press('A');
+    EXPECT_EQ(page->CapturedKey(), 'A');
+    EXPECT_FALSE(capture.Active());
+}
+
 TEST_F(ButtonPageTest, TheFirePanelClampsItsFieldsAndStoresTheFireKey) {
     Pick(kRightItem);
     Notify(kOpenFirePanel, kClicked);

@@ -67,6 +67,7 @@ constexpr int kFirstModifierKey = 160, kLastModifierKey = 165;  // left and righ
 // What a panel's Apply refuses, said in the panel's own title (texts 160, 161).
 constexpr int kKeyPanelText = 160, kFirePanelText = 161;
 constexpr int kKeyWithoutNameText = 616, kNoKeyText = 617, kNoFireKeyText = 618;
+constexpr int kCaptureFieldTip = 700;
 const wchar_t* const kInitialCount = L"1";
 const wchar_t* const kInitialInterval = L"10";
 
@@ -156,6 +157,9 @@ void ButtonPage::ApplyPanelTexts() {
     }
     keyField_->SetTipInfo(Text(135).c_str());
     fireKeyField_->SetTipInfo(Text(136).c_str());
+    for (MEdit* field : {keyField_, fireKeyField_}) {
+        field->SetTooltip(Text(kCaptureFieldTip).c_str());
+    }
 }
 
 void ButtonPage::LayoutPanels(CRect client, float s) {
@@ -270,6 +274,7 @@ void ButtonPage::ShowStoredFire(const ButtonAssignment& record) {
 void ButtonPage::OnCaptureField(UINT id, UINT code) {
     const int target = id == kKeyField ? KeyCapture::kKeyPanelTarget : KeyCapture::kFirePanelTarget;
     if (code == NOTIFY_EDITBEGIN) {
+        captureTookKey_ = false;
         capture_.Start(target,
                        [this, target](const KeyCapture::Key& key) { OnCapturedKey(target, key); });
     } else if (code == NOTIFY_EDITEND) {
@@ -278,16 +283,20 @@ void ButtonPage::OnCaptureField(UINT id, UINT code) {
 }
 
 void ButtonPage::OnCapturedKey(int target, const KeyCapture::Key& key) {
-    if (target == KeyCapture::kKeyPanelTarget) {
-        // The toggles give the modifiers.
-        if (key.virtualKey >= kFirstModifierKey && key.virtualKey <= kLastModifierKey) {
-            return;
-        }
+    // The key panel's toggles give the modifiers.
+    const bool modifier = target == KeyCapture::kKeyPanelTarget &&
+                          key.virtualKey >= kFirstModifierKey && key.virtualKey <= kLastModifierKey;
+    if (!modifier) {
         capturedKey_ = key.virtualKey;
-        keyField_->SetTitle(key.name.c_str());
-    } else {
-        capturedKey_ = key.virtualKey;
-        fireKeyField_->SetTitle(key.name.c_str());
+        MEdit* field = target == KeyCapture::kKeyPanelTarget ? keyField_ : fireKeyField_;
+        field->SetTitle(key.name.c_str());
+        captureTookKey_ = captureTookKey_ || key.down;
+    }
+    // One combination taken, released to its last key, is the whole capture: the field keeps
+    // the focus but lets the keyboard go, so the next Tab leaves it; Enter or a press captures
+    // again.
+    if (!key.down && captureTookKey_ && !capture_.AnyHeld()) {
+        capture_.Stop(target);
     }
 }
 

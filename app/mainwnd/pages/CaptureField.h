@@ -2,6 +2,7 @@
 
 #include "quorl/controls/edit/MEdit.h"
 #include "quorl/core/ControlNotify.h"
+#include "quorl/platform/VirtualKeys.h"
 
 // A key field that shows a captured key: it opens no editor, so the window keeps the keyboard,
 // and it tells its parent when it takes the focus (30) and when it loses it or is hidden (29),
@@ -39,6 +40,18 @@ public:
         SendMessageW(focus ? Quorl::NOTIFY_EDITBEGIN : Quorl::NOTIFY_EDITEND, 0, 0);
         return 1;
     }
+    // Once a capture has taken its key the field keeps the focus without the keyboard; Enter
+    // (or Space), like a press on it, asks for the next capture.
+    Quorl::BOOL OnControlKeyDown(Quorl::UINT key, Quorl::UINT repeat,
+                                 Quorl::UINT modifier) override {
+        if (capturing_ && m_focused && modifier == 0 &&
+            (key == static_cast<Quorl::UINT>(Quorl::VK_RETURN) ||
+             key == static_cast<Quorl::UINT>(Quorl::VK_SPACE))) {
+            SendMessageW(Quorl::NOTIFY_EDITBEGIN, 0, 0);
+            return 1;
+        }
+        return capturing_ ? 0 : MEdit::OnControlKeyDown(key, repeat, modifier);
+    }
     void SetControlVisible(Quorl::BOOL visible) override {
         if (!visible) {
             SetControlFocus(FALSE);  // a hidden field captures nothing
@@ -50,6 +63,9 @@ public:
         // The manager may still name the field as focused after it was hidden.
         if (capturing_ && handled && !m_focused) {
             SetControlFocus(TRUE);
+        } else if (capturing_ && handled) {
+            // A press on the field that kept the focus after its capture: the next capture.
+            SendMessageW(Quorl::NOTIFY_EDITBEGIN, 0, 0);
         }
         return handled;
     }

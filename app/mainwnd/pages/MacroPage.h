@@ -142,6 +142,8 @@ private:
 
     PageServices services_;
     KeyCapture& capture_;
+    // The running step capture has taken its key (it ends with the release).
+    bool stepCaptureTookKey_ = false;
     MacroPageWindow window_;
     Quorl::MControl* page_ = nullptr;
     Quorl::MacroList* macros_ = nullptr;

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kDefaultDelay = 10;
 constexpr int kMaxTypedDelay = 10000;
+constexpr int kCaptureFieldTip = 700;
 
 std::wstring Text(int id) {
     return GetLangText(L"LAN", id);
@@ -360,6 +361,8 @@ void MacroPage::RewritePair(int downType, int value, const std::wstring& name) {
 void MacroPage::StartKeyCapture() {
     editorField_->SetTitle(L"");
     editorField_->SetTipInfo(Text(385).c_str());
+    editorField_->SetTooltip(Text(kCaptureFieldTip).c_str());
+    stepCaptureTookKey_ = false;
     capture_.Start(KeyCapture::kMacroStepTarget,
                    [this](const KeyCapture::Key& key) { OnStepKey(key); });
 }
@@ -376,11 +379,16 @@ void MacroPage::EndKeyCapture() {
 }
 
 void MacroPage::OnStepKey(const KeyCapture::Key& key) {
-    if (!key.down || key.name.empty() || editorIndex_ < 0) {
-        return;
+    if (key.down && !key.name.empty() && editorIndex_ >= 0) {
+        editorField_->SetTitle(key.name.c_str());
+        RewritePair(MacroItem::kKeyDown, key.virtualKey, key.name);
+        stepCaptureTookKey_ = true;
     }
-    editorField_->SetTitle(key.name.c_str());
-    RewritePair(MacroItem::kKeyDown, key.virtualKey, key.name);
+    // A key taken and released is the whole capture: the field keeps the focus but lets the
+    // keyboard go, so the next Tab leaves it; Enter or a press captures again.
+    if (!key.down && stepCaptureTookKey_ && !capture_.AnyHeld()) {
+        capture_.Stop(KeyCapture::kMacroStepTarget);
+    }
 }
 
 void MacroPage::ClearEditor() {

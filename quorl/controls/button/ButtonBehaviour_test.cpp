@@ -12,6 +12,7 @@
 #include "quorl/controls/button/CRadioButton.h"
 #include "quorl/controls/button/CSelectButton.h"
 #include "quorl/controls/button/CSwitchButton.h"
+#include "quorl/controls/button/CTextButton.h"
 #include "quorl/controls/button/CTimerButton.h"
 #include "quorl/controls/button/LongPressButton.h"
 #include "quorl/controls/button/MButton.h"
@@ -257,14 +258,19 @@ TEST_F(ButtonInput, SwitchCarriesItsNewValueInLParam) {
     EXPECT_EQ(Codes(6), (Notes{{2, 1}, {2, 0}}));
     sw->SetCheck(TRUE);
     EXPECT_EQ(Codes(6).size(), 2u);
-    // The keyboard does nothing, even with the focus.
-    host->manager.SetFocusControl(sw);
+    // With the focus, Space flips it as a click does; without it, nothing.
+    host->manager.SetFocusControl(nullptr);
     host->platform->InjectKey(host->hwnd, VK_SPACE, true, U' ');
     host->Drain();
     EXPECT_TRUE(sw->GetCheck());
-    EXPECT_EQ(Codes(6).size(), 2u);
+    host->manager.SetFocusControl(sw);
+    host->platform->InjectKey(host->hwnd, VK_SPACE, true, U' ');
+    host->Drain();
+    EXPECT_FALSE(sw->GetCheck());
+    EXPECT_EQ(Codes(6), (Notes{{2, 1}, {2, 0}, {2, 0}}));
 }
 
+// Space and Enter act on the focused box as a click does, so its owner hears the same note.
 TEST_F(ButtonInput, SpaceTogglesOnlyTheFocusedCheckBox) {
     auto* focused = Add(new CCheckButton(host.get(), 1, CRect(10, 10, 110, 30), L"a", TRUE, TRUE));
     auto* other = Add(new CCheckButton(host.get(), 2, CRect(10, 40, 110, 60), L"b", TRUE, TRUE));
@@ -281,16 +287,17 @@ TEST_F(ButtonInput, SpaceTogglesOnlyTheFocusedCheckBox) {
     space();
     EXPECT_FALSE(focused->GetCheck());
     EXPECT_FALSE(other->GetCheck());
-    EXPECT_EQ(Codes(1), (Notes{{7, 0}}));
+    EXPECT_EQ(Codes(1), (Notes{{2, 0}}));
     space();
-    EXPECT_EQ(Codes(1), (Notes{{7, 0}, {7, 1}}));
+    EXPECT_TRUE(focused->GetCheck());
+    EXPECT_EQ(Codes(1), (Notes{{2, 0}, {2, 0}}));
     EXPECT_EQ(Codes(2), Notes{});
 
     host->manager.SetFocusControl(select);
     EXPECT_FALSE(focused->IsSpaceToggle());
     space();
     EXPECT_TRUE(select->GetCheck());
-    EXPECT_EQ(Codes(3), (Notes{{7, 1}}));
+    EXPECT_EQ(Codes(3), (Notes{{2, 0}}));
     EXPECT_TRUE(focused->GetCheck());
 
     // A radio button only ever checks itself from the keyboard.
@@ -298,13 +305,64 @@ TEST_F(ButtonInput, SpaceTogglesOnlyTheFocusedCheckBox) {
     space();
     space();
     EXPECT_TRUE(radio->GetCheck());
-    EXPECT_EQ(Codes(4), (Notes{{7, 1}, {7, 1}}));
+    EXPECT_EQ(Codes(4), (Notes{{2, 0}, {2, 0}}));
 
-    // A disabled box ignores its key.
+    // A disabled box ignores its key (the focus has moved on from it).
     radio->SetEnabled(FALSE);
     host->notes.clear();
     space();
-    EXPECT_TRUE(host->notes.empty());
+    EXPECT_EQ(Codes(4), Notes{});
+}
+
+TEST_F(ButtonInput, KeysPressTheFocusedButtonAndArrowsWalkARadioGroup) {
+    auto* push = Add(new CTextButton(host.get(), 1, CRect(10, 10, 110, 30), L"p", TRUE, TRUE));
+    CRadioButton* radios[3];
+    for (int i = 0; i < 3; ++i) {
+        // Listed out of reading order: the arrows follow the places.
+        const int row = (i + 1) % 3;
+        radios[i] = static_cast<CRadioButton*>(Add(new CRadioButton(
+            host.get(), 10 + i, CRect(10, 50 + 30 * row, 110, 70 + 30 * row), L"r", TRUE, TRUE)));
+        radios[i]->SetGroupName(L"g");
+    }
+    auto key = [&](int vk) {
+        host->platform->InjectKey(host->hwnd, vk, true);
+        host->platform->InjectKey(host->hwnd, vk, false);
+        host->Drain();
+    };
+    struct Case {
+        const char* name;
+        int vk;
+        Notes note;  // what the focused control's owner hears
+    };
+    // Rows from the top: radio 12, radio 10, radio 11.
+    const Case cases[] = {
+        {"Space presses", VK_SPACE, Notes{{1, 0}, {2, 0}}},  // press, then click
+        {"Enter presses", VK_RETURN, Notes{{1, 0}, {2, 0}}},
+        {"an arrow is not a push button's", VK_DOWN, Notes{}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        host->manager.SetFocusControl(push);
+        host->notes.clear();
+        key(k.vk);
+        EXPECT_EQ(Codes(1), k.note);
+        EXPECT_EQ(host->manager.GetFocusControl(), push);
+    }
+    host->manager.SetFocusControl(radios[2]);
+    host->notes.clear();
+    key(VK_DOWN);  // 12 -> 10
+    EXPECT_EQ(host->manager.GetFocusControl(), radios[0]);
+    EXPECT_TRUE(radios[0]->GetCheck());
+    EXPECT_EQ(Codes(10), (Notes{{2, 0}}));
+    key(VK_DOWN);  // 10 -> 11
+    key(VK_DOWN);  // 11 wraps to 12
+    EXPECT_EQ(host->manager.GetFocusControl(), radios[2]);
+    EXPECT_TRUE(radios[2]->GetCheck());
+    EXPECT_FALSE(radios[0]->GetCheck());
+    radios[0]->SetEnabled(FALSE);
+    key(VK_UP);  // 12 wraps back to 11, past the disabled one
+    EXPECT_EQ(host->manager.GetFocusControl(), radios[1]);
+    EXPECT_TRUE(radios[1]->GetCheck());
 }
 
 TEST_F(ButtonInput, AcceleratorTogglesACheckBoxWithoutTheFocus) {

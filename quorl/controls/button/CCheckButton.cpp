@@ -78,9 +78,11 @@ BOOL CCheckButton::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
     if (!m_enabled || !m_visible) {
         return 0;
     }
-    const bool accelerator = StateButton::OnControlKeyDown(key, repeat, modifier);
-    const bool space = key == static_cast<UINT>(VK_SPACE) && modifier == 0 && m_spaceToggle;
-    if (!accelerator && !space) {
+    if (m_spaceToggle && IsPressKey(key, modifier)) {
+        ClickByKey();  // as a click: the owner hears the same notification
+        return 1;
+    }
+    if (!MControlFont::OnControlKeyDown(key, repeat, modifier)) {
         return 0;
     }
     OnKeyToggle();

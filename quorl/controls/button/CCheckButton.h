@@ -6,8 +6,8 @@ namespace Quorl {
 
 // A check box: eight frames, the four push-button states unchecked (0-3), then checked (4-7).
 // The box is the skin strip's frame at the left, the title follows 8 pixels after it. A click
-// toggles it and notifies 2; Space (while it has the focus) or its accelerator toggles it and
-// notifies 7 with the new value.
+// toggles it and notifies 2, and so do Space and Enter while it has the focus; its accelerator
+// toggles it and notifies 7 with the new value.
 class CCheckButton : public StateButton {
 public:
     void DescribeAccessible(AccessibleInfo& info) override;
@@ -45,7 +45,7 @@ protected:
     int StateFor(bool inside) const;
     // A click was released inside: the new value, and the notification that follows.
     virtual void OnClicked();
-    // Space or the accelerator.
+    // The accelerator.
     virtual void OnKeyToggle();
 
     Color m_checkedTextColor{0xFFFFFFFF};

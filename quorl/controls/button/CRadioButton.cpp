@@ -1,6 +1,12 @@
 #include "quorl/controls/button/CRadioButton.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "quorl/controls/button/ButtonGroup.h"
+#include "quorl/core/ControlHost.h"
+#include "quorl/paint/FocusTraversal.h"
+#include "quorl/platform/VirtualKeys.h"
 
 namespace Quorl {
 
@@ -22,6 +28,39 @@ void CRadioButton::OnKeyToggle() {
         SetState(StateFor(false));
     }
     SendMessageW(NOTIFY_TOGGLED, 0, m_checked);
+}
+
+BOOL CRadioButton::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
+    int step = 0;
+    if (key == static_cast<UINT>(VK_LEFT) || key == static_cast<UINT>(VK_UP)) {
+        step = -1;
+    } else if (key == static_cast<UINT>(VK_RIGHT) || key == static_cast<UINT>(VK_DOWN)) {
+        step = 1;
+    }
+    if (step == 0 || modifier != 0 || !m_focused) {
+        return CCheckButton::OnControlKeyDown(key, repeat, modifier);
+    }
+    std::vector<CRadioButton*> group{this};
+    const wchar_t* cls = GetClassNameW();
+    ForEachSibling(*this, [&](MControl& sibling) {
+        auto* other = sibling.IsClass(cls) ? dynamic_cast<CRadioButton*>(&sibling) : nullptr;
+        if (other && other->m_group == m_group && FocusTraversal::CanTakeFocus(other)) {
+            group.push_back(other);
+        }
+    });
+    std::sort(group.begin(), group.end(), [](CRadioButton* a, CRadioButton* b) {
+        const CRect ra = a->GetRect();
+        const CRect rb = b->GetRect();
+        return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+    });
+    const auto here = std::find(group.begin(), group.end(), this) - group.begin();
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    CRadioButton* next = group[static_cast<size_t>((here + step + count) % count)];
+    if (next != this && m_host) {
+        m_host->SetFocusControl(next);
+        next->ClickByKey();
+    }
+    return 1;
 }
 
 BOOL CRadioButton::SetCheck(BOOL check) {

@@ -15,6 +15,9 @@ public:
     const wchar_t* GetClassNameW() override { return L"RadioButton"; }
     void DescribeAccessible(AccessibleInfo& info) override;
     BOOL SetCheck(BOOL check) override;
+    // With the focus, the arrows move it to the group's previous or next usable member (in
+    // reading order, wrapping) and check that one as a click would.
+    BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
     void SetGroupName(const wchar_t* name) { m_group = name ? name : L""; }
     CString GetGroupName() const { return m_group; }
     // Unchecks every other radio button of the group without notifying it.

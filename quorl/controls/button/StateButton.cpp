@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "quorl/paint/PaintManager.h"
+#include "quorl/platform/VirtualKeys.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/WindowResources.h"
 
@@ -13,6 +14,28 @@ StateButton::StateButton(MObject* parent, UINT id, CRect rect, const wchar_t* ti
     : MControlFont(parent, id, rect, title, visible, enabled, TRUE) {
     m_hAlign = 1;
     m_vAlign = 4;
+    m_tabStop = 1;
+}
+
+bool StateButton::IsPressKey(UINT key, UINT modifier) {
+    return modifier == 0 &&
+           (key == static_cast<UINT>(VK_SPACE) || key == static_cast<UINT>(VK_RETURN));
+}
+
+void StateButton::ClickByKey() {
+    const CPoint centre = m_rect.CenterPoint();
+    OnControlLButtonDown(0, centre);
+    OnControlLButtonUp(0, centre);
+    // The pointer is elsewhere: no hover look after the release.
+    OnControlMouseMove(0, CPoint(-1, -1));
+}
+
+BOOL StateButton::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
+    if (m_focused && m_enabled && m_visible && IsPressKey(key, modifier)) {
+        ClickByKey();
+        return 1;
+    }
+    return MControlFont::OnControlKeyDown(key, repeat, modifier);
 }
 
 void StateButton::DrawControl(Canvas& target, CRect) {

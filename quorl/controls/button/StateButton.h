@@ -17,6 +17,9 @@ public:
     void DrawControl(Canvas& target, CRect clip) override;
     BOOL OnControlSetCursor(UINT flags, CPoint pt) override;
     void SetTextColor(Color colour) override;
+    // With the focus, Space and Enter press and release the button as a click at its centre
+    // would; other keys are left to the accelerator.
+    BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
 
     int GetState() const { return m_state; }
     BOOL IsPressed() const { return m_pressed; }
@@ -41,6 +44,8 @@ protected:
     CRect SkinFrame(int frame) const;
     bool HasSkin() const;
     bool Inside(CPoint pt) const { return m_rect.PtInRect(pt) != 0; }
+    static bool IsPressKey(UINT key, UINT modifier);
+    void ClickByKey();
 
     int m_state = 0;
     BOOL m_checked = 0;

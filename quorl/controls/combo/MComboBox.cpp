@@ -50,6 +50,7 @@ private:
 MComboBox::MComboBox(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled)
     : MControlFont(parent, id, rect, L"", visible, enabled, TRUE) {
     m_stateCount = 4;
+    m_tabStop = 1;
     m_hAlign = 1;
     m_vAlign = 4;
     m_state = enabled ? Normal : Disabled;
@@ -356,6 +357,12 @@ BOOL MComboBox::OnControlLButtonUp(UINT, CPoint pt) {
 BOOL MComboBox::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
     CComboBoxList* list = IsDropDownOpen() ? GetPopupList() : nullptr;
     if (!list) {
+        const bool opens = (modifier == KEYMOD_ALT && key == static_cast<UINT>(VK_DOWN)) ||
+                           (modifier == 0 && (key == static_cast<UINT>(VK_SPACE) ||
+                                              key == static_cast<UINT>(VK_RETURN)));
+        if (opens && m_focused && m_enabled && m_visible) {
+            return ShowDropDown();
+        }
         return MControlFont::OnControlKeyDown(key, repeat, modifier);
     }
     switch (static_cast<int>(key)) {

@@ -40,6 +40,8 @@ public:
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;
+    // Closed and focused, Alt+Down, Space and Enter open the list; open, the arrows move its
+    // hover row, Enter chooses it and Escape closes it without a choice.
     BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
     // (9, 2): the drop-down request; (0, 2, row, 19): a row was chosen; (0, 22): the pop-up
     // is gone.

@@ -1,5 +1,8 @@
 #include "quorl/controls/list/TextListBox.h"
 
+#include "quorl/controls/list/ListKeys.h"
+#include "quorl/platform/VirtualKeys.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -16,6 +19,7 @@ namespace Quorl {
 TextListBox::TextListBox(MObject* parent, UINT id, CRect rect, BOOL visible)
     : EditingPanel(parent, id, rect, visible), m_selectColor(Manager::GetSelectColor()) {
     m_textColor = Color(255, 184, 211, 239);
+    m_tabStop = 1;
     m_hAlign = 1;
     m_vAlign = 4;
     UpdateRange();
@@ -234,6 +238,25 @@ int TextListBox::FindItemData(LONG data) {
 }
 
 // ---- selection ----
+
+BOOL TextListBox::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
+    const int count = GetItemCount();
+    if (!m_focused || !m_enabled || modifier != 0 || m_editRow >= 0 || count <= 0) {
+        return EditingPanel::OnControlKeyDown(key, repeat, modifier);
+    }
+    if (key == static_cast<UINT>(VK_RETURN) || key == static_cast<UINT>(VK_SPACE)) {
+        if (m_current >= 0) {
+            SendMessageW(NOTIFY_CLICKED, 0, 0);
+        }
+        return 1;
+    }
+    const std::optional<int> row = ListKeyRow(key, modifier, m_current, count);
+    if (!row) {
+        return EditingPanel::OnControlKeyDown(key, repeat, modifier);
+    }
+    SetCurSel(*row);
+    return 1;
+}
 
 BOOL TextListBox::SetCurSel(int row) {
     if (row != -1 && !ValidRow(row)) {

@@ -38,6 +38,9 @@ public:
     BOOL DrawSubControls(Canvas& target, CRect clip) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlScroll(int bar, UINT direction, CPoint pt) override;
+    // With the focus and no edit open: Up/Down, Home/End move the current row; Enter and Space
+    // notify 2 for it, as a click on the row does.
+    BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
     // A dragged bar moves the rows: an open edit closes (committed) first.
     LONG OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "quorl/controls/slider/SliderKeys.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/render/Canvas.h"
@@ -18,6 +19,7 @@ constexpr int kTextBand = 20;
 
 MSlider::MSlider(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled)
     : MControlFont(parent, id, rect, L"", visible, enabled, TRUE) {
+    m_tabStop = 1;
     m_textColor = Color(0xFF050505);
     m_hAlign = 1;
     m_runTimer = 1;
@@ -216,6 +218,22 @@ BOOL MSlider::OnControlScroll(int, UINT direction, CPoint pt) {
         Layout();
         UpdateControl(TRUE);
         SendMessageW(NOTIFY_POSITION, Value(), 0);
+    }
+    return 1;
+}
+
+BOOL MSlider::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
+    const std::optional<int> next =
+        m_focused && m_enabled ? SliderKeyTarget(key, modifier, m_progress, Span()) : std::nullopt;
+    if (!next) {
+        return MControlFont::OnControlKeyDown(key, repeat, modifier);
+    }
+    if (*next != m_progress) {
+        m_progress = *next;
+        Layout();
+        UpdateControl(TRUE);
+        SendMessageW(NOTIFY_POSITION, Value(), 0);
+        SendMessageW(NOTIFY_CLICKED, 0, 0);
     }
     return 1;
 }

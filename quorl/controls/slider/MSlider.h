@@ -27,6 +27,9 @@ public:
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;
     BOOL OnControlScroll(int bar, UINT direction, CPoint pt) override;
+    // With the focus: arrows one step, PgUp/PgDn a tenth of the range, Home/End its ends; a
+    // move sends 8 and then 2, as a press on the track and its release do.
+    BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
     BOOL OnControlTimer() override;
     using MControlFont::SetImage;
     // The track image (frame width = width / 4); the slider joins the animation list.

@@ -1,5 +1,7 @@
 #include "quorl/controls/tab/MTabCtrl.h"
 
+#include "quorl/platform/VirtualKeys.h"
+
 #include <algorithm>
 #include <cwchar>
 
@@ -26,6 +28,7 @@ MTabCtrl::MTabCtrl(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enab
     : MControlFont(parent, id, rect, L"", visible, enabled, TRUE) {
     m_hAlign = 1;
     m_stateCount = 3;
+    m_tabStop = 1;
 }
 
 MTabCtrl::~MTabCtrl() = default;
@@ -427,7 +430,45 @@ BOOL MTabCtrl::OnControlScroll(int bar, UINT direction, CPoint pt) {
     return item.page->OnScroll(bar, direction, pt);
 }
 
+int MTabCtrl::PageKeyStep(UINT key, UINT modifier) const {
+    if (modifier == KEYMOD_CTRL &&
+        (key == static_cast<UINT>(VK_NEXT) || key == static_cast<UINT>(VK_PRIOR))) {
+        return key == static_cast<UINT>(VK_NEXT) ? 1 : -1;
+    }
+    if (!m_focused || modifier != 0) {
+        return 0;
+    }
+    switch (static_cast<int>(key)) {
+        case VK_LEFT:
+        case VK_UP:
+            return -1;
+        case VK_RIGHT:
+        case VK_DOWN:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+BOOL MTabCtrl::SelectByStep(int step) {
+    const int count = GetItemCount();
+    int index = m_selected;
+    for (int i = 0; i < count; ++i) {
+        index = ((index < 0 ? (step > 0 ? -1 : 0) : index) + step + count) % count;
+        if (m_items[index].visible && m_items[index].enabled) {
+            if (index != m_selected) {
+                SetSelectItem(index);
+            }
+            return 1;
+        }
+    }
+    return 0;
+}
+
 BOOL MTabCtrl::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
+    if (const int step = PageKeyStep(key, modifier); step != 0 && m_enabled) {
+        return SelectByStep(step);
+    }
     if (m_selected < 0 || m_selected >= GetItemCount() || !m_items[m_selected].page) {
         return 0;
     }

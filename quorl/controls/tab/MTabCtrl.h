@@ -49,6 +49,9 @@ public:
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;
     BOOL OnControlScroll(int bar, UINT direction, CPoint pt) override;
+    // Ctrl+PgDn and Ctrl+PgUp (which Ctrl+Tab and Ctrl+Shift+Tab become) select the next and
+    // previous usable item, wrapping, with or without the focus; with it, the arrows do. The
+    // selection notifies as a click on the item does. Other keys go to the shown page.
     BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
     LONG OnBaseMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
     LRESULT OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
@@ -97,6 +100,9 @@ public:
     int GetPrevSelectItem() const { return m_previous; }
 
 private:
+    // ±1 for a key that steps the selection, else 0.
+    int PageKeyStep(UINT key, UINT modifier) const;
+    BOOL SelectByStep(int step);
     int ItemAt(CPoint pt) const;
     CRect StripBand() const;
     // Shows the selected item's page and hides every other.
