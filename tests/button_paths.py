@@ -104,10 +104,11 @@ def fire_mouse_button(session, window):
     window.click(SET_FIRE)
     window.click(FIRE_CODE)
     combo_row(1, 5)  # the right button, bit 2
+    # A field opens with the caret after its text (count 1, interval 10): cleared first.
     window.click(FIRE_COUNT)
-    type_keys(["5", "Return"])
+    type_keys(["BackSpace"] * 4 + ["5", "Return"])
     window.click(FIRE_INTERVAL)
-    type_keys(["3", "0", "Return"])
+    type_keys(["BackSpace"] * 4 + ["3", "0", "Return"])
     mark = session.mark()
     window.click(APPLY)
     # Kind 7, source 1 (a mouse button), bit 0x02, interval 30 (0x1e) and count 5, each 16
