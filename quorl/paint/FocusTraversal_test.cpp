@@ -127,6 +127,40 @@ TEST_F(FocusWalk, KeysGoToTheFocusedControlFirstAndUntakenOnesLeaveTheFocusWhere
     EXPECT_EQ(host.manager.GetFocusControl(), focused);
 }
 
+// A window that reads its queue late still sees the modifiers as they were at each key:
+// the keys below are all pressed and released before the window handles any of them.
+TEST_F(FocusWalk, ModifiersAreThoseHeldAtTheKeyNotWhenTheWindowGetsToIt) {
+    ProbeControl* first = Stop(nullptr, 1, CRect(10, 10, 60, 30));
+    ProbeControl* second = Stop(nullptr, 2, CRect(10, 50, 60, 70));
+    Stop(nullptr, 3, CRect(10, 90, 60, 110));
+    host.manager.SetFocusControl(second);
+    const auto press = [&](std::initializer_list<int> keys) {
+        for (int vk : keys) {
+            host.platform->InjectKey(host.hwnd, vk, true);
+        }
+        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
+            host.platform->InjectKey(host.hwnd, *it, false);
+        }
+    };
+    press({VK_SHIFT, VK_TAB});
+    host.Drain();
+    EXPECT_EQ(host.manager.GetFocusControl(), first) << "Shift+Tab goes back";
+
+    first->handleKeys = 1;
+    first->events.clear();
+    press({VK_CONTROL, 'A'});
+    press({'B'});
+    host.Drain();
+    std::vector<std::pair<int, int>> keys;  // key, modifier
+    for (const auto& e : first->events) {
+        if (std::string_view(e.what) == "key") {
+            keys.emplace_back(e.pt.x, e.pt.y);
+        }
+    }
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{
+                        {VK_CONTROL, KEYMOD_CTRL}, {'A', KEYMOD_CTRL}, {'B', 0}}));
+}
+
 TEST_F(FocusWalk, TheMarkShowsAroundTheControlFocusedByKeysAndGoesOnAPress) {
     Stop(nullptr, 1, CRect(20, 20, 60, 40));
     Bitmap surface(400, 300);
