@@ -29,7 +29,9 @@ struct RecordItem {
 // The steps of one macro: numbered rows (from 0) with a type icon (the control's skin image),
 // the text and a "more" button. The rows sharing the selected item's time stamp are filled.
 // Notifications: 1 with the selection on a press, 9 on a release over the "more" button and 2
-// elsewhere on a row, 5 with the row on a right release over a row.
+// elsewhere on a row, 5 with the row on a right release over a row. With the focus, Up/Down and
+// Home/End press a row (brought into view), Enter and Space notify 2 for the selected row and
+// the Menu key or Shift+F10 notify 9.
 // With editing enabled, a double click (or ShowEdit) opens an empty editor over the selected
 // row's text and notifies 30; the owner fills it with SetEditText. Ending the edit (Enter, the
 // focus lost, a press on another row) notifies 29 with the row as lParam while GetEditText
@@ -53,6 +55,7 @@ public:
     BOOL OnControlRButtonUp(UINT flags, CPoint pt) override;
     BOOL OnControlScroll(int bar, UINT direction, CPoint pt) override;
     BOOL OnControlLButtonDblClk(UINT flags, CPoint pt) override;
+    BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
 
     int AddString(const CString& text, int type, int value, int stamp);
     // index −1 (or an empty list) appends, 0 … count inserts before index; else −1.
@@ -115,6 +118,8 @@ private:
     int OffsetY() const;
     void UpdateRange();
     int HitTest(CPoint pt) const;
+    // Selects the row (and its time stamp's) as a press does, notifying 1.
+    void PressRow(int index);
     bool Valid(int index) const { return index >= 0 && index < static_cast<int>(m_items.size()); }
 
     mutable std::mutex m_itemLock;
