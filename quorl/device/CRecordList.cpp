@@ -589,7 +589,9 @@ int CRecordList::GetAccessibleItemCount() {
 }
 
 void CRecordList::DescribeAccessibleItem(int item, AccessibleInfo& info) {
-    DescribeRow(info, m_items[item].text.GetString(), m_items[item].rect, item == m_selected);
+    const wchar_t* text = m_items[item].text.GetString();
+    const std::wstring name = m_rowName ? m_rowName(text) : std::wstring(text);
+    DescribeRow(info, name.c_str(), m_items[item].rect, item == m_selected);
     if (info.rect.IsRectEmpty()) {
         info.states &= ~kAccessibleShowing;  // scrolled out of sight
     }

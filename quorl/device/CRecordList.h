@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "quorl/controls/list/CEditWindow.h"
@@ -91,6 +93,11 @@ public:
     CRect GetMoreRect(int index) const;
 
     void SetImageList(MImageList* list) { m_imageList = list; }
+    // What assistive technology calls a row, from its text (each time it asks, so that a
+    // language switch shows); the text itself without one.
+    void SetAccessibleRowName(std::function<std::wstring(const std::wstring& text)> name) {
+        m_rowName = std::move(name);
+    }
     MImageList* GetImageList() const { return m_imageList; }
 
     // ---- editing a step in place ----
@@ -122,6 +129,7 @@ private:
     void PressRow(int index);
     bool Valid(int index) const { return index >= 0 && index < static_cast<int>(m_items.size()); }
 
+    std::function<std::wstring(const std::wstring&)> m_rowName;
     mutable std::mutex m_itemLock;
     std::vector<RecordItem> m_items;
     int m_itemHeight = 30;

@@ -41,6 +41,8 @@ constexpr int kCopyWordText = 31;
 constexpr int kCustomWordText = 351;
 constexpr int kNameTooLongText = 619;
 constexpr int kMacroMenuName = 730;
+constexpr int kStepDownName = 760;
+constexpr int kStepUpName = 761;
 constexpr int kDefaultFixedDelay = 10;
 
 constexpr PageParts::Title kTitles[] = {
@@ -178,6 +180,9 @@ void MacroPage::Build(MControl& page) {
     items_ = static_cast<CRecordList*>(add(new CRecordList(&page, kItems, CRect(), TRUE)));
     items_->SetImage(L"icon\\icon_record.png", 6);
     items_->SetMoreImage(L"btn_more.png", 4);
+    items_->SetAccessibleRowName([](const std::wstring& text) {
+        return MacroStepName(text, Text(kStepDownName), Text(kStepUpName));
+    });
     button(kInsert, L"img_button.png");
     button(kDeleteItem, L"img_button.png");
     button(kMoveUp, L"img_recorditem_up.png");
