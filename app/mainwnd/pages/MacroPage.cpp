@@ -25,6 +25,7 @@
 #include "quorl/core/ControlNotify.h"
 #include "quorl/device/CRecordList.h"
 #include "quorl/device/MacroList.h"
+#include "quorl/paint/FocusTraversal.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/render/TextFormat.h"
 #include "quorl/window/MenuWnd.h"
@@ -223,6 +224,8 @@ void MacroPage::Build(MControl& page) {
     button(kEditorClear, L"img_button.png");
 
     PageParts::LinkLabels(page, kLabels);
+    // Read box by box: the macro list's column, the steps', then the modes and the editor.
+    FocusTraversal::SetReadingAreas(&page, {kListArea, kItemsArea, kModesArea, kEditorArea});
     ApplyTexts();
     ShowRecordButton();
     Fill();

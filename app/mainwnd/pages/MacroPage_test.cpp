@@ -557,6 +557,41 @@ TEST_F(WindowMacroPageTest, KeysAloneCopyAndDeleteAMacroAndInsertAStep) {
     EXPECT_EQ(spoken, (std::vector<std::wstring>{L"A down", L"A up"}));
 }
 
+// Tab reads the page as a person does: the macro list's column, the steps' column, then
+// the modes on the right.
+TEST_F(WindowMacroPageTest, TabReadsThePageColumnByColumn) {
+    Click(kNew);
+    constexpr int kMacroTabIndex = 3;
+    window.SelectPageTab(kMacroTabIndex);
+    Drain();
+    PaintManager& manager = window.GetPaintManager();
+    manager.SetFocusControl(nullptr);
+    std::vector<UINT> order;  // the page's controls the focus visits, once round
+    for (int i = 0; i < 80; ++i) {
+        platform->InjectKey(window.GetSafeHwnd(), VK_TAB, true);
+        platform->InjectKey(window.GetSafeHwnd(), VK_TAB, false);
+        MSG msg;  // through the window's own loop step, which walks the focus
+        while (platform->PeekMessage(msg, true)) {
+            if (!window.PreTranslateMessage(&msg)) {
+                platform->DispatchMessage(msg);
+            }
+        }
+        MControl* f = manager.GetFocusControl();
+        ASSERT_NE(f, nullptr);
+        if (f->GetParentControl() != &Own()) {
+            continue;
+        }
+        if (!order.empty() && f->GetControlID() == order.front()) {
+            break;
+        }
+        order.push_back(f->GetControlID());
+    }
+    EXPECT_EQ(order,
+              (std::vector<UINT>{kMacros, kNew, kImport, kExport, kItems, kInsert, kDeleteItem,
+                                 kRecord, kNoDelays, kRecordedDelays, kFixedDelay, kPlayWhileHeld,
+                                 kPlayToggle, kPlayTimes, kRepeatField}));
+}
+
 TEST_F(WindowMacroPageTest, TheStepEditorFollowsTheStepItShows) {
     Click(kNew);
     const int macro = Page().SelectedMacro();
