@@ -6,7 +6,9 @@ reaches a control fails.
 
   focus_screens.py PROGRAM_DIR SCREENSHOT_DIR FRAMEBUFFER LANGUAGE
 
-Pictures go to SCREENSHOT_DIR as focus-<page>-<language>.png.
+Pictures go to SCREENSHOT_DIR as focus-<page>-<language>.png; then the macro page's first
+Tab stops in their order, focus-order-macro-<language>-<n>.png, and a new macro's row menu
+opened with the Menu key and its second item made current with Down, menu-keys-<language>.png.
 """
 import os
 import sys
@@ -14,15 +16,43 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "support"))
 sys.path.insert(0, here)
-from keyboard_only import MAX_TABS, switch_page  # noqa: E402
-from program_session import program_on_screen  # noqa: E402
-from window_paths import Window  # noqa: E402
+from keyboard_only import MAX_TABS, open_menu, switch_page, tab_to  # noqa: E402
+from program_session import program_on_screen, wait_for  # noqa: E402
+from window_paths import (MACROS_LEFT, MACROS_RIGHT, MACROS_TOP, NEW_MACRO, Window,  # noqa
+                          macros)
 from xtest_click import type_keys  # noqa: E402
 import xvfb_screen  # noqa: E402
 
 # The page area, in the pages' design pixels (from their origin right of the tab strip), above
 # the bottom bar.
 PAGE = (0, 0, 1115, 650)
+# The macro page's stops shown in order: its list, New, Import, Export, the steps, Insert,
+# Delete, Record, then the first delay mode on the right.
+MACRO_STOPS = 9
+
+
+def write(window, framebuffer, out):
+    xvfb_screen.write_png(framebuffer, out, (window.x, window.y, window.width, window.height))
+    print("wrote", out)
+
+
+def macro_order_and_menu(session, window, framebuffer, screens, lang):
+    switch_page(window, "macro")
+    tab_to(window, (MACROS_LEFT, MACROS_TOP, MACROS_RIGHT, 500), "the macro list")
+    for n in range(1, MACRO_STOPS + 1):
+        if n > 1:
+            type_keys(["Tab"])
+        window.looks(PAGE)
+        write(window, framebuffer, os.path.join(screens, "focus-order-macro-%s-%d.png" % (lang, n)))
+    tab_to(window, NEW_MACRO, "New")
+    type_keys(["space"])
+    wait_for(lambda: len(macros(session)) == 1, 15, "no new macro")
+    tab_to(window, (MACROS_LEFT, MACROS_TOP, MACROS_RIGHT, 500), "the macro list")
+    open_menu(["Menu"])
+    type_keys(["Down", "Down"])  # Copy, then Delete
+    window.looks(PAGE)
+    write(window, framebuffer, os.path.join(screens, "menu-keys-%s.png" % lang))
+    type_keys(["Escape"])
 
 
 def main():
@@ -43,10 +73,8 @@ def main():
                     break
             else:
                 raise SystemExit("FAIL: Tab never reached a control of the %s page" % name)
-            out = os.path.join(screens, "focus-%s-%s.png" % (name, lang))
-            xvfb_screen.write_png(framebuffer, out,
-                                  (window.x, window.y, window.width, window.height))
-            print("wrote", out)
+            write(window, framebuffer, os.path.join(screens, "focus-%s-%s.png" % (name, lang)))
+        macro_order_and_menu(session, window, framebuffer, screens, lang)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The window used with the keyboard alone: from start, Tab, Ctrl+Tab, the arrows, Space, Enter
 and typed digits (through XTest, never the pointer) change a DPI level, give the back button a
-media function, switch the profile and switch the language; each setting is judged at the
-virtual mouse's report log and state (the expected bytes written out here) or in the settings
+media function, copy and delete a macro and insert a step through the macro page's menus,
+switch the profile and switch the language; each setting is judged at the virtual mouse's
+report log and state (the expected bytes written out here), in the store or in the settings
 file. The focus is followed by its mark, the skin's chosen-border colour drawn two pixels
 outside the focused control.
 
@@ -18,9 +19,10 @@ from program_session import settled, wait_for  # noqa: E402
 import xvfb_screen  # noqa: E402
 from xtest_click import set_keys, type_keys  # noqa: E402
 from window_paths import (APPLY, BACK_BUTTON_ROW, BUTTON_ROW_PITCH, BUTTON_ROWS_TOP,  # noqa
-                          LANGUAGE_BOX, LEVEL_TOP, MEDIA_BOX, MEDIA_FUNCTIONS,
-                          back_button_play_pause, profile_2_written, run, shown_window,
-                          window_closed)
+                          INSERT_STEP, LANGUAGE_BOX, LEVEL_TOP, MACROS_LEFT, MACROS_RIGHT,
+                          MACROS_TOP, MEDIA_BOX, MEDIA_FUNCTIONS, NEW_MACRO,
+                          back_button_play_pause, cli, macro_steps, macros, profile_2_written,
+                          run, shown_window, window_closed)
 
 MARK = (0x88, 0xA9, 0xBC)
 # Tab stops a window may hold: more Tabs than this without reaching a control is a failure.
@@ -111,6 +113,58 @@ def button_media(session, window):
     back_button_play_pause(session, mark)
 
 
+def open_menu(keys, held=()):
+    """The keys that open a pop-up menu, with the modifiers held; the menu's window shown."""
+    set_keys(list(held), True)
+    try:
+        type_keys(keys)
+    finally:
+        set_keys(list(held), False)
+    shown_window("Menu Window")
+
+
+def macro_menus(session, window):
+    """New pressed with Space; on the macro list, the Menu key opens the row's menu: Escape
+    closes it with nothing done, Down and Enter copy the macro. The copy bound to the back
+    button (through talvane-cli), its row's menu opened with Shift+F10, and End and Enter
+    delete it: the back button gets its own function back. Custom 1 shown again with Enter,
+    Space on Insert opens its menu and Down, Down, Enter insert a key's press and release."""
+    switch_page(window, "macro")
+    tab_to(window, NEW_MACRO, "New")
+    type_keys(["space"])
+    wait_for(lambda: len(macros(session)) == 1, 15, "no new macro")
+    first = macros(session)[0]["id"]
+    tab_to(window, (MACROS_LEFT, MACROS_TOP, MACROS_RIGHT, 500), "the macro list")
+    open_menu(["Menu"])
+    type_keys(["Down", "Escape"])
+    wait_for(lambda: window_closed("Menu Window"), 15, "Escape left the menu open")
+    if [m["name"] for m in macros(session)] != ["Custom 1"]:
+        raise SystemExit("FAIL: the menu closed with Escape changed the macros")
+    open_menu(["Menu"])
+    type_keys(["Down", "Return"])  # Copy, Delete
+    names = lambda: [m["name"] for m in macros(session)]  # noqa: E731
+    wait_for(lambda: names() == ["Custom 1", "Custom 1 Copy"], 15, "the macro was not copied")
+    copy = macros(session)[1]["id"]
+    cli(session, "macro", "bind", str(copy), str(BACK_BUTTON_ROW))
+    mark = session.mark()
+    type_keys(["End"])  # the copy's row
+    open_menu(["F10"], held=["Shift_L"])
+    type_keys(["End", "Return"])
+    session.wait_for_report(
+        "52 52"  # bulk report, button function
+        " 03"    # button 3, the back button, bound to the deleted copy
+        " 00",   # always 0; the ten function bytes zero: the button's own function
+        mark)
+    wait_for(lambda: names() == ["Custom 1"], 15, "the copy was not deleted")
+    type_keys(["Home", "Return"])  # Custom 1 shown
+    tab_to(window, INSERT_STEP, "Insert")
+    type_keys(["space"])
+    shown_window("Menu Window")
+    type_keys(["Down", "Down", "Return"])  # a mouse button's pair, a key's, a delay
+    wait_for(lambda: macro_steps(session, first) == [(2, 65), (3, 65)], 15,
+             "no key step was inserted")
+
+
 def profile_switch(session, window):
     """The profile button reached with Tab and pressed with Space; in its pop-up the list has
     the focus: Down and Enter choose profile 2."""
@@ -154,7 +208,7 @@ def language(session, window):
     wait_for(lambda: "LCID=1049" in open(settings).read(), 15, "Russian was not kept")
 
 
-CASES = [dpi_level, button_media, profile_switch, language]
+CASES = [dpi_level, button_media, macro_menus, profile_switch, language]
 
 
 def main():

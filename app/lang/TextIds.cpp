@@ -34,6 +34,7 @@ const TextIdRange kRanges[] = {
     {730, 739,
      "names read by assistive technology: the macro menu, the lighting presets, the "
      "model list"},
+    {760, 761, "a macro step's press and release as assistive technology reads them"},
 };
 
 }  // namespace

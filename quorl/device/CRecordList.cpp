@@ -4,9 +4,12 @@
 
 #include "quorl/controls/container/CScrollHorizontal.h"
 #include "quorl/controls/container/CScrollVertical.h"
+#include "quorl/controls/container/ScrollSpan.h"
+#include "quorl/controls/list/ListKeys.h"
 #include "quorl/core/AccessibleRow.h"
 #include "quorl/core/ControlNotify.h"
 #include "quorl/paint/PaintManager.h"
+#include "quorl/platform/VirtualKeys.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
 #include "quorl/render/WindowResources.h"
@@ -33,6 +36,7 @@ int IconFrame(int type) {
 
 CRecordList::CRecordList(MObject* parent, UINT id, CRect rect, BOOL visible)
     : EditingPanel(parent, id, rect, visible) {
+    m_tabStop = 1;
     m_stateCount = kIconFrames;
     m_fontSize = 12;
     UpdateRange();
@@ -351,11 +355,16 @@ BOOL CRecordList::OnControlLButtonDown(UINT, CPoint pt) {
     if (!m_enabled || !m_rect.PtInRect(pt)) {
         return 0;
     }
+    PressRow(m_hovered);
+    return 1;
+}
+
+void CRecordList::PressRow(int index) {
     const int before = m_selected;
     const int beforeStamp = m_stampSelect;
     {
         std::lock_guard guard(m_itemLock);
-        m_selected = m_hovered;
+        m_selected = index;
         if (Valid(m_selected)) {
             m_stampSelect = m_items[static_cast<size_t>(m_selected)].stamp;
         }
@@ -363,6 +372,30 @@ BOOL CRecordList::OnControlLButtonDown(UINT, CPoint pt) {
     HideEdit(FALSE);
     SendMessageW(1, static_cast<UINT>(m_selected), 0);
     if (m_selected != before || m_stampSelect != beforeStamp) {
+        UpdateControl(TRUE);
+    }
+}
+
+BOOL CRecordList::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
+    const int count = GetItemCount();
+    if (!m_focused || !m_enabled || m_editing >= 0 || count <= 0) {
+        return EditingPanel::OnControlKeyDown(key, repeat, modifier);
+    }
+    if (OpensRowMenu(key, modifier) || (modifier == 0 && (key == static_cast<UINT>(VK_RETURN) ||
+                                                          key == static_cast<UINT>(VK_SPACE)))) {
+        // As a release on the row's "more" button, or elsewhere on the row.
+        if (Valid(m_selected)) {
+            SendMessageW(OpensRowMenu(key, modifier) ? 9u : 2u, 0, 0);
+        }
+        return 1;
+    }
+    const std::optional<int> row = ListKeyRow(key, modifier, m_selected, count);
+    if (!row) {
+        return EditingPanel::OnControlKeyDown(key, repeat, modifier);
+    }
+    PressRow(*row);
+    if (ScrollSpanIntoView(m_vbar, m_virtualHeight, m_rect.Height(), *row * RowHeight(),
+                           (*row + 1) * RowHeight())) {
         UpdateControl(TRUE);
     }
     return 1;
@@ -556,7 +589,9 @@ int CRecordList::GetAccessibleItemCount() {
 }
 
 void CRecordList::DescribeAccessibleItem(int item, AccessibleInfo& info) {
-    DescribeRow(info, m_items[item].text.GetString(), m_items[item].rect, item == m_selected);
+    const wchar_t* text = m_items[item].text.GetString();
+    const std::wstring name = m_rowName ? m_rowName(text) : std::wstring(text);
+    DescribeRow(info, name.c_str(), m_items[item].rect, item == m_selected);
     if (info.rect.IsRectEmpty()) {
         info.states &= ~kAccessibleShowing;  // scrolled out of sight
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "quorl/controls/list/CEditWindow.h"
@@ -29,7 +31,9 @@ struct RecordItem {
 // The steps of one macro: numbered rows (from 0) with a type icon (the control's skin image),
 // the text and a "more" button. The rows sharing the selected item's time stamp are filled.
 // Notifications: 1 with the selection on a press, 9 on a release over the "more" button and 2
-// elsewhere on a row, 5 with the row on a right release over a row.
+// elsewhere on a row, 5 with the row on a right release over a row. With the focus, Up/Down and
+// Home/End press a row (brought into view), Enter and Space notify 2 for the selected row and
+// the Menu key or Shift+F10 notify 9.
 // With editing enabled, a double click (or ShowEdit) opens an empty editor over the selected
 // row's text and notifies 30; the owner fills it with SetEditText. Ending the edit (Enter, the
 // focus lost, a press on another row) notifies 29 with the row as lParam while GetEditText
@@ -53,6 +57,7 @@ public:
     BOOL OnControlRButtonUp(UINT flags, CPoint pt) override;
     BOOL OnControlScroll(int bar, UINT direction, CPoint pt) override;
     BOOL OnControlLButtonDblClk(UINT flags, CPoint pt) override;
+    BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
 
     int AddString(const CString& text, int type, int value, int stamp);
     // index −1 (or an empty list) appends, 0 … count inserts before index; else −1.
@@ -88,6 +93,11 @@ public:
     CRect GetMoreRect(int index) const;
 
     void SetImageList(MImageList* list) { m_imageList = list; }
+    // What assistive technology calls a row, from its text (each time it asks, so that a
+    // language switch shows); the text itself without one.
+    void SetAccessibleRowName(std::function<std::wstring(const std::wstring& text)> name) {
+        m_rowName = std::move(name);
+    }
     MImageList* GetImageList() const { return m_imageList; }
 
     // ---- editing a step in place ----
@@ -115,8 +125,11 @@ private:
     int OffsetY() const;
     void UpdateRange();
     int HitTest(CPoint pt) const;
+    // Selects the row (and its time stamp's) as a press does, notifying 1.
+    void PressRow(int index);
     bool Valid(int index) const { return index >= 0 && index < static_cast<int>(m_items.size()); }
 
+    std::function<std::wstring(const std::wstring&)> m_rowName;
     mutable std::mutex m_itemLock;
     std::vector<RecordItem> m_items;
     int m_itemHeight = 30;

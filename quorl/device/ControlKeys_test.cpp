@@ -8,7 +8,9 @@
 #include "quorl/controls/list/DListBox.h"
 #include "quorl/controls/slider/MSlider.h"
 #include "quorl/controls/tab/MTabCtrl.h"
+#include "quorl/device/CRecordList.h"
 #include "quorl/device/DPISlider.h"
+#include "quorl/device/MacroList.h"
 #include "quorl/platform/VirtualKeys.h"
 
 namespace Quorl {
@@ -190,6 +192,78 @@ TEST_F(ControlKeys, AListMovesItsRowWithTheArrowsAndEnterChoosesItAsAClick) {
     Focus(list);
     Key(VK_DOWN);
     EXPECT_EQ(list->GetCurSel(), 3);
+}
+
+// A scrolling list of twenty rows of 20 pixels, five in view, as the keys see it.
+struct ScrollingList {
+    const char* name;
+    MControl* control;
+    std::function<int()> current;
+    std::function<void(int)> select;
+    bool hasRowMenu;  // the Menu key opens the row's menu (notification 9)
+};
+
+TEST_F(ControlKeys, KeysBringTheRowTheyMoveToIntoViewAndOpenARowsMenu) {
+    constexpr int kRows = 20, kRowHeight = 20;
+    const CRect box(20, 20, 220, 20 + 5 * kRowHeight);
+    auto* dlist = Add<DListBox>(50u, box, TRUE);
+    auto* macros = Add<MacroList>(51u, box, TRUE);
+    auto* steps = Add<CRecordList>(52u, box, TRUE);
+    dlist->SetItemHeight(kRowHeight);
+    macros->SetItemHeight(kRowHeight);
+    steps->SetItemHeight(kRowHeight);
+    for (int i = 0; i < kRows; ++i) {
+        dlist->AddString(L"Row");
+        macros->AddString(L"Macro", i + 1, 0);
+        steps->AddString(L"Step", RecordItem::kKeyDown, 65, i);
+    }
+    const ScrollingList lists[] = {
+        {"text list", dlist, [&] { return dlist->GetCurSel(); },
+         [&](int r) { dlist->SetCurSel(r); }, false},
+        {"macro list", macros, [&] { return macros->GetCurSel(); },
+         [&](int r) { macros->SetCurSel(r); }, true},
+        {"step list", steps, [&] { return steps->GetCurSel(); },
+         [&](int r) { steps->SetCurSel(r); }, true},
+    };
+    const struct Move {
+        std::initializer_list<int> keys;
+        int row;  // current and in view afterwards, from row 0 at the top
+    } moves[] = {
+        {{VK_END}, kRows - 1},
+        {{VK_END, VK_HOME}, 0},
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN}, 6},
+        {{VK_END, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP}, kRows - 7},
+    };
+    for (const ScrollingList& list : lists) {
+        for (MControl* other : {static_cast<MControl*>(dlist), static_cast<MControl*>(macros),
+                                static_cast<MControl*>(steps)}) {
+            other->SetVisible(other == list.control);
+        }
+        for (const Move& m : moves) {
+            SCOPED_TRACE(std::string(list.name) + " to row " + std::to_string(m.row));
+            list.select(0);
+            Focus(list.control);
+            Key(VK_HOME);  // from the top, scrolled to it
+            for (int vk : m.keys) {
+                Key(vk);
+            }
+            EXPECT_EQ(list.current(), m.row);
+            const int offset = static_cast<MPanel*>(list.control)->GetScrollOffset().y;
+            EXPECT_LE(offset, m.row * kRowHeight);
+            EXPECT_GE(offset + box.Height(), (m.row + 1) * kRowHeight);
+        }
+        // The row's menu opens on the Menu key and on Shift+F10, never on F10 alone.
+        const struct {
+            int vk;
+            std::initializer_list<int> held;
+            bool opens;
+        } menuKeys[] = {{VK_APPS, {}, true}, {VK_F1 + 9, {VK_SHIFT}, true}, {VK_F1 + 9, {}, false}};
+        for (const auto& k : menuKeys) {
+            host->notes.clear();
+            Key(k.vk, k.held);
+            EXPECT_EQ(Notes(9).size(), list.hasRowMenu && k.opens ? 1u : 0u) << list.name;
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "quorl/controls/list/CEditWindow.h"
+#include "quorl/controls/list/ListKeys.h"
 #include "quorl/platform/NativeEdit.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/WindowResources.h"
@@ -81,6 +82,16 @@ BOOL MacroList::OnControlLButtonUp(UINT, CPoint pt) {
     SetCurSel(row);
     SendMessageW(GetMoreRect(row).PtInRect(pt) ? 9u : NOTIFY_CLICKED, 0, 0);
     return 1;
+}
+
+BOOL MacroList::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
+    if (m_focused && m_enabled && m_editRow < 0 && OpensRowMenu(key, modifier)) {
+        if (ValidRow(m_current)) {
+            SendMessageW(9, 0, 0);
+        }
+        return 1;
+    }
+    return TextListBox::OnControlKeyDown(key, repeat, modifier);
 }
 
 BOOL MacroList::OnControlLButtonDblClk(UINT, CPoint pt) {

@@ -7,7 +7,8 @@ namespace Quorl {
 // The macro page's list of macro names: rows of ⌊36·scale⌋ with the name and a "more" button (the
 // control's skin image, frame 2 on the selected row). A release on a row notifies 9 on its
 // "more" button and 2 elsewhere; a right release notifies 5 with the row (−1 for none); a
-// double click opens the name for renaming, which notifies 29 only when the name changed.
+// double click opens the name for renaming, which notifies 29 only when the name changed. With
+// the focus, the Menu key or Shift+F10 notifies 9 for the current row, as its "more" button does.
 class MacroList : public TextListBox {
 public:
     MacroList(MObject* parent, UINT id, CRect rect, BOOL visible);
@@ -18,6 +19,7 @@ public:
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDblClk(UINT flags, CPoint pt) override;
     BOOL OnControlRButtonUp(UINT flags, CPoint pt) override;
+    BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
 
     using TextListBox::ShowEdit;
     // Renames the selected row.

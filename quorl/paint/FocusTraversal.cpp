@@ -1,6 +1,8 @@
 #include "quorl/paint/FocusTraversal.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "quorl/core/Color.h"
 #include "quorl/core/MControl.h"
@@ -33,26 +35,82 @@ bool ShownAndEnabled(MControl* c) {
     return c && c->IsVisible() && c->IsEnabled();
 }
 
-// The list in reading order: rows by top, each row left to right.
-std::vector<MControl*> ReadingOrder(std::vector<MControl*> list) {
+// Items in reading order by their rectangles: rows by top, each row left to right.
+template <typename T, typename RectOf>
+void SortByRows(std::vector<T>& list, RectOf rectOf) {
     std::stable_sort(list.begin(), list.end(),
-                     [](MControl* a, MControl* b) { return a->GetRect().top < b->GetRect().top; });
+                     [&](const T& a, const T& b) { return rectOf(a).top < rectOf(b).top; });
     auto rowStart = list.begin();
     while (rowStart != list.end()) {
-        const int top = (*rowStart)->GetRect().top;
-        auto rowEnd = std::find_if(rowStart, list.end(), [top](MControl* c) {
-            return c->GetRect().top - top > kRowSlack;
-        });
-        std::stable_sort(rowStart, rowEnd, [](MControl* a, MControl* b) {
-            return a->GetRect().left < b->GetRect().left;
-        });
+        const int top = rectOf(*rowStart).top;
+        auto rowEnd = std::find_if(rowStart, list.end(),
+                                   [&](const T& c) { return rectOf(c).top - top > kRowSlack; });
+        std::stable_sort(rowStart, rowEnd,
+                         [&](const T& a, const T& b) { return rectOf(a).left < rectOf(b).left; });
         rowStart = rowEnd;
     }
-    return list;
 }
 
-void Collect(std::recursive_mutex& lock, const std::vector<MControl*>& controls, MControl* keep,
-             std::vector<MControl*>& out) {
+// The containers that name their areas, by the ids of the children that draw them.
+std::mutex& AreasLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::unordered_map<const MControl*, std::vector<UINT>>& AreaIds() {
+    static std::unordered_map<const MControl*, std::vector<UINT>> areas;
+    return areas;
+}
+
+// The list in reading order. Within a container that names areas, the controls inside an area
+// are read together, and the areas (and the controls outside them) in reading order.
+std::vector<MControl*> ReadingOrder(std::vector<MControl*> list, const MControl* container) {
+    std::vector<UINT> ids;
+    {
+        std::lock_guard guard(AreasLock());
+        const auto it = AreaIds().find(container);
+        if (it != AreaIds().end()) {
+            ids = it->second;
+        }
+    }
+    std::vector<MControl*> areas;
+    for (MControl* c : list) {
+        if (std::find(ids.begin(), ids.end(), c->GetControlID()) != ids.end()) {
+            areas.push_back(c);
+        }
+    }
+    struct Unit {
+        CRect rect;
+        std::vector<MControl*> members;
+    };
+    std::vector<Unit> units;
+    for (MControl* a : areas) {
+        units.push_back({a->GetRect(), {}});
+    }
+    for (MControl* c : list) {
+        const CRect r = c->GetRect();
+        size_t area = 0;
+        while (area < areas.size() &&
+               (c == areas[area] || r.IsRectEmpty() || !units[area].rect.PtInRect(r.TopLeft()))) {
+            ++area;
+        }
+        if (area < areas.size()) {
+            units[area].members.push_back(c);
+        } else {
+            units.push_back({r, {c}});
+        }
+    }
+    SortByRows(units, [](const Unit& u) { return u.rect; });
+    std::vector<MControl*> out;
+    for (Unit& u : units) {
+        SortByRows(u.members, [](MControl* c) { return c->GetRect(); });
+        out.insert(out.end(), u.members.begin(), u.members.end());
+    }
+    return out;
+}
+
+void Collect(std::recursive_mutex& lock, const std::vector<MControl*>& controls,
+             const MControl* container, MControl* keep, std::vector<MControl*>& out) {
     std::vector<MControl*> members;
     {
         std::lock_guard guard(lock);
@@ -62,14 +120,14 @@ void Collect(std::recursive_mutex& lock, const std::vector<MControl*>& controls,
             }
         }
     }
-    for (MControl* c : ReadingOrder(std::move(members))) {
+    for (MControl* c : ReadingOrder(std::move(members), container)) {
         if (c == keep || (c->IsTabStop() && ShownAndEnabled(c) && !c->GetRect().IsRectEmpty())) {
             out.push_back(c);
         }
         // A tab stop's children are its parts (a number field's spin buttons): the keys reach
         // them through it.
         if ((ShownAndEnabled(c) && !c->IsTabStop()) || IsAncestorOf(c, keep)) {
-            Collect(c->GetControlLock(), c->GetControls(), keep, out);
+            Collect(c->GetControlLock(), c->GetControls(), c, keep, out);
         }
     }
 }
@@ -92,8 +150,17 @@ bool CanTakeFocus(MControl* control) {
 std::vector<MControl*> Order(std::recursive_mutex& lock, const std::vector<MControl*>& controls,
                              MControl* keep) {
     std::vector<MControl*> out;
-    Collect(lock, controls, keep, out);
+    Collect(lock, controls, nullptr, keep, out);
     return out;
+}
+
+void SetReadingAreas(const MControl* container, std::vector<UINT> areaIds) {
+    std::lock_guard guard(AreasLock());
+    if (areaIds.empty()) {
+        AreaIds().erase(container);
+    } else {
+        AreaIds()[container] = std::move(areaIds);
+    }
 }
 
 MControl* Step(std::recursive_mutex& lock, const std::vector<MControl*>& controls,

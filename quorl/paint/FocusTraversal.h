@@ -27,6 +27,12 @@ bool CanTakeFocus(MControl* control);
 std::vector<MControl*> Order(std::recursive_mutex& lock, const std::vector<MControl*>& controls,
                              MControl* keep = nullptr);
 
+// A container whose page is drawn as boxes names the children that draw them (by id): the
+// controls lying in a box (by their top left corner) are read together, box after box in
+// reading order, so that a column is read before the next. None (an empty list) undoes it.
+// The container is only a key here: a stale one never matches a live walk's container.
+void SetReadingAreas(const MControl* container, std::vector<UINT> areaIds);
+
 // The control after (or before) current in the order, wrapping around; the first (or last)
 // when current is not in it; null when none can take the focus.
 MControl* Step(std::recursive_mutex& lock, const std::vector<MControl*>& controls,

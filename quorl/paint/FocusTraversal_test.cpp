@@ -70,6 +70,27 @@ TEST_F(FocusWalk, TabGoesInReadingOrderIntoAndOutOfContainersSkippingHiddenAndDi
     EXPECT_EQ(Walk(3), (std::vector<UINT>{5, 21, 9}));
 }
 
+// A page drawn as boxes is read box by box: a column before the next, whatever the rows.
+TEST_F(FocusWalk, APageThatNamesItsBoxesIsReadBoxByBox) {
+    ProbeControl* page = host.Add(1, CRect(0, 0, 400, 300));
+    HostWindow::AddChild(page, 90, CRect(0, 0, 130, 300));    // the left box
+    HostWindow::AddChild(page, 91, CRect(140, 0, 400, 140));  // the top right box
+    HostWindow::AddChild(page, 92, CRect(140, 150, 400, 300));
+    Stop(page, 11, CRect(10, 20, 120, 200));  // a tall list
+    Stop(page, 12, CRect(10, 250, 120, 270));
+    Stop(page, 21, CRect(150, 10, 250, 30));  // above the list's top
+    Stop(page, 22, CRect(150, 60, 250, 80));
+    Stop(page, 31, CRect(150, 160, 250, 180));
+    Stop(nullptr, 5, CRect(0, 280, 20, 295));  // outside the page: after it, as before
+
+    EXPECT_EQ(Walk(6), (std::vector<UINT>{21, 11, 22, 31, 12, 5})) << "rows, without boxes";
+    FocusTraversal::SetReadingAreas(page, {90, 91, 92});
+    host.manager.SetFocusControl(nullptr);
+    EXPECT_EQ(Walk(6), (std::vector<UINT>{11, 12, 21, 22, 31, 5}));
+    EXPECT_EQ(Walk(2, true), (std::vector<UINT>{31, 22}));
+    FocusTraversal::SetReadingAreas(page, {});
+}
+
 TEST(FocusPassing, AFocusedControlThatIsHiddenOrDisabledPassesTheFocusOn) {
     struct Case {
         const char* name;
@@ -125,6 +146,40 @@ TEST_F(FocusWalk, KeysGoToTheFocusedControlFirstAndUntakenOnesLeaveTheFocusWhere
     Key(VK_LEFT);
     EXPECT_GE(hovered->Count("key"), 1u);
     EXPECT_EQ(host.manager.GetFocusControl(), focused);
+}
+
+// A window that reads its queue late still sees the modifiers as they were at each key:
+// the keys below are all pressed and released before the window handles any of them.
+TEST_F(FocusWalk, ModifiersAreThoseHeldAtTheKeyNotWhenTheWindowGetsToIt) {
+    ProbeControl* first = Stop(nullptr, 1, CRect(10, 10, 60, 30));
+    ProbeControl* second = Stop(nullptr, 2, CRect(10, 50, 60, 70));
+    Stop(nullptr, 3, CRect(10, 90, 60, 110));
+    host.manager.SetFocusControl(second);
+    const auto press = [&](std::initializer_list<int> keys) {
+        for (int vk : keys) {
+            host.platform->InjectKey(host.hwnd, vk, true);
+        }
+        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
+            host.platform->InjectKey(host.hwnd, *it, false);
+        }
+    };
+    press({VK_SHIFT, VK_TAB});
+    host.Drain();
+    EXPECT_EQ(host.manager.GetFocusControl(), first) << "Shift+Tab goes back";
+
+    first->handleKeys = 1;
+    first->events.clear();
+    press({VK_CONTROL, 'A'});
+    press({'B'});
+    host.Drain();
+    std::vector<std::pair<int, int>> keys;  // key, modifier
+    for (const auto& e : first->events) {
+        if (std::string_view(e.what) == "key") {
+            keys.emplace_back(e.pt.x, e.pt.y);
+        }
+    }
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{
+                        {VK_CONTROL, KEYMOD_CTRL}, {'A', KEYMOD_CTRL}, {'B', 0}}));
 }
 
 TEST_F(FocusWalk, TheMarkShowsAroundTheControlFocusedByKeysAndGoesOnAPress) {

@@ -10,9 +10,11 @@
 #include "quorl/core/MControlFont.h"
 #include "quorl/paint/AccessibleTree.h"
 #include "quorl/paint/FocusTraversal.h"
+#include "quorl/paint/KeyPopups.h"
 #include "quorl/paint/MAirBladder.h"
 #include "quorl/paint/MShadow.h"
 #include "quorl/paint/TooltipWnd.h"
+#include "quorl/platform/KeyFlags.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/platform/VirtualKeys.h"
 #include "quorl/render/Canvas.h"
@@ -25,6 +27,22 @@ namespace {
 
 Platform& P() {
     return Platform::Current();
+}
+
+// The flags of the key message being handled on this thread (0 outside one).
+thread_local LPARAM t_keyFlags = 0;
+
+// The modifiers held at the key: those the message carries, else the keyboard's now.
+HeldModifiers HeldAt(LPARAM flags) {
+    if (CarriesModifiers(flags)) {
+        return ModifiersOf(flags);
+    }
+    const Platform& p = P();
+    return {p.IsKeyHeld(VK_SHIFT) != 0, p.IsKeyHeld(VK_CONTROL) != 0, p.IsKeyHeld(VK_MENU) != 0};
+}
+
+bool IsKeyDownMessage(UINT msg) {
+    return msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
 }
 
 CPoint PointOf(LPARAM lParam) {
@@ -126,14 +144,14 @@ void PaintManager::EachTopLevel(F&& f) {
 // ---------------------------------------------------------------- messages
 
 UINT PaintManager::CurrentModifier() {
-    const Platform& p = P();
+    const HeldModifiers held = HeldAt(t_keyFlags);
     UINT mod = 0;
-    if (p.IsKeyHeld(VK_MENU)) {
+    if (held.alt) {
         mod = 18;
-    } else if (p.IsKeyHeld(VK_SHIFT)) {
+    } else if (held.shift) {
         mod = 16;
     }
-    if (p.IsKeyHeld(VK_CONTROL)) {
+    if (held.ctrl) {
         mod |= 17;
     }
     return mod;
@@ -141,7 +159,12 @@ UINT PaintManager::CurrentModifier() {
 
 LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     ++m_dispatchDepth;
+    const LPARAM outerKeyFlags = t_keyFlags;
+    if (IsKeyDownMessage(msg)) {
+        t_keyFlags = lParam;
+    }
     const LRESULT result = HandleWindowMessage(msg, wParam, lParam);
+    t_keyFlags = outerKeyFlags;
     if (--m_dispatchDepth == 0 && !m_graveyard.empty()) {
         std::vector<MControl*> doomed;
         doomed.swap(m_graveyard);
@@ -172,6 +195,14 @@ LRESULT PaintManager::HandleWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam
     }
     if (m_shadow) {
         m_shadow->OnParentMessage(msg, wParam, lParam);
+    }
+    // An open menu over this window takes its keys (and the characters they type).
+    if ((IsKeyDownMessage(msg) || msg == WM_CHAR || msg == WM_SYSCHAR) &&
+        KeyPopups::IsOpen(m_hwnd)) {
+        if (IsKeyDownMessage(msg)) {
+            KeyPopups::Offer(m_hwnd, static_cast<UINT>(wParam), CurrentModifier());
+        }
+        return 1;
     }
     bool offered = false;
     EachTopLevel(
@@ -271,13 +302,16 @@ BOOL PaintManager::PreTranslateMessage(MSG* msg) {
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) {
         return 0;
     }
-    const Platform& p = P();
+    if (KeyPopups::IsOpen(m_hwnd)) {
+        return 0;  // the menu's, through the window's own handling
+    }
+    const HeldModifiers held = HeldAt(msg->lParam);
     using FocusTraversal::KeyMove;
-    switch (FocusTraversal::MoveFor(static_cast<UINT>(msg->wParam), p.IsKeyHeld(VK_SHIFT),
-                                    p.IsKeyHeld(VK_CONTROL), p.IsKeyHeld(VK_MENU))) {
+    switch (
+        FocusTraversal::MoveFor(static_cast<UINT>(msg->wParam), held.shift, held.ctrl, held.alt)) {
         case KeyMove::Next:
         case KeyMove::Previous: {
-            const bool forward = !p.IsKeyHeld(VK_SHIFT);
+            const bool forward = !held.shift;
             MControl* target = FocusTraversal::Step(m_controlLock, m_controls, m_focus, forward);
             if (!target) {
                 return 0;
@@ -289,7 +323,7 @@ BOOL PaintManager::PreTranslateMessage(MSG* msg) {
         case KeyMove::NextPage:
         case KeyMove::PreviousPage: {
             // The page strip steps on Ctrl+PgDn and Ctrl+PgUp; Ctrl+Tab is the same request.
-            const UINT key = p.IsKeyHeld(VK_SHIFT) ? VK_PRIOR : VK_NEXT;
+            const UINT key = held.shift ? VK_PRIOR : VK_NEXT;
             BOOL taken = 0;
             EachTopLevel([&](MControl* c) { return taken = c->OnKeyDown(key, 1, KEYMOD_CTRL); });
             return taken;

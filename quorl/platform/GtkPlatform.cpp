@@ -1110,7 +1110,32 @@ private:
         if (down && !(event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) {
             ch = gdk_keyval_to_unicode(event->keyval);
         }
-        Self()->DeliverKey(win->hwnd, vk, down, ch, static_cast<int>(event->hardware_keycode) - 8);
+        // The modifiers as they were at this key, whenever the window reads it; a modifier's
+        // own press or release counts as the state after it.
+        HeldModifiers held{(event->state & GDK_SHIFT_MASK) != 0,
+                           (event->state & GDK_CONTROL_MASK) != 0,
+                           (event->state & GDK_MOD1_MASK) != 0};
+        switch (vk) {
+            case VK_SHIFT:
+            case VK_LSHIFT:
+            case VK_RSHIFT:
+                held.shift = down;
+                break;
+            case VK_CONTROL:
+            case VK_LCONTROL:
+            case VK_RCONTROL:
+                held.ctrl = down;
+                break;
+            case VK_MENU:
+            case VK_LMENU:
+            case VK_RMENU:
+                held.alt = down;
+                break;
+            default:
+                break;
+        }
+        Self()->DeliverKey(win->hwnd, vk, down, ch, static_cast<int>(event->hardware_keycode) - 8,
+                           held);
         return TRUE;
     }
 

@@ -894,20 +894,23 @@ std::shared_ptr<PlatformBase::Window> PlatformBase::KeyboardWindowFor(HWND hwnd)
     return window && IsWindowEnabled(window->hwnd) ? window : nullptr;
 }
 
-void PlatformBase::DeliverKey(HWND hwnd, int vk, bool down, char32_t ch, int scanCode) {
+void PlatformBase::DeliverKey(HWND hwnd, int vk, bool down, char32_t ch, int scanCode,
+                              std::optional<HeldModifiers> held) {
     bool wasDown = TableKeyHeld(vk);
     SetKeyState(vk, down);
     auto window = KeyboardWindowFor(hwnd);
     if (!window) {
         return;
     }
+    const HeldModifiers mods = held.value_or(
+        HeldModifiers{TableKeyHeld(VK_SHIFT), TableKeyHeld(VK_CONTROL), TableKeyHeld(VK_MENU)});
     int generic = GenericKey(vk);
     // Keys pressed with Alt (and Alt itself) are system keys, unless Ctrl is held too.
-    bool system = TableKeyHeld(VK_MENU) && !TableKeyHeld(VK_CONTROL);
+    bool system = (mods.alt || generic == VK_MENU) && !mods.ctrl;
     if (!down && generic == VK_MENU) {
-        system = !TableKeyHeld(VK_CONTROL);
+        system = !mods.ctrl;
     }
-    LPARAM flags = 1 | (static_cast<LPARAM>(scanCode & 0xFF) << 16);
+    LPARAM flags = 1 | (static_cast<LPARAM>(scanCode & 0xFF) << 16) | KeyFlagsOf(mods);
     if (system && generic != VK_MENU) {
         flags |= LPARAM(1) << 29;  // context code: Alt is down
     }

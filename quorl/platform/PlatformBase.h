@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "quorl/platform/KeyFlags.h"
 #include "quorl/platform/Platform.h"
 
 namespace Quorl {
@@ -132,8 +133,10 @@ protected:
     void DeliverWheel(HWND hwnd, int delta, WPARAM keys, POINT screen);
     void DeliverPointerLeave(HWND hwnd);
     // vk may name a side (VK_LSHIFT); the message carries the generic code (VK_SHIFT).
-    // ch is the typed character (0 for none), followed by WM_CHAR.
-    void DeliverKey(HWND hwnd, int vk, bool down, char32_t ch, int scanCode);
+    // ch is the typed character (0 for none), followed by WM_CHAR. held is the modifiers
+    // the windowing system reports with the key; without it, the table's state now.
+    void DeliverKey(HWND hwnd, int vk, bool down, char32_t ch, int scanCode,
+                    std::optional<HeldModifiers> held = std::nullopt);
     void DeliverActivation(HWND hwnd, bool active);
     void DeliverFocus(HWND hwnd, bool focused);
     void DeliverGeometry(HWND hwnd, const CRect& screenRect);

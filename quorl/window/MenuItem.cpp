@@ -122,13 +122,27 @@ BOOL MenuItem::OnControlLButtonUp(UINT, CPoint pt) {
     const bool wasPressed = m_state == Pressed;
     SetState(inside ? Hover : Normal);
     if (inside && wasPressed) {
-        if (m_checkable) {
-            m_check = !m_check;
-        }
-        SendMessageW(NOTIFY_CLICKED, 0, 0);
+        Choose();
         return 1;
     }
     return 0;
+}
+
+bool MenuItem::IsChoosable() const {
+    return !m_separator && m_enabled && m_visible && !m_rect.IsRectEmpty();
+}
+
+void MenuItem::SetHot(bool hot) {
+    if (IsChoosable()) {
+        SetState(hot ? Hover : Normal);
+    }
+}
+
+void MenuItem::Choose() {
+    if (m_checkable) {
+        m_check = !m_check;
+    }
+    SendMessageW(NOTIFY_CLICKED, 0, 0);
 }
 
 void MenuItem::DescribeAccessible(AccessibleInfo& info) {

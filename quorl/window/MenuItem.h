@@ -37,6 +37,12 @@ public:
     void SetHoverImage(ImgResInfo* image, int frameWidth);
     void SetBkImage(ImgResInfo* image);
     int GetState() const { return m_state; }
+    // A person can choose the item: shown, enabled and not a separator.
+    bool IsChoosable() const;
+    // The keys' current item is drawn as the one under the pointer.
+    void SetHot(bool hot);
+    // What a click does: the check flips (when checkable) and the menu hears the click.
+    void Choose();
     void SetValue(const CString& value) { m_value = value; }
     CString GetValue() const { return m_value; }
     void SetGroupName(const CString& name) { m_group = name; }

@@ -1,11 +1,24 @@
 #include "quorl/window/MenuWnd.h"
 
+#include <algorithm>
+
 #include "quorl/paint/AccessibleTree.h"
+#include "quorl/paint/KeyPopups.h"
+#include "quorl/platform/VirtualKeys.h"
 
 namespace Quorl {
 
 MenuWnd::MenuWnd(MObject* parent) : MPopupWnd(parent) {
     m_colorKey = 0xFFFFFF;
+}
+
+MenuWnd::~MenuWnd() {
+    KeyPopups::Close(GetSafeHwnd());
+}
+
+void MenuWnd::OnDestroyMessage(HWND hwnd) {
+    KeyPopups::Close(hwnd);
+    MPopupWnd::OnDestroyMessage(hwnd);
 }
 
 HWND MenuWnd::Create(HWND owner, CPoint pt, UINT notifyMsg) {
@@ -172,7 +185,7 @@ LONG MenuWnd::OnBaseMessage(UINT controlId, UINT code, UINT wParam, LONG) {
         Platform::Current().PostMessage(m_owner, m_notifyMsg, wParam, controlId);
     }
     if (code == NOTIFY_CLICKED) {
-        CloseWindow();
+        Dismiss();
     }
     return 1;
 }
@@ -181,7 +194,85 @@ HWND MenuWnd::Announce(HWND hwnd) {
     if (AccessibleTree* tree = m_manager.GetAccessibleTree()) {
         tree->SetWindowRole(AccessibleRole::Menu);
     }
+    // The desktop gives a pop-up no keyboard: the owner's keys are the menu's while it shows.
+    if (hwnd && m_owner) {
+        KeyPopups::Open(m_owner, hwnd,
+                        [this](UINT key, UINT modifier) { return OnMenuKey(key, modifier); });
+    }
     return hwnd;
+}
+
+std::vector<MenuItem*> MenuWnd::ChoosableItems() {
+    std::vector<MenuItem*> items;
+    for (MControl* c : m_manager.GetControls()) {
+        auto* item = dynamic_cast<MenuItem*>(c);
+        if (item && item->IsChoosable()) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+MenuItem* MenuWnd::GetCurrentItem() {
+    for (MenuItem* item : ChoosableItems()) {
+        if (item->GetState() == MenuItem::Hover || item->GetState() == MenuItem::Pressed) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void MenuWnd::MakeCurrent(MenuItem* item) {
+    for (MenuItem* other : ChoosableItems()) {
+        other->SetHot(other == item);
+    }
+}
+
+void MenuWnd::Dismiss() {
+    ShowWindow(SW_HIDE);
+    CloseWindow();
+}
+
+bool MenuWnd::OnMenuKey(UINT key, UINT modifier) {
+    const std::vector<MenuItem*> items = ChoosableItems();
+    MenuItem* current = GetCurrentItem();
+    const auto at = std::find(items.begin(), items.end(), current);
+    const int index = at == items.end() ? -1 : static_cast<int>(at - items.begin());
+    const int count = static_cast<int>(items.size());
+    if (modifier != 0) {
+        return false;
+    }
+    switch (static_cast<int>(key)) {
+        case VK_ESCAPE:
+            Dismiss();
+            return true;
+        case VK_DOWN:
+        case VK_UP: {
+            if (count == 0) {
+                return true;
+            }
+            const int step = key == static_cast<UINT>(VK_DOWN) ? 1 : -1;
+            // From none, Down starts at the first and Up at the last.
+            const int next =
+                index < 0 ? (step > 0 ? 0 : count - 1) : (index + step + count) % count;
+            MakeCurrent(items[static_cast<size_t>(next)]);
+            return true;
+        }
+        case VK_HOME:
+        case VK_END:
+            if (count > 0) {
+                MakeCurrent(items[key == static_cast<UINT>(VK_HOME) ? 0 : count - 1]);
+            }
+            return true;
+        case VK_RETURN:
+        case VK_SPACE:
+            if (current) {
+                current->Choose();
+            }
+            return true;
+        default:
+            return false;
+    }
 }
 
 void MenuWnd::SetAccessibleName(const wchar_t* name) {

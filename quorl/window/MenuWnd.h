@@ -3,14 +3,19 @@
 #include "quorl/window/MPopupWnd.h"
 #include "quorl/window/MenuItem.h"
 
+#include <vector>
+
 namespace Quorl {
 
 // A pop-up menu. Each item notification is posted to the owner window as the notification
 // message with the item id in lParam; a click also closes the menu. Losing the activation
-// closes it without a message.
+// closes it without a message. While shown it takes the keys its owner gets: Up and Down
+// (wrapping) and Home and End move the current item over the choosable ones, Enter and Space
+// choose it, Escape closes the menu without a message; other keys do nothing.
 class MenuWnd : public MPopupWnd {
 public:
     explicit MenuWnd(MObject* parent = nullptr);
+    ~MenuWnd() override;
 
     HWND Create(HWND owner, CPoint pt, UINT notifyMsg);
     HWND Create(HWND owner, CPoint pt, UINT notifyMsg, int width);
@@ -38,6 +43,11 @@ public:
     int GetMenuWidth() const { return m_width; }
 
     LONG OnBaseMessage(UINT controlId, UINT code, UINT wParam, LONG lParam) override;
+    void OnDestroyMessage(HWND hwnd) override;
+    // A key the owner got; whether the menu used it.
+    bool OnMenuKey(UINT key, UINT modifier);
+    // The item the keys or the pointer made current; null for none.
+    MenuItem* GetCurrentItem();
 
     // What assistive technology calls the menu (a language text of the opener's).
     void SetAccessibleName(const wchar_t* name);
@@ -45,6 +55,10 @@ public:
 private:
     // The window is a menu to assistive technology.
     HWND Announce(HWND hwnd);
+    std::vector<MenuItem*> ChoosableItems();
+    void MakeCurrent(MenuItem* item);
+    // Hidden at once, so that no further key reaches it, and closed.
+    void Dismiss();
     MenuItem* NewItem(const CString& title, UINT id);
     MenuItem* Item(UINT id);
 

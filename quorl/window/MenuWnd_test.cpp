@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "quorl/paint/ControlTestSupport.h"
 #include "quorl/platform/TestProc.h"
+#include "quorl/platform/VirtualKeys.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/window/SkinTestSupport.h"
 
@@ -123,6 +125,103 @@ TEST_F(MenuSkin, AMenuIsAMenuWindowOfItemsNamedByTheirTitles) {
     EXPECT_EQ(items, (std::vector<std::wstring>{L"Copy", L"Delete"}));
     menu.DestroyWindow();
     platform->DestroyWindow(owner);
+}
+
+// The owner window of a menu: a paint manager with a focused control, which hears the
+// menu's notification.
+class MenuOwner : public Testing::HostWindow {
+public:
+    static constexpr UINT kNotify = WM_USER + 9;
+    MenuOwner() : HostWindow(CRect(0, 0, 400, 300)) {
+        focused = Add(7, CRect(10, 10, 60, 30));
+        focused->SetTabStop(TRUE);
+        Add(8, CRect(10, 50, 60, 70))->SetTabStop(TRUE);
+        manager.SetFocusControl(focused);
+    }
+    LRESULT HandleMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == kNotify) {
+            chosen.push_back(static_cast<UINT>(lParam));
+            return 0;
+        }
+        return HostWindow::HandleMessage(h, msg, wParam, lParam);
+    }
+    void Keys(std::initializer_list<int> keys) {
+        for (int vk : keys) {
+            platform->InjectKey(hwnd, vk, true);
+            platform->InjectKey(hwnd, vk, false);
+        }
+        Drain();
+    }
+    Testing::ProbeControl* focused = nullptr;
+    std::vector<UINT> chosen;
+};
+
+// Items 1, a separator, 3, 4 (disabled) and 5: the keys walk over 1, 3 and 5.
+TEST(MenuKeys, TheOwnersKeysMoveOverTheChoosableItemsAndChooseOrCloseTheMenu) {
+    constexpr UINT kNone = 0;
+    const struct Case {
+        std::initializer_list<int> moves;
+        UINT current;  // drawn as under the pointer
+        int end;       // the key that ends the case
+        UINT chosen;   // kNone: nothing posted
+    } cases[] = {
+        {{VK_DOWN}, 1, VK_RETURN, 1},
+        {{VK_DOWN, VK_DOWN}, 3, VK_RETURN, 3},                    // over the separator
+        {{VK_DOWN, VK_DOWN, VK_DOWN}, 5, VK_SPACE, 5},            // over the disabled item
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN}, 1, VK_RETURN, 1},  // wraps to the top
+        {{VK_UP}, 5, VK_RETURN, 5},                               // from none, the last
+        {{VK_DOWN, VK_UP}, 5, VK_RETURN, 5},                      // wraps to the bottom
+        {{VK_END, VK_HOME}, 1, VK_SPACE, 1},
+        {{VK_HOME, VK_END}, 5, VK_RETURN, 5},
+        {{VK_DOWN, VK_DOWN}, 3, VK_ESCAPE, kNone},  // closed without a choice
+    };
+    for (const Case& c : cases) {
+        MenuOwner owner;
+        auto* menu = new MenuWnd();
+        ASSERT_NE(menu->Create(owner.hwnd, CPoint(50, 60), MenuOwner::kNotify, 200), nullptr);
+        menu->AddMenu(L"One", 1, CString(), 0, 0);
+        menu->AddSeparator(2, CString());
+        menu->AddMenu(L"Three", 3, CString(), 0, 0);
+        menu->AddMenu(L"Four", 4, CString(), 0, 0);
+        menu->SetItemEnable(4, FALSE);
+        menu->AddMenu(L"Five", 5, CString(), 0, 0);
+        menu->ShowWindow(SW_SHOW);
+        const HWND menuHwnd = menu->GetSafeHwnd();
+
+        owner.Keys(c.moves);
+        MenuItem* current = menu->GetCurrentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->GetControlID(), c.current);
+        EXPECT_EQ(current->GetState(), MenuItem::Hover);
+        owner.Keys({VK_TAB, c.end});
+
+        EXPECT_EQ(owner.chosen,
+                  c.chosen == kNone ? std::vector<UINT>{} : std::vector<UINT>{c.chosen});
+        EXPECT_FALSE(owner.platform->IsWindow(menuHwnd));
+        // The owner's controls saw none of the menu's keys, and the focus (Tab included)
+        // stayed on the control that opened it.
+        EXPECT_EQ(owner.focused->Count("key"), 0u);
+        EXPECT_EQ(owner.manager.GetFocusControl(), owner.focused);
+        // With the menu gone the keys are the owner's again.
+        owner.Keys({VK_TAB});
+        EXPECT_NE(owner.manager.GetFocusControl(), owner.focused);
+        delete menu;
+    }
+}
+
+// Enter with no current item chooses nothing and leaves the menu open; the owner's focused
+// control does not get it either.
+TEST(MenuKeys, EnterWithoutACurrentItemKeepsTheMenuOpen) {
+    MenuOwner owner;
+    MenuWnd menu;
+    ASSERT_NE(menu.Create(owner.hwnd, CPoint(50, 60), MenuOwner::kNotify, 200), nullptr);
+    menu.AddMenu(L"One", 1, CString(), 0, 0);
+    menu.ShowWindow(SW_SHOW);
+    owner.Keys({VK_RETURN});
+    EXPECT_TRUE(owner.chosen.empty());
+    EXPECT_TRUE(menu.IsWindow());
+    EXPECT_EQ(owner.focused->Count("key"), 0u);
+    menu.DestroyWindow();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "quorl/core/ControlNotify.h"
 #include "quorl/device/CRecordList.h"
 #include "quorl/device/MacroList.h"
+#include "quorl/paint/FocusTraversal.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/render/TextFormat.h"
 #include "quorl/window/MenuWnd.h"
@@ -41,6 +42,8 @@ constexpr int kCopyWordText = 31;
 constexpr int kCustomWordText = 351;
 constexpr int kNameTooLongText = 619;
 constexpr int kMacroMenuName = 730;
+constexpr int kStepDownName = 760;
+constexpr int kStepUpName = 761;
 constexpr int kDefaultFixedDelay = 10;
 
 constexpr PageParts::Title kTitles[] = {
@@ -178,6 +181,9 @@ void MacroPage::Build(MControl& page) {
     items_ = static_cast<CRecordList*>(add(new CRecordList(&page, kItems, CRect(), TRUE)));
     items_->SetImage(L"icon\\icon_record.png", 6);
     items_->SetMoreImage(L"btn_more.png", 4);
+    items_->SetAccessibleRowName([](const std::wstring& text) {
+        return MacroStepName(text, Text(kStepDownName), Text(kStepUpName));
+    });
     button(kInsert, L"img_button.png");
     button(kDeleteItem, L"img_button.png");
     button(kMoveUp, L"img_recorditem_up.png");
@@ -218,6 +224,8 @@ void MacroPage::Build(MControl& page) {
     button(kEditorClear, L"img_button.png");
 
     PageParts::LinkLabels(page, kLabels);
+    // Read box by box: the macro list's column, the steps', then the modes and the editor.
+    FocusTraversal::SetReadingAreas(&page, {kListArea, kItemsArea, kModesArea, kEditorArea});
     ApplyTexts();
     ShowRecordButton();
     Fill();

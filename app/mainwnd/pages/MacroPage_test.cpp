@@ -33,6 +33,7 @@
 #include "quorl/paint/PaintManager.h"
 #include "quorl/platform/HeadlessPlatform.h"
 #include "quorl/platform/Messages.h"
+#include "quorl/platform/VirtualKeys.h"
 
 using namespace Quorl;
 using namespace MainWindow;
@@ -507,6 +508,88 @@ TEST_F(WindowMacroPageTest, TheMoreMenuCopiesAndDeletesTheMacroOfItsOwnRow) {
         EXPECT_TRUE(Store().GetMacro(static_cast<int>(Macros().GetItemData(row)), info));
         EXPECT_EQ(info.name, Names()[row]);
     }
+}
+
+// With keys alone: the macro list's Menu key opens its row's menu, Escape closes it with
+// nothing done and the focus where it was, Down and Enter copy, End and Enter delete; Space
+// on Insert opens its menu, whose second item inserts a key's press and release, read as two
+// distinct names.
+TEST_F(WindowMacroPageTest, KeysAloneCopyAndDeleteAMacroAndInsertAStep) {
+    Click(kNew);
+    const auto keys = [&](std::initializer_list<int> vks) {
+        for (int vk : vks) {
+            platform->InjectKey(window.GetSafeHwnd(), vk, true);
+            platform->InjectKey(window.GetSafeHwnd(), vk, false);
+        }
+        Drain();
+    };
+    constexpr int kMacroTabIndex = 3, kMacroTabId = 4;
+    window.SelectPageTab(kMacroTabIndex);
+    Drain();
+    ASSERT_EQ(window.CurrentTab(), kMacroTabId);
+    PaintManager& manager = window.GetPaintManager();
+    manager.SetFocusControl(&Macros());
+
+    keys({VK_APPS, VK_DOWN, VK_ESCAPE});
+    EXPECT_EQ(StoredNames(), (std::vector<std::wstring>{L"Custom 1"}));
+    EXPECT_EQ(manager.GetFocusControl(), &Macros());
+
+    keys({VK_APPS, VK_DOWN, VK_RETURN});  // Copy
+    EXPECT_EQ(StoredNames(), (std::vector<std::wstring>{L"Custom 1", L"Custom 1 Copy"}));
+    EXPECT_EQ(Names(), StoredNames());
+
+    keys({VK_APPS, VK_END, VK_RETURN});  // Delete, of the copy's row the page now shows
+    EXPECT_EQ(StoredNames(), (std::vector<std::wstring>{L"Custom 1"}));
+    EXPECT_EQ(Names(), StoredNames());
+
+    keys({VK_UP});  // the list's row again
+    const int macroId = Page().SelectedMacro();
+    ASSERT_NE(macroId, 0);
+    manager.SetFocusControl(Own().GetControl(kInsert));
+    keys({VK_SPACE, VK_DOWN, VK_DOWN, VK_RETURN});
+    EXPECT_EQ(Steps(macroId), (std::vector<std::pair<int, int>>{{2, 65}, {3, 65}}));
+    std::vector<std::wstring> spoken;
+    for (int row = 0; row < Items().GetItemCount(); ++row) {
+        AccessibleInfo info;
+        Items().DescribeAccessibleItem(row, info);
+        spoken.push_back(info.name);
+    }
+    EXPECT_EQ(spoken, (std::vector<std::wstring>{L"A down", L"A up"}));
+}
+
+// Tab reads the page as a person does: the macro list's column, the steps' column, then
+// the modes on the right.
+TEST_F(WindowMacroPageTest, TabReadsThePageColumnByColumn) {
+    Click(kNew);
+    constexpr int kMacroTabIndex = 3;
+    window.SelectPageTab(kMacroTabIndex);
+    Drain();
+    PaintManager& manager = window.GetPaintManager();
+    manager.SetFocusControl(nullptr);
+    std::vector<UINT> order;  // the page's controls the focus visits, once round
+    for (int i = 0; i < 80; ++i) {
+        platform->InjectKey(window.GetSafeHwnd(), VK_TAB, true);
+        platform->InjectKey(window.GetSafeHwnd(), VK_TAB, false);
+        MSG msg;  // through the window's own loop step, which walks the focus
+        while (platform->PeekMessage(msg, true)) {
+            if (!window.PreTranslateMessage(&msg)) {
+                platform->DispatchMessage(msg);
+            }
+        }
+        MControl* f = manager.GetFocusControl();
+        ASSERT_NE(f, nullptr);
+        if (f->GetParentControl() != &Own()) {
+            continue;
+        }
+        if (!order.empty() && f->GetControlID() == order.front()) {
+            break;
+        }
+        order.push_back(f->GetControlID());
+    }
+    EXPECT_EQ(order,
+              (std::vector<UINT>{kMacros, kNew, kImport, kExport, kItems, kInsert, kDeleteItem,
+                                 kRecord, kNoDelays, kRecordedDelays, kFixedDelay, kPlayWhileHeld,
+                                 kPlayToggle, kPlayTimes, kRepeatField}));
 }
 
 TEST_F(WindowMacroPageTest, TheStepEditorFollowsTheStepItShows) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/buttonfunctions/KeyCodes.h"
+#include "app/lang/TextFormat.h"
 #include "app/operations/MacroRecords.h"
 
 std::wstring MacroDownText(const std::wstring& name) {
@@ -11,6 +12,17 @@ std::wstring MacroDownText(const std::wstring& name) {
 
 std::wstring MacroUpText(const std::wstring& name) {
     return L"\u2191  " + name;
+}
+
+std::wstring MacroStepName(const std::wstring& rowText, const std::wstring& downPattern,
+                           const std::wstring& upPattern) {
+    for (const auto& [prefix, pattern] :
+         {std::pair{MacroDownText(L""), &downPattern}, std::pair{MacroUpText(L""), &upPattern}}) {
+        if (rowText.starts_with(prefix)) {
+            return FormatText(*pattern, {rowText.substr(prefix.size())});
+        }
+    }
+    return rowText;
 }
 
 std::wstring MacroDelayText(int ms) {

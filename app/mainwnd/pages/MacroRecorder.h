@@ -10,6 +10,10 @@
 std::wstring MacroDownText(const std::wstring& name);
 std::wstring MacroUpText(const std::wstring& name);
 std::wstring MacroDelayText(int ms);
+// A step's row as assistive technology reads it: the arrow of a press or a release as the
+// words of the patterns ("%s down", "%s up"); other rows as shown.
+std::wstring MacroStepName(const std::wstring& rowText, const std::wstring& downPattern,
+                           const std::wstring& upPattern);
 
 // Item types of a macro's steps.
 namespace MacroItem {

@@ -1,10 +1,10 @@
 #include "quorl/controls/combo/CComboBoxList.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "quorl/controls/container/CScrollHorizontal.h"
 #include "quorl/controls/container/CScrollVertical.h"
+#include "quorl/controls/container/ScrollSpan.h"
 #include "quorl/core/AccessibleRow.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/TextFormat.h"
@@ -109,28 +109,10 @@ int CComboBoxList::RowAt(CPoint pt) {
 }
 
 void CComboBoxList::ScrollRowIntoView(int row) {
-    if (row < 0 || !m_vbar || !BarShown()) {
-        return;
+    if (row >= 0 && BarShown()) {
+        ScrollSpanIntoView(m_vbar, m_virtualHeight, m_rect.Height(), row * kRowHeight,
+                           (row + 1) * kRowHeight);
     }
-    const int hidden = m_virtualHeight - m_rect.Height();
-    const int max = m_vbar->GetScrollMaxRange();
-    if (hidden <= 0 || max <= 0) {
-        return;
-    }
-    const int offset = GetScrollOffset().y;
-    int wanted = offset;
-    if (row * kRowHeight < offset) {
-        wanted = row * kRowHeight;
-    } else if ((row + 1) * kRowHeight > offset + m_rect.Height()) {
-        wanted = (row + 1) * kRowHeight - m_rect.Height();
-    }
-    if (wanted == offset) {
-        return;
-    }
-    // The offset is hidden × position / maximum; round up so that the row is really in view.
-    const std::int64_t pos = (std::int64_t{wanted} * max + hidden - 1) / hidden;
-    m_vbar->SetScrollCurrentPos(static_cast<int>(std::clamp<std::int64_t>(pos, 0, max)));
-    UpdateControl(TRUE);
 }
 
 bool CComboBoxList::MoveHover(int delta) {

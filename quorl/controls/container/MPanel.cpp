@@ -5,6 +5,7 @@
 
 #include "quorl/controls/container/CScrollHorizontal.h"
 #include "quorl/controls/container/CScrollVertical.h"
+#include "quorl/controls/container/ScrollSpan.h"
 #include "quorl/core/ControlRegistry.h"
 #include "quorl/render/Canvas.h"
 
@@ -14,16 +15,6 @@ namespace {
 bool Intersects(const CRect& a, const CRect& b) {
     CRect r;
     return r.IntersectRect(a, b);
-}
-
-// How far a bar's position moves the content: the hidden part times position / maximum.
-int Offset(const MScroll* bar, int virtualLength, int visibleLength) {
-    const int hidden = virtualLength - visibleLength;
-    const int max = bar ? bar->GetScrollMaxRange() : 0;
-    if (hidden <= 0 || max <= 0) {
-        return 0;
-    }
-    return static_cast<int>(static_cast<std::int64_t>(hidden) * bar->GetScrollCurrentPos() / max);
 }
 
 }  // namespace
@@ -109,8 +100,8 @@ CPoint MPanel::GetScrollOffset() const {
     if (!m_scrollEnabled) {
         return CPoint(0, 0);
     }
-    return CPoint(Offset(m_hbar, m_virtualWidth, m_rect.Width()),
-                  Offset(m_vbar, m_virtualHeight, m_rect.Height()));
+    return CPoint(ScrollOffset(m_hbar, m_virtualWidth, m_rect.Width()),
+                  ScrollOffset(m_vbar, m_virtualHeight, m_rect.Height()));
 }
 
 BOOL MPanel::OnMousePointChange(CPoint& pt) {

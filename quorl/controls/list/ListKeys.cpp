@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quorl/core/ControlNotify.h"
 #include "quorl/platform/VirtualKeys.h"
 
 namespace Quorl {
@@ -28,6 +29,12 @@ std::optional<int> ListKeyRow(UINT key, UINT modifier, int current, int count) {
             return std::nullopt;
     }
     return std::clamp(row, 0, count - 1);
+}
+
+bool OpensRowMenu(UINT key, UINT modifier) {
+    constexpr int kF10 = VK_F1 + 9;
+    return (modifier == 0 && key == static_cast<UINT>(VK_APPS)) ||
+           (modifier == KEYMOD_SHIFT && key == static_cast<UINT>(kF10));
 }
 
 }  // namespace Quorl

@@ -11,4 +11,8 @@ namespace Quorl {
 // modifier or no rows.
 std::optional<int> ListKeyRow(UINT key, UINT modifier, int current, int count);
 
+// The keys that open a row's menu, as a right click or its "more" button does: the Menu key,
+// or Shift+F10.
+bool OpensRowMenu(UINT key, UINT modifier);
+
 }  // namespace Quorl

@@ -8,6 +8,7 @@
 
 #include "quorl/controls/container/CScrollHorizontal.h"
 #include "quorl/controls/container/CScrollVertical.h"
+#include "quorl/controls/container/ScrollSpan.h"
 #include "quorl/core/AccessibleRow.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/render/Canvas.h"
@@ -255,6 +256,11 @@ BOOL TextListBox::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
         return EditingPanel::OnControlKeyDown(key, repeat, modifier);
     }
     SetCurSel(*row);
+    // The row moved to comes into view.
+    if (ScrollSpanIntoView(m_vbar, m_virtualHeight, m_rect.Height(), *row * m_itemHeight,
+                           (*row + 1) * m_itemHeight)) {
+        UpdateControl(TRUE);
+    }
     return 1;
 }
 
