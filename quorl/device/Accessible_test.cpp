@@ -26,6 +26,7 @@
 #include "quorl/device/ColorButtonEx.h"
 #include "quorl/device/DPISlider.h"
 #include "quorl/device/MouseCtrl.h"
+#include "quorl/device/PaletteBar.h"
 #include "quorl/paint/AccessibleTree.h"
 
 namespace Quorl {
@@ -297,6 +298,228 @@ TEST_F(AccessibleTest, ADefaultActionActsAsAClickOnceTheWindowServesItsQueue) {
     host->manager.RemoveControl(slow);
     host->Drain();
     EXPECT_FALSE(host->platform->DoAccessibleAction(host->hwnd, {slow, -1}));
+}
+
+// What assistive technology changes arrives as a person's drag, typing or click would: the
+// control's own notifications in order, the state after, and nothing at all when refused.
+TEST_F(AccessibleTest, SettersActAsAPersonWouldAndRefuseWhatAPersonCannot) {
+    using Ask = std::function<bool(AccessibleSource&, const MControl*)>;
+    auto value = [](double v) {
+        return [v](AccessibleSource& s, const MControl* c) {
+            return s.SetAccessibleValue({c, -1}, v);
+        };
+    };
+    auto text = [](std::wstring t) {
+        return [t](AccessibleSource& s, const MControl* c) {
+            return s.SetAccessibleText({c, -1}, t);
+        };
+    };
+    auto select = [](int item, bool on) {
+        return [item, on](AccessibleSource& s, const MControl* c) {
+            return s.SelectAccessible({c, item}, on);
+        };
+    };
+    auto slider = [&](UINT id, BOOL enabled) {
+        auto* c = Add<MSlider>(id, CRect(10, 10, 210, 40), TRUE, enabled);
+        c->SetMinProgress(1);
+        c->SetMaxProgress(20);
+        c->SetProgress(7);
+        return c;
+    };
+    auto field = [&](UINT id, const wchar_t* shown) {
+        auto* c = Add<NumberEdit>(id, CRect(10, 10, 130, 40), TRUE);
+        c->SetRange(0, 20);
+        c->SetTitle(shown);
+        return c;
+    };
+    auto edit = [&](UINT id, const wchar_t* shown) {
+        auto* c = Add<MEdit>(id, CRect(10, 10, 210, 40), L"Name", TRUE, TRUE);
+        c->SetTitle(shown);
+        return c;
+    };
+    auto combo = [&](UINT id) {
+        auto* c = Add<MComboBox>(id, CRect(10, 10, 210, 40), TRUE, TRUE);
+        for (const wchar_t* rate : {L"125 Hz", L"500 Hz", L"1000 Hz"}) {
+            c->AddItem(rate);
+        }
+        c->SetCurSel(0);
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::function<MControl*(UINT)> make;
+        Ask ask;
+        bool accepted;
+        std::vector<UINT> codes;  // the control's notifications, in order
+        std::optional<double> value;
+        std::optional<std::wstring> text;
+        int selected = -1;  // the item chosen after, where the control has items
+    };
+    const std::vector<UINT> moved{NOTIFY_POSITION, NOTIFY_CLICKED};
+    const std::vector<UINT> typed{NOTIFY_EDITCHANGED, NOTIFY_EDITEND};
+    const std::vector<UINT> left{NOTIFY_EDITEND};
+    const Case cases[] = {
+        {"slider to the nearest value", [&](UINT id) { return slider(id, TRUE); }, value(12.4),
+         true, moved, 12.0},
+        {"slider clamped to its maximum", [&](UINT id) { return slider(id, TRUE); }, value(99),
+         true, moved, 20.0},
+        {"slider clamped to its minimum", [&](UINT id) { return slider(id, TRUE); }, value(-3),
+         true, moved, 1.0},
+        {"slider at its value already moves nothing",
+         [&](UINT id) { return slider(id, TRUE); },
+         value(7),
+         true,
+         {},
+         7.0},
+        {"disabled slider refuses",
+         [&](UINT id) { return slider(id, FALSE); },
+         value(12),
+         false,
+         {},
+         7.0},
+        {"DPI scale in steps, clamped",
+         [&](UINT id) { return Add<DPISlider>(id, CRect(10, 10, 390, 60), TRUE, TRUE); },
+         value(500), true, moved, 120.0},
+        {"hue strip, as a release on it",
+         [&](UINT id) { return Add<PaletteBar>(id, CRect(10, 10, 370, 40), TRUE); },
+         value(90),
+         true,
+         {NOTIFY_CLICKED},
+         90.0},
+        {"number field's value clamped as typing is", [&](UINT id) { return field(id, L"8"); },
+         value(25), true, typed, 20.0, L"20"},
+        {"number field's text", [&](UINT id) { return field(id, L"8"); }, text(L"7"), true, typed,
+         7.0, L"7"},
+        {"number field left at its value only ends the typing",
+         [&](UINT id) { return field(id, L"8"); }, text(L"8"), true, left, 8.0, L"8"},
+        {"number field refuses what is no number",
+         [&](UINT id) { return field(id, L"8"); },
+         text(L"7a"),
+         false,
+         {},
+         8.0,
+         L"8"},
+        {"text field", [&](UINT id) { return edit(id, L"Macro 1"); }, text(L"Сдвиг"), true, typed,
+         std::nullopt, L"Сдвиг"},
+        {"text field cut at its limit",
+         [&](UINT id) {
+             auto* c = edit(id, L"");
+             c->SetLimitText(4);
+             return c;
+         },
+         text(L"Profile"), true, typed, std::nullopt, L"Prof"},
+        {"read-only text field refuses",
+         [&](UINT id) {
+             auto* c = edit(id, L"fixed");
+             c->SetReadOnly(TRUE);
+             return c;
+         },
+         text(L"other"),
+         false,
+         {},
+         std::nullopt,
+         L"fixed"},
+        {"digits-only text field refuses letters",
+         [&](UINT id) {
+             auto* c = edit(id, L"12");
+             c->SetNumberOnly(TRUE);
+             return c;
+         },
+         text(L"1x"),
+         false,
+         {},
+         std::nullopt,
+         L"12"},
+        {"text inserted into what the field holds", [&](UINT id) { return edit(id, L"Macro"); },
+         [](AccessibleSource& s, const MControl* c) {
+             return s.InsertAccessibleText({c, -1}, 5, L" 2");
+         },
+         true, typed, std::nullopt, L"Macro 2"},
+        {"text deleted from what the field holds", [&](UINT id) { return edit(id, L"Macro 12"); },
+         [](AccessibleSource& s, const MControl* c) {
+             return s.DeleteAccessibleText({c, -1}, 5, 7);
+         },
+         true, typed, std::nullopt, L"Macro2"},
+        {"combo item chosen as a click on its row",
+         [&](UINT id) { return combo(id); },
+         select(2, true),
+         true,
+         {NOTIFY_CLICKED},
+         std::nullopt,
+         L"1000 Hz",
+         2},
+        {"a single choice cannot be let go",
+         [&](UINT id) { return combo(id); },
+         select(0, false),
+         false,
+         {},
+         std::nullopt,
+         L"125 Hz",
+         0},
+        {"no such item",
+         [&](UINT id) { return combo(id); },
+         select(3, true),
+         false,
+         {},
+         std::nullopt,
+         L"125 Hz",
+         0},
+        {"a label has no value to set",
+         [&](UINT id) { return Add<MText>(id, CRect(10, 10, 210, 40), L"Speed", TRUE); },
+         value(3),
+         false,
+         {}},
+    };
+    UINT id = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MControl* control = c.make(++id);
+        host->Drain();
+        host->notes.clear();
+        AccessibleSource* source = host->platform->AccessibleSourceOf(host->hwnd);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(c.ask(*source, control), c.accepted);
+        EXPECT_TRUE(host->notes.empty()) << "nothing happens inside the caller's request";
+        host->Drain();
+        std::vector<UINT> codes;
+        for (const auto& note : host->notes) {
+            if (note.id == id) {
+                codes.push_back(note.code);
+            }
+        }
+        EXPECT_EQ(codes, c.codes);
+        const AccessibleNode node = NodeOf(control);
+        if (c.value) {
+            ASSERT_TRUE(node.info.value.has_value());
+            EXPECT_EQ(node.info.value->current, *c.value);
+        }
+        EXPECT_EQ(node.info.text, c.text) << WideToUtf8(node.info.text.value_or(L"(none)"));
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            EXPECT_EQ((node.children[i].info.states & kAccessibleSelected) != 0,
+                      static_cast<int>(i) == c.selected)
+                << "item " << i;
+        }
+        host->manager.RemoveControl(control);
+    }
+}
+
+TEST_F(AccessibleTest, ASetterWaitingWhileTheControlIsDisabledIsDropped) {
+    auto* speed = Add<MSlider>(70u, CRect(10, 10, 210, 40), TRUE, TRUE);
+    speed->SetMaxProgress(20);
+    auto* panel = Add<MPanel>(71u, CRect(0, 50, 300, 200), TRUE);
+    auto* name = static_cast<MEdit*>(
+        panel->AddControl(new MEdit(panel, 72u, CRect(10, 60, 200, 90), L"Name", TRUE, TRUE)));
+    AccessibleSource* source = host->platform->AccessibleSourceOf(host->hwnd);
+    ASSERT_NE(source, nullptr);
+
+    ASSERT_TRUE(source->SetAccessibleValue({speed, -1}, 9));
+    speed->SetEnabled(FALSE);
+    panel->SetEnabled(FALSE);
+    EXPECT_FALSE(source->SetAccessibleText({name, -1}, L"x")) << "its panel is disabled";
+    host->Drain();
+    EXPECT_EQ(speed->GetProgress(), 0);
+    EXPECT_TRUE(Notes(NOTIFY_POSITION).empty());
+    EXPECT_EQ(name->GetTitle(), L"");
 }
 
 }  // namespace
