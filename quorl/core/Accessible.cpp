@@ -20,11 +20,12 @@ const AccessibleNode* FindAccessible(const AccessibleNode& root, AccessibleKey k
 const wchar_t* AccessibleRoleName(AccessibleRole role) {
     // In the order of AccessibleRole.
     static constexpr const wchar_t* kNames[] = {
-        L"none",      L"push button",   L"toggle button", L"check box", L"radio button", L"switch",
-        L"combo box", L"list",          L"list item",     L"slider",    L"spin button",  L"text",
-        L"label",     L"page tab list", L"page tab",      L"image",     L"panel",        L"frame",
-        L"window",    L"dialog",        L"alert",         L"menu",      L"menu item"};
-    static_assert(std::size(kNames) == static_cast<size_t>(AccessibleRole::MenuItem) + 1);
+        L"none",        L"push button", L"toggle button", L"check box",     L"radio button",
+        L"switch",      L"combo box",   L"list",          L"list item",     L"slider",
+        L"spin button", L"text",        L"label",         L"page tab list", L"page tab",
+        L"image",       L"panel",       L"frame",         L"window",        L"dialog",
+        L"alert",       L"menu",        L"menu item",     L"progress bar"};
+    static_assert(std::size(kNames) == static_cast<size_t>(AccessibleRole::ProgressBar) + 1);
     return kNames[static_cast<size_t>(role)];
 }
 

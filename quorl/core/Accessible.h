@@ -34,6 +34,7 @@ enum class AccessibleRole {
     Alert,
     Menu,
     MenuItem,
+    ProgressBar,
 };
 
 // Bits of AccessibleInfo::states.

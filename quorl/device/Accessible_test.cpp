@@ -13,18 +13,26 @@
 #include "quorl/controls/button/CSwitchButton.h"
 #include "quorl/controls/button/MButton.h"
 #include "quorl/controls/button/MButton3.h"
+#include "quorl/controls/combo/CColorCombo.h"
 #include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/container/MPanel.h"
 #include "quorl/controls/edit/MEdit.h"
+#include "quorl/controls/edit/MRichEdit.h"
+#include "quorl/controls/edit/MSpinButton.h"
 #include "quorl/controls/edit/NumberEdit.h"
 #include "quorl/controls/list/MListBox.h"
+#include "quorl/controls/slider/MLevelCtrl.h"
+#include "quorl/controls/slider/MProgress.h"
 #include "quorl/controls/slider/MSlider.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/controls/text/MText.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/BatteryCtrl.h"
+#include "quorl/device/CColorSelect.h"
+#include "quorl/device/CirclePalette.h"
 #include "quorl/device/ColorButtonEx.h"
 #include "quorl/device/DPISlider.h"
+#include "quorl/device/MPalette.h"
 #include "quorl/device/MouseCtrl.h"
 #include "quorl/device/PaletteBar.h"
 #include "quorl/paint/AccessibleTree.h"
@@ -154,6 +162,77 @@ TEST_F(AccessibleTest, EachFamilyGivesItsRoleNameStatesAndValue) {
          },
          AccessibleRole::Image, L"Battery", kAccessibleEnabled | kAccessibleShowing,
          AccessibleValue{60, 0, 100}},
+        {"progress bar with its share done",
+         [&] {
+             auto* c = Add<MProgress>(15u, r, TRUE, TRUE);
+             c->SetProgress(40);
+             c->SetTitle(L"Updating");
+             return c;
+         },
+         AccessibleRole::ProgressBar, L"Updating", kAccessibleEnabled | kAccessibleShowing,
+         AccessibleValue{40, 0, 100}},
+        {"level bars are a slider of their range",
+         [&] {
+             auto* c = Add<MLevelCtrl>(16u, r, TRUE, TRUE);
+             c->SetLevelValue(3);
+             c->SetTooltip(L"Sensitivity");
+             return c;
+         },
+         AccessibleRole::Slider, L"Sensitivity", kOperable, AccessibleValue{3, 0, 15}},
+        {"spin field with its value and range",
+         [&] {
+             auto* c = Add<MSpinButton>(17u, r, TRUE, TRUE);
+             c->SetCurValue(5);
+             c->SetTooltip(L"Repeats");
+             return c;
+         },
+         AccessibleRole::SpinButton, L"Repeats", kOperable | kAccessibleEditable,
+         AccessibleValue{5, 1, 100}},
+        {"rich edit named by its tooltip, its text not its name",
+         [&] {
+             auto* c = Add<MRichEdit>(18u, r, L"line one", TRUE, TRUE);
+             c->SetTooltip(L"Notes");
+             return c;
+         },
+         AccessibleRole::TextEntry, L"Notes", kOperable | kAccessibleEditable, std::nullopt},
+        {"read-only rich edit is not editable",
+         [&] {
+             auto* c = Add<MRichEdit>(19u, r, L"", TRUE, TRUE);
+             c->SetReadOnly(TRUE);
+             c->SetTooltip(L"Log");
+             return c;
+         },
+         AccessibleRole::TextEntry, L"Log", kOperable, std::nullopt},
+        {"colour combo face is a button that expands while its palette is open",
+         [&] {
+             auto* c = Add<CColorCombo>(20u, r, TRUE, TRUE);
+             c->SetTooltip(L"Colour");
+             c->SetIsOpen(TRUE);
+             return c;
+         },
+         AccessibleRole::PushButton, L"Colour",
+         kOperable | kAccessibleExpandable | kAccessibleExpanded, std::nullopt},
+        {"HSL picker read along its hue",
+         [&] {
+             auto* c = Add<MPalette>(21u, CRect(10, 10, 310, 200), TRUE);
+             c->SetTooltip(L"Palette");
+             return c;
+         },
+         AccessibleRole::Slider, L"Palette", kOperable, AccessibleValue{180, 0, 360}},
+        {"colour ring is a picture",
+         [&] {
+             auto* c = Add<CirclePalette>(22u, r, TRUE, TRUE);
+             c->SetTooltip(L"Ring");
+             return c;
+         },
+         AccessibleRole::Image, L"Ring", kAccessibleEnabled | kAccessibleShowing, std::nullopt},
+        {"preset swatches are a named group",
+         [&] {
+             auto* c = Add<CColorSelect>(23u, r, TRUE);
+             c->SetTooltip(L"Presets");
+             return c;
+         },
+         AccessibleRole::Panel, L"Presets", kAccessibleEnabled | kAccessibleShowing, std::nullopt},
     };
     constexpr std::uint32_t kAll = kAccessibleEnabled | kAccessibleShowing | kAccessibleFocusable |
                                    kAccessibleFocused | kAccessibleCheckable | kAccessibleChecked |
@@ -167,7 +246,7 @@ TEST_F(AccessibleTest, EachFamilyGivesItsRoleNameStatesAndValue) {
         EXPECT_EQ(node.info.name, c.name);
         EXPECT_EQ(node.info.states & kAll, c.states);
         EXPECT_EQ(node.info.value, c.value);
-        EXPECT_EQ(node.info.rect, r);
+        EXPECT_EQ(node.info.rect, control->GetRect());
         host->manager.RemoveControl(control);
     }
 }
@@ -464,6 +543,42 @@ TEST_F(AccessibleTest, SettersActAsAPersonWouldAndRefuseWhatAPersonCannot) {
          std::nullopt,
          L"125 Hz",
          0},
+        {"level bars, as a release on the bar",
+         [&](UINT id) { return Add<MLevelCtrl>(id, CRect(10, 10, 310, 40), TRUE, TRUE); },
+         value(40),
+         true,
+         {NOTIFY_CLICKED},
+         15.0},
+        {"spin field clamped, as typed",
+         [&](UINT id) { return Add<MSpinButton>(id, CRect(10, 10, 110, 40), TRUE, TRUE); },
+         value(0),
+         true,
+         {NOTIFY_SPIN},
+         1.0,
+         L"1"},
+        {"spin field's text within its length",
+         [&](UINT id) { return Add<MSpinButton>(id, CRect(10, 10, 110, 40), TRUE, TRUE); },
+         text(L"42"),
+         true,
+         {NOTIFY_SPIN},
+         42.0,
+         L"42"},
+        {"spin field refuses more digits than it takes",
+         [&](UINT id) { return Add<MSpinButton>(id, CRect(10, 10, 110, 40), TRUE, TRUE); },
+         text(L"1000"),
+         false,
+         {},
+         0.0,
+         L"0"},
+        {"HSL picker's hue, as a press",
+         [&](UINT id) { return Add<MPalette>(id, CRect(10, 10, 310, 200), TRUE); },
+         value(30),
+         true,
+         {NOTIFY_COLOR},
+         30.0},
+        {"rich edit's text, as typed and left",
+         [&](UINT id) { return Add<MRichEdit>(id, CRect(10, 10, 310, 90), L"", TRUE, TRUE); },
+         text(L"a\nb"), true, typed, std::nullopt, L"a\nb"},
         {"a label has no value to set",
          [&](UINT id) { return Add<MText>(id, CRect(10, 10, 210, 40), L"Speed", TRUE); },
          value(3),

@@ -14,6 +14,9 @@ constexpr int kCorner = 3;
 CKeyboardTips::CKeyboardTips() = default;
 
 CKeyboardTips::~CKeyboardTips() {
+    if (IsWindow()) {
+        Platform::Current().SetAccessibleSource(GetSafeHwnd(), nullptr);
+    }
     DestroyWindow();
 }
 
@@ -22,6 +25,7 @@ HWND CKeyboardTips::Create(HWND owner) {
                                 CRect(0, 0, kWidth, kHeight));
     if (hwnd) {
         Platform::Current().SetWindowRoundRegion(hwnd, kCorner);
+        Platform::Current().SetAccessibleSource(hwnd, this);
     }
     return hwnd;
 }
@@ -137,6 +141,32 @@ LRESULT CKeyboardTips::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return MWindow::OnWindowMessage(msg, wParam, lParam);
+}
+
+AccessibleNode CKeyboardTips::DescribeWindow() {
+    AccessibleNode root;
+    root.key = {this, -1};
+    root.info.role = AccessibleRole::Alert;
+    root.info.name = m_title.GetString();
+    root.info.rect = CRect(0, 0, kWidth, kHeight);
+    root.info.states = kAccessibleEnabled | kAccessibleShowing;
+    // The rows Paint draws the lines in.
+    const std::pair<const CString*, CRect> lines[] = {{&m_text, CRect(8, 38, kWidth - 8, 62)},
+                                                      {&m_text2, CRect(8, 64, kWidth - 8, 88)}};
+    int item = 0;
+    for (const auto& [text, rect] : lines) {
+        if (!text->IsEmpty()) {
+            AccessibleNode line;
+            line.key = {this, item};
+            line.info.role = AccessibleRole::Label;
+            line.info.name = text->GetString();
+            line.info.rect = rect;
+            line.info.states = root.info.states;
+            root.children.push_back(std::move(line));
+        }
+        ++item;
+    }
+    return root;
 }
 
 }  // namespace Quorl

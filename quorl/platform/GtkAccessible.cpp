@@ -166,6 +166,8 @@ AtkRole MapRole(const AccessibleInfo& info) {
         case AccessibleRole::MenuItem:
             return (info.states & kAccessibleCheckable) ? ATK_ROLE_CHECK_MENU_ITEM
                                                         : ATK_ROLE_MENU_ITEM;
+        case AccessibleRole::ProgressBar:
+            return ATK_ROLE_PROGRESS_BAR;
         case AccessibleRole::None:
             break;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quorl/platform/Platform.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
 
@@ -27,13 +28,20 @@ CRect CentredAt(int cx, int top, CSize size) {
 }  // namespace
 
 LoadingWnd::~LoadingWnd() {
+    if (IsWindow()) {
+        Platform::Current().SetAccessibleSource(GetSafeHwnd(), nullptr);
+    }
     DestroyWindow();
 }
 
 HWND LoadingWnd::CreateDlg(HWND parent, CRect rect) {
     m_gif = LoadSkinImage(L"loading\\loading.gif");
     m_logo = LoadSkinImage(L"logo\\logo_loading.png");
-    return Create(parent, L"Loading Window", WS_POPUP | WS_VISIBLE, 0, rect);
+    const HWND hwnd = Create(parent, L"Loading Window", WS_POPUP | WS_VISIBLE, 0, rect);
+    if (hwnd) {
+        Platform::Current().SetAccessibleSource(hwnd, this);
+    }
+    return hwnd;
 }
 
 BOOL LoadingWnd::OnInitDialog() {
@@ -250,6 +258,34 @@ LRESULT LoadingWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return MWindow::OnWindowMessage(msg, wParam, lParam);
+}
+
+AccessibleNode LoadingWnd::DescribeWindow() {
+    AccessibleNode root;
+    root.key = {this, -1};
+    root.info.role = AccessibleRole::Window;
+    root.info.name = m_text.GetString();
+    CRect client;
+    Platform::Current().GetClientRect(GetSafeHwnd(), client);
+    root.info.rect = client;
+    root.info.states = kAccessibleEnabled | kAccessibleShowing;
+    AccessibleNode busy;
+    busy.key = {this, 0};
+    busy.info.role = AccessibleRole::ProgressBar;
+    busy.info.name = root.info.name;
+    busy.info.rect = m_animationRect;
+    busy.info.states = root.info.states;
+    root.children.push_back(std::move(busy));
+    if (!m_text.IsEmpty()) {
+        AccessibleNode line;
+        line.key = {this, 1};
+        line.info.role = AccessibleRole::Label;
+        line.info.name = root.info.name;
+        line.info.rect = m_textRect;
+        line.info.states = root.info.states;
+        root.children.push_back(std::move(line));
+    }
+    return root;
 }
 
 }  // namespace Quorl
