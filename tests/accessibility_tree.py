@@ -332,13 +332,8 @@ def action(top, session):
                      "the %s radio was never %s" % (name, what))
 
 
-class Heard:
+class Heard(Events):
     """Events of the kinds with the role and name of their source and of their first datum."""
-
-    def __init__(self, *kinds):
-        self.heard = []
-        for kind in kinds:
-            pyatspi.Registry.registerEventListener(self.hear, kind)
 
     def hear(self, event):
         datum = event.any_data if isinstance(event.any_data, pyatspi.Accessible) else None

@@ -1,5 +1,6 @@
 #include "quorl/device/CKeyboardTips.h"
 
+#include "quorl/core/AccessibleWindowNode.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
@@ -144,27 +145,17 @@ LRESULT CKeyboardTips::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 AccessibleNode CKeyboardTips::DescribeWindow() {
-    AccessibleNode root;
-    root.key = {this, -1};
-    root.info.role = AccessibleRole::Alert;
-    root.info.name = m_title.GetString();
-    root.info.rect = CRect(0, 0, kWidth, kHeight);
-    root.info.states = kAccessibleEnabled | kAccessibleShowing;
+    AccessibleNode root = MakeAccessibleNode({this, -1}, AccessibleRole::Alert, m_title.GetString(),
+                                             CRect(0, 0, kWidth, kHeight));
     // The rows Paint draws the lines in.
     const std::pair<const CString*, CRect> lines[] = {{&m_text, CRect(8, 38, kWidth - 8, 62)},
                                                       {&m_text2, CRect(8, 64, kWidth - 8, 88)}};
-    int item = 0;
-    for (const auto& [text, rect] : lines) {
+    for (int item = 0; item < 2; ++item) {
+        const auto& [text, rect] = lines[item];
         if (!text->IsEmpty()) {
-            AccessibleNode line;
-            line.key = {this, item};
-            line.info.role = AccessibleRole::Label;
-            line.info.name = text->GetString();
-            line.info.rect = rect;
-            line.info.states = root.info.states;
-            root.children.push_back(std::move(line));
+            root.children.push_back(
+                MakeAccessibleNode({this, item}, AccessibleRole::Label, text->GetString(), rect));
         }
-        ++item;
     }
     return root;
 }

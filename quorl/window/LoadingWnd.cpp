@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quorl/core/AccessibleWindowNode.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
@@ -261,29 +262,15 @@ LRESULT LoadingWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 AccessibleNode LoadingWnd::DescribeWindow() {
-    AccessibleNode root;
-    root.key = {this, -1};
-    root.info.role = AccessibleRole::Window;
-    root.info.name = m_text.GetString();
+    const std::wstring line = m_text.GetString();
     CRect client;
     Platform::Current().GetClientRect(GetSafeHwnd(), client);
-    root.info.rect = client;
-    root.info.states = kAccessibleEnabled | kAccessibleShowing;
-    AccessibleNode busy;
-    busy.key = {this, 0};
-    busy.info.role = AccessibleRole::ProgressBar;
-    busy.info.name = root.info.name;
-    busy.info.rect = m_animationRect;
-    busy.info.states = root.info.states;
-    root.children.push_back(std::move(busy));
-    if (!m_text.IsEmpty()) {
-        AccessibleNode line;
-        line.key = {this, 1};
-        line.info.role = AccessibleRole::Label;
-        line.info.name = root.info.name;
-        line.info.rect = m_textRect;
-        line.info.states = root.info.states;
-        root.children.push_back(std::move(line));
+    AccessibleNode root = MakeAccessibleNode({this, -1}, AccessibleRole::Window, line, client);
+    root.children.push_back(
+        MakeAccessibleNode({this, 0}, AccessibleRole::ProgressBar, line, m_animationRect));
+    if (!line.empty()) {
+        root.children.push_back(
+            MakeAccessibleNode({this, 1}, AccessibleRole::Label, line, m_textRect));
     }
     return root;
 }
