@@ -17,9 +17,10 @@ LANG is the window's language (1033 English, 1049 Russian). CASE is
   action  the polling-rate radios' default actions, asked for through AT-SPI, must reach the
           mouse as the rate report, and the radio must be checked and focused as the desktop
           hears it;
-  setters  the lighting brightness set through the slider's value and the button response
-          time through the spin button's value and its editable text must reach the mouse
-          (clamped to the range as a person's drag or typing is), each change announced;
+  setters  the lighting brightness set through the slider's value, a DPI level's number through
+          its editable text (then Apply), and the button response time through the spin
+          button's value and its editable text must reach the mouse (clamped to the range as a
+          person's drag or typing is), each value change announced;
   choice  Russian chosen through the language box's selection (which cannot be cleared),
           announced as a selection change; a new macro appears in the macro list, announced as
           a child added.
@@ -369,6 +370,36 @@ def set_value(top, role, name, value, expected, session, heard):
                "no value change announced for %r" % name)
 
 
+def dpi_level(top, program_dir, session):
+    """The first DPI level checked through its action, its number set through its editable
+    text, then Apply's action: the mouse gets the levels."""
+    texts = language_texts(program_dir, "1033", {73, 254})  # the DPI tab; "Apply"
+    open_tab(top, texts[73])
+
+    def first_level():
+        levels = [node for node, _ in walk(top) if node.getRole() == pyatspi.ROLE_RADIO_BUTTON
+                  and node.name.isdigit()]
+        return min(levels, key=lambda n: n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x)
+    first_level().queryAction().doAction(0)
+    wait_for(lambda: first_level().getState().contains(pyatspi.STATE_CHECKED), 30,
+             "the first DPI level was never checked")
+    first_level().queryEditableText().setTextContents("2400")
+    wait_for(lambda: first_level().name == "2400", 30, "the first DPI level does not read 2400")
+    mark = session.mark()
+    find(top, pyatspi.ROLE_PUSH_BUTTON, texts[254]).queryAction().doAction(0)
+    session.wait_for_report(
+        "51 40"      # settings report, DPI settings
+        " ff 00 ff"  # the receiver's current level: index 0, the level checked
+        " 60 09"     # level 1: 2400 (0x0960), low byte first
+        " 40 06"     # level 2: 1600, unchanged
+        " 80 0c"     # level 3: 3200
+        " 88 13"     # level 4: 5000
+        " e0 2e"     # level 5: 12000
+        " 04",       # four levels in use
+        mark)
+    session.wait_for_state("profile.0.dpi", "2400,1600,3200,5000,12000")
+
+
 def setters(top, program_dir, session):
     # 75, 76: the lighting and performance tabs; 268: "Brightness"; 525: the button response
     # time's label, which names its field.
@@ -387,6 +418,8 @@ def setters(top, program_dir, session):
               session, heard)
     wait_for(lambda: session.state().get("light.1", "").split(",")[0] == "255", 30,
              "the mouse's brightness of its steady effect is not 255")
+
+    dpi_level(top, program_dir, session)
 
     open_tab(top, texts[76])
     debounce = texts[525]

@@ -116,7 +116,7 @@ TEST_F(AccessibleTest, EachFamilyGivesItsRoleNameStatesAndValue) {
              c->SetValue(1600);
              return c;
          },
-         AccessibleRole::RadioButton, L"1600", kToggle, std::nullopt},
+         AccessibleRole::RadioButton, L"1600", kToggle | kAccessibleEditable, std::nullopt},
         {"combo box named by its tooltip",
          [&] {
              auto* c = Add<MComboBox>(7u, r, TRUE, TRUE);
@@ -424,6 +424,13 @@ TEST_F(AccessibleTest, SettersActAsAPersonWouldAndRefuseWhatAPersonCannot) {
         c->SetCurSel(0);
         return c;
     };
+    auto level = [&](UINT id) {
+        auto* c = Add<ColorButtonEx>(id, CRect(10, 10, 110, 40), L"", TRUE, TRUE);
+        c->SetGroupName(L"MOUSE_DPICTRL");
+        c->SetShowEdit(TRUE);
+        c->SetValue(1600);
+        return c;
+    };
     struct Case {
         const char* what;
         std::function<MControl*(UINT)> make;
@@ -579,6 +586,15 @@ TEST_F(AccessibleTest, SettersActAsAPersonWouldAndRefuseWhatAPersonCannot) {
         {"rich edit's text, as typed and left",
          [&](UINT id) { return Add<MRichEdit>(id, CRect(10, 10, 310, 90), L"", TRUE, TRUE); },
          text(L"a\nb"), true, typed, std::nullopt, L"a\nb"},
+        {"a DPI level's number, as typed in place and left", [&](UINT id) { return level(id); },
+         text(L"2400"), true, left, std::nullopt, L"2400"},
+        {"a DPI level takes no more digits than its edit window",
+         [&](UINT id) { return level(id); },
+         text(L"240000"),
+         false,
+         {},
+         std::nullopt,
+         L"1600"},
         {"a label has no value to set",
          [&](UINT id) { return Add<MText>(id, CRect(10, 10, 210, 40), L"Speed", TRUE); },
          value(3),
