@@ -16,7 +16,14 @@ LANG is the window's language (1033 English, 1049 Russian). CASE is
           asks first in an alert titled and worded from the language file, closed by Cancel;
   action  the polling-rate radios' default actions, asked for through AT-SPI, must reach the
           mouse as the rate report, and the radio must be checked and focused as the desktop
-          hears it.
+          hears it;
+  setters  the lighting brightness set through the slider's value, a DPI level's number through
+          its editable text (then Apply), and the button response time through the spin
+          button's value and its editable text must reach the mouse (clamped to the range as a
+          person's drag or typing is), each value change announced;
+  choice  Russian chosen through the language box's selection (which cannot be cleared),
+          announced as a selection change; a new macro appears in the macro list, announced as
+          a child added.
 """
 import os
 import sys
@@ -326,6 +333,146 @@ def action(top, session):
                      "the %s radio was never %s" % (name, what))
 
 
+class Heard(Events):
+    """Events of the kinds with the role and name of their source and of their first datum."""
+
+    def hear(self, event):
+        datum = event.any_data if isinstance(event.any_data, pyatspi.Accessible) else None
+        self.heard.append((event.type, event.source.getRoleName() if event.source else "",
+                           event.source.name if event.source else "",
+                           datum.name if datum is not None else event.any_data))
+
+    def wait(self, test, what):
+        context = GLib.MainContext.default()
+
+        def there():
+            while context.iteration(False):
+                pass
+            return any(test(*h) for h in self.heard)
+        wait_for(there, 30, "%s; heard %r" % (what, self.heard[-20:]))
+
+
+def value_of(top, role, name):
+    return find(top, role, name).queryValue().currentValue
+
+
+def set_value(top, role, name, value, expected, session, heard):
+    """The node's value set through AT-SPI: the mouse gets `expected` and the node reads the
+    value the control took, announced."""
+    mark = session.mark()
+    find(top, role, name).queryValue().currentValue = value
+    session.wait_for_report(expected, mark)
+    took = int(expected.split()[-1], 16)
+    wait_for(lambda: value_of(top, role, name) == took, 30,
+             "%r reads %r, not %r" % (name, value_of(top, role, name), took))
+    heard.wait(lambda kind, source_role, source, datum: source == name
+               and kind in ("object:value-changed", "object:property-change:accessible-value"),
+               "no value change announced for %r" % name)
+
+
+def dpi_level(top, program_dir, session):
+    """The first DPI level checked through its action, its number set through its editable
+    text, then Apply's action: the mouse gets the levels."""
+    texts = language_texts(program_dir, "1033", {73, 254})  # the DPI tab; "Apply"
+    open_tab(top, texts[73])
+
+    def first_level():
+        levels = [node for node, _ in walk(top) if node.getRole() == pyatspi.ROLE_RADIO_BUTTON
+                  and node.name.isdigit()]
+        return min(levels, key=lambda n: n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x)
+    first_level().queryAction().doAction(0)
+    wait_for(lambda: first_level().getState().contains(pyatspi.STATE_CHECKED), 30,
+             "the first DPI level was never checked")
+    first_level().queryEditableText().setTextContents("2400")
+    wait_for(lambda: first_level().name == "2400", 30, "the first DPI level does not read 2400")
+    mark = session.mark()
+    find(top, pyatspi.ROLE_PUSH_BUTTON, texts[254]).queryAction().doAction(0)
+    session.wait_for_report(
+        "51 40"      # settings report, DPI settings
+        " ff 00 ff"  # the receiver's current level: index 0, the level checked
+        " 60 09"     # level 1: 2400 (0x0960), low byte first
+        " 40 06"     # level 2: 1600, unchanged
+        " 80 0c"     # level 3: 3200
+        " 88 13"     # level 4: 5000
+        " e0 2e"     # level 5: 12000
+        " 04",       # four levels in use
+        mark)
+    session.wait_for_state("profile.0.dpi", "2400,1600,3200,5000,12000")
+
+
+def setters(top, program_dir, session):
+    # 75, 76: the lighting and performance tabs; 268: "Brightness"; 525: the button response
+    # time's label, which names its field.
+    texts = language_texts(program_dir, "1033", {75, 76, 268, 525})
+    heard = Heard("object:value-changed", "object:property-change:accessible-value")
+    open_tab(top, texts[75])
+    set_value(top, pyatspi.ROLE_SLIDER, texts[268], 100,
+              "51 23"  # settings report, lighting brightness
+              " 01"    # always 1
+              " 01"    # mode 1, the mouse's own steady effect
+              " 64",   # brightness 100
+              session, heard)
+    set_value(top, pyatspi.ROLE_SLIDER, texts[268], 300,
+              "51 23 01 01"  # as above
+              " ff",         # brightness 255: 300 is past the slider's end
+              session, heard)
+    wait_for(lambda: session.state().get("light.1", "").split(",")[0] == "255", 30,
+             "the mouse's brightness of its steady effect is not 255")
+
+    dpi_level(top, program_dir, session)
+
+    open_tab(top, texts[76])
+    debounce = texts[525]
+    set_value(top, pyatspi.ROLE_SPIN_BUTTON, debounce, 25,
+              "51 43"  # settings report, debounce time
+              " 14",   # 20: the field holds 0 to 20
+              session, heard)
+    session.wait_for_state("profile.0.debounce", "20")
+    # Its text, as typed and then left.
+    mark = session.mark()
+    if not find(top, pyatspi.ROLE_SPIN_BUTTON, debounce).queryEditableText().setTextContents("5"):
+        raise SystemExit("FAIL: the field refused the text 5")
+    session.wait_for_report("51 43"  # settings report, debounce time
+                            " 05",   # 5
+                            mark)
+    wait_for(lambda: find(top, pyatspi.ROLE_SPIN_BUTTON, debounce).queryText().getText(0, -1)
+             == "5", 30, "the field does not read 5")
+    mark = session.mark()
+    find(top, pyatspi.ROLE_SPIN_BUTTON, debounce).queryEditableText().insertText(0, "1", 1)
+    session.wait_for_report("51 43"  # settings report, debounce time
+                            " 0f",   # 15: "1" put before the "5"
+                            mark)
+    session.wait_for_state("profile.0.debounce", "15")
+
+
+def choice(top, program_dir):
+    # 550: the system tab; 557: "Language"; 74: the macros tab; 353: its "New" button.
+    english = language_texts(program_dir, "1033", TAB_TEXTS | {LANGUAGE_TITLE, 353})
+    russian = language_texts(program_dir, "1049", TAB_TEXTS)
+    heard = Heard("object:selection-changed", "object:children-changed:add")
+
+    open_tab(top, english[74])
+    find(top, pyatspi.ROLE_PUSH_BUTTON, english[353]).queryAction().doAction(0)
+    heard.wait(lambda kind, source_role, source, datum: kind == "object:children-changed:add"
+               and source_role == "list" and isinstance(datum, str) and datum.strip(),
+               "no row added to a list was announced")
+
+    open_tab(top, english[550])
+    box = find(top, pyatspi.ROLE_COMBO_BOX, english[LANGUAGE_TITLE])
+    selection = box.querySelection()
+    if selection.clearSelection():
+        raise SystemExit("FAIL: the language box let its only choice go")
+    others = [i for i, item in enumerate(box) if not item.getState().contains(
+        pyatspi.STATE_SELECTED)]
+    if len(others) != 1 or not selection.selectChild(others[0]):
+        raise SystemExit("FAIL: the language box would not choose its other language")
+    wanted = sorted(russian.values())
+    wait_for(lambda: tab_names(top) == wanted, 30,
+             "the tabs are %r, not %r" % (tab_names(top), wanted))
+    heard.wait(lambda kind, source_role, source, datum: kind == "object:selection-changed"
+               and source_role == "combo box", "no selection change of the language box")
+
+
 def main():
     program_dir, lang, case = sys.argv[1:4]
     with program_on_screen(program_dir, lang) as session:
@@ -337,6 +484,10 @@ def main():
             language(top, program_dir)
         elif case == "popups":
             popups(top, program_dir)
+        elif case == "setters":
+            setters(top, program_dir, session)
+        elif case == "choice":
+            choice(top, program_dir)
         else:
             action(top, session)
     print("ok", case, lang)

@@ -34,6 +34,7 @@ enum class AccessibleRole {
     Alert,
     Menu,
     MenuItem,
+    ProgressBar,
 };
 
 // Bits of AccessibleInfo::states.
@@ -95,7 +96,21 @@ public:
     virtual bool DoAccessibleAction(AccessibleKey key) = 0;
     // Gives the node the keyboard focus; false when it cannot take it.
     virtual bool FocusAccessible(AccessibleKey key) = 0;
+    // What a person can change, changed soon as a person's drag, typing or click would: false
+    // when the node is gone or refuses now (disabled, read only, no value or text, a choice
+    // that cannot be let go). A text edit applies to the entry's text as it is when it runs.
+    virtual bool SetAccessibleValue(AccessibleKey, double) { return false; }
+    virtual bool SetAccessibleText(AccessibleKey, std::wstring) { return false; }
+    virtual bool InsertAccessibleText(AccessibleKey, int, std::wstring) { return false; }
+    virtual bool DeleteAccessibleText(AccessibleKey, int, int) { return false; }
+    // The item (key.item) chosen, or let go.
+    virtual bool SelectAccessible(AccessibleKey, bool) { return false; }
 };
+
+// `text` with `inserted` at character `position` (clamped to the text).
+std::wstring InsertedText(const std::wstring& text, int position, const std::wstring& inserted);
+// `text` without its characters [start, end); an end below 0 or past the text is its end.
+std::wstring DeletedText(const std::wstring& text, int start, int end);
 
 // Helpers for tests and the back ends.
 const AccessibleNode* FindAccessible(const AccessibleNode& root, AccessibleKey key);

@@ -78,6 +78,15 @@ public:
     // The default action of the control (item -1) or of an item: what a person's left click
     // in its middle does.
     virtual BOOL DoAccessibleAction(int item);
+    // What assistive technology changes, as a person would and with the same notifications:
+    // the value (moved to the nearest the control holds, clamped to its range), the whole
+    // text (as typed, then left). 0 when the control refuses (disabled, read only, no value).
+    virtual BOOL SetAccessibleValue(double) { return 0; }
+    virtual BOOL SetAccessibleText(const std::wstring&) { return 0; }
+    // Whether typing could give the text (digits only, one line); asked before it is queued.
+    virtual BOOL TakesAccessibleText(const std::wstring&) { return 1; }
+    // An item chosen as a click on it would choose it.
+    virtual BOOL SelectAccessibleItem(int item) { return item >= 0 ? DoAccessibleAction(item) : 0; }
     // The sibling (by id) whose text names this control, as a person reads it beside it.
     void SetLabelledBy(UINT labelId) { m_labelledBy = labelId; }
     // False for a control that describes its own parts (its child controls stay hidden).

@@ -13,19 +13,28 @@
 #include "quorl/controls/button/CSwitchButton.h"
 #include "quorl/controls/button/MButton.h"
 #include "quorl/controls/button/MButton3.h"
+#include "quorl/controls/combo/CColorCombo.h"
 #include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/container/MPanel.h"
 #include "quorl/controls/edit/MEdit.h"
+#include "quorl/controls/edit/MRichEdit.h"
+#include "quorl/controls/edit/MSpinButton.h"
 #include "quorl/controls/edit/NumberEdit.h"
 #include "quorl/controls/list/MListBox.h"
+#include "quorl/controls/slider/MLevelCtrl.h"
+#include "quorl/controls/slider/MProgress.h"
 #include "quorl/controls/slider/MSlider.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/controls/text/MText.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/BatteryCtrl.h"
+#include "quorl/device/CColorSelect.h"
+#include "quorl/device/CirclePalette.h"
 #include "quorl/device/ColorButtonEx.h"
 #include "quorl/device/DPISlider.h"
+#include "quorl/device/MPalette.h"
 #include "quorl/device/MouseCtrl.h"
+#include "quorl/device/PaletteBar.h"
 #include "quorl/paint/AccessibleTree.h"
 
 namespace Quorl {
@@ -107,7 +116,7 @@ TEST_F(AccessibleTest, EachFamilyGivesItsRoleNameStatesAndValue) {
              c->SetValue(1600);
              return c;
          },
-         AccessibleRole::RadioButton, L"1600", kToggle, std::nullopt},
+         AccessibleRole::RadioButton, L"1600", kToggle | kAccessibleEditable, std::nullopt},
         {"combo box named by its tooltip",
          [&] {
              auto* c = Add<MComboBox>(7u, r, TRUE, TRUE);
@@ -153,6 +162,77 @@ TEST_F(AccessibleTest, EachFamilyGivesItsRoleNameStatesAndValue) {
          },
          AccessibleRole::Image, L"Battery", kAccessibleEnabled | kAccessibleShowing,
          AccessibleValue{60, 0, 100}},
+        {"progress bar with its share done",
+         [&] {
+             auto* c = Add<MProgress>(15u, r, TRUE, TRUE);
+             c->SetProgress(40);
+             c->SetTitle(L"Updating");
+             return c;
+         },
+         AccessibleRole::ProgressBar, L"Updating", kAccessibleEnabled | kAccessibleShowing,
+         AccessibleValue{40, 0, 100}},
+        {"level bars are a slider of their range",
+         [&] {
+             auto* c = Add<MLevelCtrl>(16u, r, TRUE, TRUE);
+             c->SetLevelValue(3);
+             c->SetTooltip(L"Sensitivity");
+             return c;
+         },
+         AccessibleRole::Slider, L"Sensitivity", kOperable, AccessibleValue{3, 0, 15}},
+        {"spin field with its value and range",
+         [&] {
+             auto* c = Add<MSpinButton>(17u, r, TRUE, TRUE);
+             c->SetCurValue(5);
+             c->SetTooltip(L"Repeats");
+             return c;
+         },
+         AccessibleRole::SpinButton, L"Repeats", kOperable | kAccessibleEditable,
+         AccessibleValue{5, 1, 100}},
+        {"rich edit named by its tooltip, its text not its name",
+         [&] {
+             auto* c = Add<MRichEdit>(18u, r, L"line one", TRUE, TRUE);
+             c->SetTooltip(L"Notes");
+             return c;
+         },
+         AccessibleRole::TextEntry, L"Notes", kOperable | kAccessibleEditable, std::nullopt},
+        {"read-only rich edit is not editable",
+         [&] {
+             auto* c = Add<MRichEdit>(19u, r, L"", TRUE, TRUE);
+             c->SetReadOnly(TRUE);
+             c->SetTooltip(L"Log");
+             return c;
+         },
+         AccessibleRole::TextEntry, L"Log", kOperable, std::nullopt},
+        {"colour combo face is a button that expands while its palette is open",
+         [&] {
+             auto* c = Add<CColorCombo>(20u, r, TRUE, TRUE);
+             c->SetTooltip(L"Colour");
+             c->SetIsOpen(TRUE);
+             return c;
+         },
+         AccessibleRole::PushButton, L"Colour",
+         kOperable | kAccessibleExpandable | kAccessibleExpanded, std::nullopt},
+        {"HSL picker read along its hue",
+         [&] {
+             auto* c = Add<MPalette>(21u, CRect(10, 10, 310, 200), TRUE);
+             c->SetTooltip(L"Palette");
+             return c;
+         },
+         AccessibleRole::Slider, L"Palette", kOperable, AccessibleValue{180, 0, 360}},
+        {"colour ring is a picture",
+         [&] {
+             auto* c = Add<CirclePalette>(22u, r, TRUE, TRUE);
+             c->SetTooltip(L"Ring");
+             return c;
+         },
+         AccessibleRole::Image, L"Ring", kAccessibleEnabled | kAccessibleShowing, std::nullopt},
+        {"preset swatches are a named group",
+         [&] {
+             auto* c = Add<CColorSelect>(23u, r, TRUE);
+             c->SetTooltip(L"Presets");
+             return c;
+         },
+         AccessibleRole::Panel, L"Presets", kAccessibleEnabled | kAccessibleShowing, std::nullopt},
     };
     constexpr std::uint32_t kAll = kAccessibleEnabled | kAccessibleShowing | kAccessibleFocusable |
                                    kAccessibleFocused | kAccessibleCheckable | kAccessibleChecked |
@@ -166,7 +246,7 @@ TEST_F(AccessibleTest, EachFamilyGivesItsRoleNameStatesAndValue) {
         EXPECT_EQ(node.info.name, c.name);
         EXPECT_EQ(node.info.states & kAll, c.states);
         EXPECT_EQ(node.info.value, c.value);
-        EXPECT_EQ(node.info.rect, r);
+        EXPECT_EQ(node.info.rect, control->GetRect());
         host->manager.RemoveControl(control);
     }
 }
@@ -297,6 +377,280 @@ TEST_F(AccessibleTest, ADefaultActionActsAsAClickOnceTheWindowServesItsQueue) {
     host->manager.RemoveControl(slow);
     host->Drain();
     EXPECT_FALSE(host->platform->DoAccessibleAction(host->hwnd, {slow, -1}));
+}
+
+// What assistive technology changes arrives as a person's drag, typing or click would: the
+// control's own notifications in order, the state after, and nothing at all when refused.
+TEST_F(AccessibleTest, SettersActAsAPersonWouldAndRefuseWhatAPersonCannot) {
+    using Ask = std::function<bool(AccessibleSource&, const MControl*)>;
+    auto value = [](double v) {
+        return [v](AccessibleSource& s, const MControl* c) {
+            return s.SetAccessibleValue({c, -1}, v);
+        };
+    };
+    auto text = [](std::wstring t) {
+        return [t](AccessibleSource& s, const MControl* c) {
+            return s.SetAccessibleText({c, -1}, t);
+        };
+    };
+    auto select = [](int item, bool on) {
+        return [item, on](AccessibleSource& s, const MControl* c) {
+            return s.SelectAccessible({c, item}, on);
+        };
+    };
+    auto slider = [&](UINT id, BOOL enabled) {
+        auto* c = Add<MSlider>(id, CRect(10, 10, 210, 40), TRUE, enabled);
+        c->SetMinProgress(1);
+        c->SetMaxProgress(20);
+        c->SetProgress(7);
+        return c;
+    };
+    auto field = [&](UINT id, const wchar_t* shown) {
+        auto* c = Add<NumberEdit>(id, CRect(10, 10, 130, 40), TRUE);
+        c->SetRange(0, 20);
+        c->SetTitle(shown);
+        return c;
+    };
+    auto edit = [&](UINT id, const wchar_t* shown) {
+        auto* c = Add<MEdit>(id, CRect(10, 10, 210, 40), L"Name", TRUE, TRUE);
+        c->SetTitle(shown);
+        return c;
+    };
+    auto combo = [&](UINT id) {
+        auto* c = Add<MComboBox>(id, CRect(10, 10, 210, 40), TRUE, TRUE);
+        for (const wchar_t* rate : {L"125 Hz", L"500 Hz", L"1000 Hz"}) {
+            c->AddItem(rate);
+        }
+        c->SetCurSel(0);
+        return c;
+    };
+    auto level = [&](UINT id) {
+        auto* c = Add<ColorButtonEx>(id, CRect(10, 10, 110, 40), L"", TRUE, TRUE);
+        c->SetGroupName(L"MOUSE_DPICTRL");
+        c->SetShowEdit(TRUE);
+        c->SetValue(1600);
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::function<MControl*(UINT)> make;
+        Ask ask;
+        bool accepted;
+        std::vector<UINT> codes;  // the control's notifications, in order
+        std::optional<double> value;
+        std::optional<std::wstring> text;
+        int selected = -1;  // the item chosen after, where the control has items
+    };
+    const std::vector<UINT> moved{NOTIFY_POSITION, NOTIFY_CLICKED};
+    const std::vector<UINT> typed{NOTIFY_EDITCHANGED, NOTIFY_EDITEND};
+    const std::vector<UINT> left{NOTIFY_EDITEND};
+    const Case cases[] = {
+        {"slider to the nearest value", [&](UINT id) { return slider(id, TRUE); }, value(12.4),
+         true, moved, 12.0},
+        {"slider clamped to its maximum", [&](UINT id) { return slider(id, TRUE); }, value(99),
+         true, moved, 20.0},
+        {"slider clamped to its minimum", [&](UINT id) { return slider(id, TRUE); }, value(-3),
+         true, moved, 1.0},
+        {"slider at its value already moves nothing",
+         [&](UINT id) { return slider(id, TRUE); },
+         value(7),
+         true,
+         {},
+         7.0},
+        {"disabled slider refuses",
+         [&](UINT id) { return slider(id, FALSE); },
+         value(12),
+         false,
+         {},
+         7.0},
+        {"DPI scale in steps, clamped",
+         [&](UINT id) { return Add<DPISlider>(id, CRect(10, 10, 390, 60), TRUE, TRUE); },
+         value(500), true, moved, 120.0},
+        {"hue strip, as a release on it",
+         [&](UINT id) { return Add<PaletteBar>(id, CRect(10, 10, 370, 40), TRUE); },
+         value(90),
+         true,
+         {NOTIFY_CLICKED},
+         90.0},
+        {"number field's value clamped as typing is", [&](UINT id) { return field(id, L"8"); },
+         value(25), true, typed, 20.0, L"20"},
+        {"number field's text", [&](UINT id) { return field(id, L"8"); }, text(L"7"), true, typed,
+         7.0, L"7"},
+        {"number field left at its value only ends the typing",
+         [&](UINT id) { return field(id, L"8"); }, text(L"8"), true, left, 8.0, L"8"},
+        {"number field refuses what is no number",
+         [&](UINT id) { return field(id, L"8"); },
+         text(L"7a"),
+         false,
+         {},
+         8.0,
+         L"8"},
+        {"text field", [&](UINT id) { return edit(id, L"Macro 1"); }, text(L"Сдвиг"), true, typed,
+         std::nullopt, L"Сдвиг"},
+        {"text field cut at its limit",
+         [&](UINT id) {
+             auto* c = edit(id, L"");
+             c->SetLimitText(4);
+             return c;
+         },
+         text(L"Profile"), true, typed, std::nullopt, L"Prof"},
+        {"read-only text field refuses",
+         [&](UINT id) {
+             auto* c = edit(id, L"fixed");
+             c->SetReadOnly(TRUE);
+             return c;
+         },
+         text(L"other"),
+         false,
+         {},
+         std::nullopt,
+         L"fixed"},
+        {"digits-only text field refuses letters",
+         [&](UINT id) {
+             auto* c = edit(id, L"12");
+             c->SetNumberOnly(TRUE);
+             return c;
+         },
+         text(L"1x"),
+         false,
+         {},
+         std::nullopt,
+         L"12"},
+        {"text inserted into what the field holds", [&](UINT id) { return edit(id, L"Macro"); },
+         [](AccessibleSource& s, const MControl* c) {
+             return s.InsertAccessibleText({c, -1}, 5, L" 2");
+         },
+         true, typed, std::nullopt, L"Macro 2"},
+        {"text deleted from what the field holds", [&](UINT id) { return edit(id, L"Macro 12"); },
+         [](AccessibleSource& s, const MControl* c) {
+             return s.DeleteAccessibleText({c, -1}, 5, 7);
+         },
+         true, typed, std::nullopt, L"Macro2"},
+        {"combo item chosen as a click on its row",
+         [&](UINT id) { return combo(id); },
+         select(2, true),
+         true,
+         {NOTIFY_CLICKED},
+         std::nullopt,
+         L"1000 Hz",
+         2},
+        {"a single choice cannot be let go",
+         [&](UINT id) { return combo(id); },
+         select(0, false),
+         false,
+         {},
+         std::nullopt,
+         L"125 Hz",
+         0},
+        {"no such item",
+         [&](UINT id) { return combo(id); },
+         select(3, true),
+         false,
+         {},
+         std::nullopt,
+         L"125 Hz",
+         0},
+        {"level bars, as a release on the bar",
+         [&](UINT id) { return Add<MLevelCtrl>(id, CRect(10, 10, 310, 40), TRUE, TRUE); },
+         value(40),
+         true,
+         {NOTIFY_CLICKED},
+         15.0},
+        {"spin field clamped, as typed",
+         [&](UINT id) { return Add<MSpinButton>(id, CRect(10, 10, 110, 40), TRUE, TRUE); },
+         value(0),
+         true,
+         {NOTIFY_SPIN},
+         1.0,
+         L"1"},
+        {"spin field's text within its length",
+         [&](UINT id) { return Add<MSpinButton>(id, CRect(10, 10, 110, 40), TRUE, TRUE); },
+         text(L"42"),
+         true,
+         {NOTIFY_SPIN},
+         42.0,
+         L"42"},
+        {"spin field refuses more digits than it takes",
+         [&](UINT id) { return Add<MSpinButton>(id, CRect(10, 10, 110, 40), TRUE, TRUE); },
+         text(L"1000"),
+         false,
+         {},
+         0.0,
+         L"0"},
+        {"HSL picker's hue, as a press",
+         [&](UINT id) { return Add<MPalette>(id, CRect(10, 10, 310, 200), TRUE); },
+         value(30),
+         true,
+         {NOTIFY_COLOR},
+         30.0},
+        {"rich edit's text, as typed and left",
+         [&](UINT id) { return Add<MRichEdit>(id, CRect(10, 10, 310, 90), L"", TRUE, TRUE); },
+         text(L"a\nb"), true, typed, std::nullopt, L"a\nb"},
+        {"a DPI level's number, as typed in place and left", [&](UINT id) { return level(id); },
+         text(L"2400"), true, left, std::nullopt, L"2400"},
+        {"a DPI level takes no more digits than its edit window",
+         [&](UINT id) { return level(id); },
+         text(L"240000"),
+         false,
+         {},
+         std::nullopt,
+         L"1600"},
+        {"a label has no value to set",
+         [&](UINT id) { return Add<MText>(id, CRect(10, 10, 210, 40), L"Speed", TRUE); },
+         value(3),
+         false,
+         {}},
+    };
+    UINT id = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MControl* control = c.make(++id);
+        host->Drain();
+        host->notes.clear();
+        AccessibleSource* source = host->platform->AccessibleSourceOf(host->hwnd);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(c.ask(*source, control), c.accepted);
+        EXPECT_TRUE(host->notes.empty()) << "nothing happens inside the caller's request";
+        host->Drain();
+        std::vector<UINT> codes;
+        for (const auto& note : host->notes) {
+            if (note.id == id) {
+                codes.push_back(note.code);
+            }
+        }
+        EXPECT_EQ(codes, c.codes);
+        const AccessibleNode node = NodeOf(control);
+        if (c.value) {
+            ASSERT_TRUE(node.info.value.has_value());
+            EXPECT_EQ(node.info.value->current, *c.value);
+        }
+        EXPECT_EQ(node.info.text, c.text) << WideToUtf8(node.info.text.value_or(L"(none)"));
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            EXPECT_EQ((node.children[i].info.states & kAccessibleSelected) != 0,
+                      static_cast<int>(i) == c.selected)
+                << "item " << i;
+        }
+        host->manager.RemoveControl(control);
+    }
+}
+
+TEST_F(AccessibleTest, ASetterWaitingWhileTheControlIsDisabledIsDropped) {
+    auto* speed = Add<MSlider>(70u, CRect(10, 10, 210, 40), TRUE, TRUE);
+    speed->SetMaxProgress(20);
+    auto* panel = Add<MPanel>(71u, CRect(0, 50, 300, 200), TRUE);
+    auto* name = static_cast<MEdit*>(
+        panel->AddControl(new MEdit(panel, 72u, CRect(10, 60, 200, 90), L"Name", TRUE, TRUE)));
+    AccessibleSource* source = host->platform->AccessibleSourceOf(host->hwnd);
+    ASSERT_NE(source, nullptr);
+
+    ASSERT_TRUE(source->SetAccessibleValue({speed, -1}, 9));
+    speed->SetEnabled(FALSE);
+    panel->SetEnabled(FALSE);
+    EXPECT_FALSE(source->SetAccessibleText({name, -1}, L"x")) << "its panel is disabled";
+    host->Drain();
+    EXPECT_EQ(speed->GetProgress(), 0);
+    EXPECT_TRUE(Notes(NOTIFY_POSITION).empty());
+    EXPECT_EQ(name->GetTitle(), L"");
 }
 
 }  // namespace

@@ -72,4 +72,9 @@ LRESULT CColorSelect::OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
     return result;
 }
 
+void CColorSelect::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::Panel;
+    info.name = m_title.GetString();
+}
+
 }  // namespace Quorl

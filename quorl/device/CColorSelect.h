@@ -21,6 +21,8 @@ public:
     CColorSelect(MObject* parent, UINT id, CRect rect, BOOL visible);
 
     void InitControl(PaintManager* manager) override;
+    // A named group of its swatches.
+    void DescribeAccessible(AccessibleInfo& info) override;
     void SetControlRect(CRect rect) override;
     LRESULT OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) override;
 

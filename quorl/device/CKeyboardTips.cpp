@@ -1,5 +1,6 @@
 #include "quorl/device/CKeyboardTips.h"
 
+#include "quorl/core/AccessibleWindowNode.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
@@ -14,6 +15,9 @@ constexpr int kCorner = 3;
 CKeyboardTips::CKeyboardTips() = default;
 
 CKeyboardTips::~CKeyboardTips() {
+    if (IsWindow()) {
+        Platform::Current().SetAccessibleSource(GetSafeHwnd(), nullptr);
+    }
     DestroyWindow();
 }
 
@@ -22,6 +26,7 @@ HWND CKeyboardTips::Create(HWND owner) {
                                 CRect(0, 0, kWidth, kHeight));
     if (hwnd) {
         Platform::Current().SetWindowRoundRegion(hwnd, kCorner);
+        Platform::Current().SetAccessibleSource(hwnd, this);
     }
     return hwnd;
 }
@@ -137,6 +142,22 @@ LRESULT CKeyboardTips::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return MWindow::OnWindowMessage(msg, wParam, lParam);
+}
+
+AccessibleNode CKeyboardTips::DescribeWindow() {
+    AccessibleNode root = MakeAccessibleNode({this, -1}, AccessibleRole::Alert, m_title.GetString(),
+                                             CRect(0, 0, kWidth, kHeight));
+    // The rows Paint draws the lines in.
+    const std::pair<const CString*, CRect> lines[] = {{&m_text, CRect(8, 38, kWidth - 8, 62)},
+                                                      {&m_text2, CRect(8, 64, kWidth - 8, 88)}};
+    for (int item = 0; item < 2; ++item) {
+        const auto& [text, rect] = lines[item];
+        if (!text->IsEmpty()) {
+            root.children.push_back(
+                MakeAccessibleNode({this, item}, AccessibleRole::Label, text->GetString(), rect));
+        }
+    }
+    return root;
 }
 
 }  // namespace Quorl

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "quorl/core/Accessible.h"
 #include "quorl/core/CString.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/render/Image.h"
@@ -12,7 +13,7 @@ namespace Quorl {
 
 // A small pop-up hint (window title "KeyboardTip Window"): a title and two lines of text on a
 // background, 190 × 100 and centred above its anchor point. Timer 10 hides it once.
-class CKeyboardTips : public MWindow {
+class CKeyboardTips : public MWindow, private AccessibleSource {
 public:
     static constexpr UINT kHideTimer = 10;
     static constexpr int kWidth = 190;
@@ -39,6 +40,10 @@ public:
     LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // An alert to assistive technology, named by its title, its two lines labels in it.
+    AccessibleNode DescribeWindow() override;
+    bool DoAccessibleAction(AccessibleKey) override { return false; }
+    bool FocusAccessible(AccessibleKey) override { return false; }
     void Paint(Canvas& c);
     Font TipFont(int size, int style);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 
 #include "quorl/device/ColorConvert.h"
 
@@ -113,6 +114,16 @@ void CirclePalette::DrawControl(Canvas& target, CRect) {
         }
     }
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
+}
+
+void CirclePalette::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::Image;
+    info.name = m_title.GetString();
+    wchar_t hex[16];
+    // COLORREF keeps red in its low byte.
+    std::swprintf(hex, 16, L"#%02X%02X%02X", m_colour & 0xFF, (m_colour >> 8) & 0xFF,
+                  (m_colour >> 16) & 0xFF);
+    info.description = hex;
 }
 
 }  // namespace Quorl

@@ -17,6 +17,8 @@ public:
     CirclePalette(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled);
 
     void DrawControl(Canvas& target, CRect clip) override;
+    // A picture of the ring; its chosen colour is its description.
+    void DescribeAccessible(AccessibleInfo& info) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;

@@ -321,10 +321,34 @@ void ColorButtonEx::DrawFrame(Canvas& c, int frame, const CRect& box) {
 void ColorButtonEx::DescribeAccessible(AccessibleInfo& info) {
     DescribeButton(
         info, m_group.IsEmpty() ? AccessibleRole::ToggleButton : AccessibleRole::RadioButton, true);
-    // A button that shows its value is read by it.
+    // A button that shows its value is read by it, and it is typed in place.
     if (m_showEdit) {
         info.name = m_editText.GetString();
+        info.text = std::wstring(m_editText.GetString());
+        info.states |= kAccessibleEditable;
     }
+}
+
+BOOL ColorButtonEx::TakesAccessibleText(const std::wstring& text) {
+    return !text.empty() && text.size() <= static_cast<size_t>(ValueEditWnd::kMaxDigits) &&
+           std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+BOOL ColorButtonEx::SetAccessibleText(const std::wstring& text) {
+    if (!m_showEdit || !m_enabled || !TakesAccessibleText(text)) {
+        return 0;
+    }
+    if (m_editWnd && m_editWnd->IsVisible()) {
+        m_editWnd->SetText(CString(text.c_str()));
+        HideEditor();
+        return 1;
+    }
+    if (m_editText != text.c_str()) {
+        m_editText = text.c_str();
+        UpdateControl(TRUE);
+    }
+    SendMessageW(NOTIFY_EDITEND, 0, 0);
+    return 1;
 }
 
 }  // namespace Quorl

@@ -29,6 +29,10 @@ public:
 
     const wchar_t* GetClassNameW() override { return L"ColorButtonEx"; }
     void DescribeAccessible(AccessibleInfo& info) override;
+    // A button that shows its number takes it as typed in place and then left: 29. Digits only,
+    // as many as the edit window takes.
+    BOOL SetAccessibleText(const std::wstring& text) override;
+    BOOL TakesAccessibleText(const std::wstring& text) override;
     int FrameCount() const override { return 8; }
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;

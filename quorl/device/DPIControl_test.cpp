@@ -126,5 +126,19 @@ TEST(KeyboardTipsTest, TheTipSitsAboveItsPointAndChangesOnlyWithNewTexts) {
     EXPECT_FALSE(tip.IsWindowVisible());
 }
 
+TEST(KeyboardTipsTest, AssistiveTechnologyReadsTheTipAsAnAlertWithItsLines) {
+    Testing::HostWindow host(CRect(0, 0, 400, 300));
+    CKeyboardTips tip;
+    ASSERT_NE(tip.Create(host.hwnd), nullptr);
+    tip.SetAirBladderMsg(L"Macro", L"Ctrl", L"", POINT{300, 300});
+    const auto tree = host.platform->DescribeAccessible(tip.GetSafeHwnd());
+    ASSERT_TRUE(tree.has_value());
+    EXPECT_EQ(tree->info.role, AccessibleRole::Alert);
+    EXPECT_EQ(tree->info.name, L"Macro");
+    ASSERT_EQ(tree->children.size(), 1u) << "an empty line is left out";
+    EXPECT_EQ(tree->children[0].info.role, AccessibleRole::Label);
+    EXPECT_EQ(tree->children[0].info.name, L"Ctrl");
+}
+
 }  // namespace
 }  // namespace Quorl

@@ -3,6 +3,7 @@
 #include "quorl/controls/slider/SliderKeys.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "quorl/paint/PaintManager.h"
 #include "quorl/platform/Platform.h"
@@ -158,11 +159,23 @@ BOOL DPISlider::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
     if (!next) {
         return MControlFont::OnControlKeyDown(key, repeat, modifier);
     }
-    if (*next != m_position) {
-        ChangePosition(*next);
+    MoveByKeyboard(*next);
+    return 1;
+}
+
+BOOL DPISlider::SetAccessibleValue(double value) {
+    if (!m_enabled || Range() <= 0 || !std::isfinite(value)) {
+        return 0;
+    }
+    MoveByKeyboard(AccessibleProgress(value, m_min, Range()));
+    return 1;
+}
+
+void DPISlider::MoveByKeyboard(int position) {
+    if (position != m_position) {
+        ChangePosition(position);
         SendMessageW(NOTIFY_CLICKED, 0, 0);  // as the release after a press on the track
     }
-    return 1;
 }
 
 BOOL DPISlider::OnControlTimer() {

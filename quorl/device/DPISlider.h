@@ -14,6 +14,8 @@ namespace Quorl {
 class DPISlider : public MControlFont {
 public:
     void DescribeAccessible(AccessibleInfo& info) override;
+    // As the keys move it: the nearest step of the range, 8 and then 2 when it moved.
+    BOOL SetAccessibleValue(double value) override;
     enum ThumbState { ThumbNormal = 0, ThumbHover = 1, ThumbDragging = 2 };
     static constexpr int kPollMs = 60;
 
@@ -60,6 +62,7 @@ private:
     void Layout();
     void SetThumbState(int state);
     void ChangePosition(int position);
+    void MoveByKeyboard(int position);
 
     int m_thumbState = ThumbNormal;
     int m_position = 0;

@@ -1,6 +1,7 @@
 #include "quorl/device/MPalette.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "quorl/device/ColorConvert.h"
 #include "quorl/paint/PaintManager.h"
@@ -160,6 +161,25 @@ void MPalette::DrawControl(Canvas& target, CRect) {
         }
     }
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
+}
+
+void MPalette::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::Slider;
+    info.name = m_title.GetString();
+    info.value = AccessibleValue{double(m_hue), 0, 360};
+}
+
+BOOL MPalette::SetAccessibleValue(double hue) {
+    if (!m_enabled || !std::isfinite(hue)) {
+        return 0;
+    }
+    const COLORREF before = GetSelectColor();
+    m_hue = static_cast<int>(std::clamp(std::round(hue), 0.0, 360.0));
+    UpdateControl(TRUE);
+    if (GetSelectColor() != before) {
+        SendMessageW(NOTIFY_COLOR, GetSelectColor(), 0);
+    }
+    return 1;
 }
 
 }  // namespace Quorl

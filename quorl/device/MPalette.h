@@ -18,6 +18,9 @@ public:
     MPalette(MObject* parent, UINT id, CRect rect, BOOL visible);
 
     void DrawControl(Canvas& target, CRect clip) override;
+    // Read and set along its hue (0–360); a hue set notifies 27 with the colour, as a press.
+    void DescribeAccessible(AccessibleInfo& info) override;
+    BOOL SetAccessibleValue(double hue) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;

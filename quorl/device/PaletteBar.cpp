@@ -1,6 +1,7 @@
 #include "quorl/device/PaletteBar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "quorl/device/ColorConvert.h"
 #include "quorl/render/Canvas.h"
@@ -77,6 +78,16 @@ BOOL PaletteBar::OnControlLButtonUp(UINT, CPoint pt) {
         return 1;
     }
     return 0;
+}
+
+BOOL PaletteBar::SetAccessibleValue(double degrees) {
+    if (!m_enabled || !std::isfinite(degrees)) {
+        return 0;
+    }
+    const double along = std::clamp(degrees, 0.0, 360.0) * StripWidth() / 360.0;
+    SetThumbPos(static_cast<int>(std::lround(along)));
+    SendMessageW(NOTIFY_CLICKED, 0, 0);
+    return 1;
 }
 
 BOOL PaletteBar::OnControlScroll(int, UINT direction, CPoint pt) {

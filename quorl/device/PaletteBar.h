@@ -14,6 +14,8 @@ public:
 
     PaletteBar(MObject* parent, UINT id, CRect rect, BOOL visible);
     void DescribeAccessible(AccessibleInfo& info) override;
+    // The thumb placed at the hue's nearest point, then 2 as after a release on it.
+    BOOL SetAccessibleValue(double degrees) override;
 
     void DrawControl(Canvas& target, CRect clip) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;

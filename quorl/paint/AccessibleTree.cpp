@@ -166,23 +166,133 @@ MControl* AccessibleTree::FindLive(const void* wanted) {
     return it == all.end() ? nullptr : *it;
 }
 
-bool AccessibleTree::DoAccessibleAction(AccessibleKey key) {
-    MControl* control = FindLive(key.control);
+namespace {
+
+bool EnabledWithParents(MControl& control) {
+    for (MControl* c = &control; c; c = c->GetParentControl()) {
+        if (!c->IsVisible() || !c->IsEnabled()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+MControl* AccessibleTree::Accepting(const Request& request) {
+    MControl* control = FindLive(request.key.control);
+    if (!control) {
+        return nullptr;
+    }
+    using Kind = Request::Kind;
+    if (request.kind == Kind::Action) {
+        return control;  // the control itself decides, as a click does
+    }
+    if (!EnabledWithParents(*control)) {
+        return nullptr;
+    }
+    AccessibleInfo info;
+    control->DescribeAccessible(info);
+    switch (request.kind) {
+        case Kind::Value:
+            return request.key.item < 0 && info.value ? control : nullptr;
+        case Kind::Text:
+        case Kind::Insert:
+        case Kind::Delete:
+            return request.key.item < 0 && info.text && (info.states & kAccessibleEditable) &&
+                           control->TakesAccessibleText(EditedText(request, *info.text))
+                       ? control
+                       : nullptr;
+        case Kind::Deselect:
+            // Every list here holds one choice, which a person cannot let go either.
+            return nullptr;
+        case Kind::Select:
+            return request.key.item >= 0 && request.key.item < control->GetAccessibleItemCount()
+                       ? control
+                       : nullptr;
+        case Kind::Action:
+            break;
+    }
+    return nullptr;
+}
+
+bool AccessibleTree::Queue(Request request) {
     const HWND hwnd = m_manager.GetPaintWnd();
-    if (!control || !hwnd) {
+    if (!hwnd || !Accepting(request)) {
         return false;
     }
-    m_pending.push_back(key);
+    m_pending.push_back(std::move(request));
     return Platform::Current().PostMessage(hwnd, WM_QUORL_ACCESSIBLEACTION, 0, 0) != 0;
+}
+
+bool AccessibleTree::DoAccessibleAction(AccessibleKey key) {
+    return Queue({key, Request::Kind::Action});
+}
+
+bool AccessibleTree::SetAccessibleValue(AccessibleKey key, double value) {
+    return Queue({key, Request::Kind::Value, value});
+}
+
+bool AccessibleTree::SetAccessibleText(AccessibleKey key, std::wstring text) {
+    return Queue({key, Request::Kind::Text, 0, std::move(text)});
+}
+
+bool AccessibleTree::InsertAccessibleText(AccessibleKey key, int position, std::wstring text) {
+    return Queue({key, Request::Kind::Insert, 0, std::move(text), position});
+}
+
+bool AccessibleTree::DeleteAccessibleText(AccessibleKey key, int start, int end) {
+    return Queue({key, Request::Kind::Delete, 0, {}, start, end});
+}
+
+bool AccessibleTree::SelectAccessible(AccessibleKey key, bool select) {
+    return Queue({key, select ? Request::Kind::Select : Request::Kind::Deselect});
+}
+
+void AccessibleTree::Run(MControl& control, const Request& request) {
+    using Kind = Request::Kind;
+    const int item = request.key.item;
+    switch (request.kind) {
+        case Kind::Action:
+            control.DoAccessibleAction(item);
+            return;
+        case Kind::Value:
+            control.SetAccessibleValue(request.value);
+            return;
+        case Kind::Select:
+            control.SelectAccessibleItem(item);
+            return;
+        case Kind::Deselect:
+            return;
+        case Kind::Text:
+        case Kind::Insert:
+        case Kind::Delete:
+            break;
+    }
+    // An edit applies to the text the entry holds when its turn comes.
+    AccessibleInfo info;
+    control.DescribeAccessible(info);
+    control.SetAccessibleText(EditedText(request, info.text.value_or(std::wstring())));
+}
+
+std::wstring AccessibleTree::EditedText(const Request& request, const std::wstring& now) {
+    switch (request.kind) {
+        case Request::Kind::Insert:
+            return InsertedText(now, request.start, request.text);
+        case Request::Kind::Delete:
+            return DeletedText(now, request.start, request.end);
+        default:
+            return request.text;
+    }
 }
 
 void AccessibleTree::RunPendingActions() {
     while (!m_pending.empty()) {
-        const AccessibleKey key = m_pending.front();
+        const Request request = std::move(m_pending.front());
         m_pending.pop_front();
-        // The control may have gone while the action waited.
-        if (MControl* control = FindLive(key.control)) {
-            control->DoAccessibleAction(key.item);
+        // The control may have gone, or been disabled, while the request waited.
+        if (MControl* control = Accepting(request)) {
+            Run(*control, request);
         }
     }
 }

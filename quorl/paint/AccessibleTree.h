@@ -31,12 +31,34 @@ public:
     // modal loop the action opens never runs inside the caller's request.
     bool DoAccessibleAction(AccessibleKey key) override;
     bool FocusAccessible(AccessibleKey key) override;
+    // Checked now against the control's description (enabled, editable, a value, an item),
+    // then queued as actions are.
+    bool SetAccessibleValue(AccessibleKey key, double value) override;
+    bool SetAccessibleText(AccessibleKey key, std::wstring text) override;
+    bool InsertAccessibleText(AccessibleKey key, int position, std::wstring text) override;
+    bool DeleteAccessibleText(AccessibleKey key, int start, int end) override;
+    bool SelectAccessible(AccessibleKey key, bool select) override;
     void RunPendingActions();
 
     // A control of this window described alone (no children), as DescribeWindow would.
     AccessibleInfo DescribeControl(MControl& control, bool parentEnabled);
 
 private:
+    // One request of assistive technology, waiting for the window's queue.
+    struct Request {
+        enum class Kind { Action, Value, Text, Insert, Delete, Select, Deselect };
+        AccessibleKey key;
+        Kind kind = Kind::Action;
+        double value = 0;
+        std::wstring text;
+        int start = 0, end = 0;
+    };
+    // The live control of the key when it takes the request's kind now, else null.
+    MControl* Accepting(const Request& request);
+    bool Queue(Request request);
+    void Run(MControl& control, const Request& request);
+    // The whole text an edit request leaves in an entry that holds `now`.
+    static std::wstring EditedText(const Request& request, const std::wstring& now);
     void AddControls(std::vector<AccessibleNode>& out, MControl& control, bool parentEnabled);
     void AddList(std::vector<AccessibleNode>& out, std::vector<MControl*> list, bool parentEnabled);
     MControl* FindLive(const void* control);
@@ -45,7 +67,7 @@ private:
     PaintManager& m_manager;
     AccessibleRole m_role = AccessibleRole::Frame;
     std::wstring m_name;
-    std::deque<AccessibleKey> m_pending;
+    std::deque<Request> m_pending;
 };
 
 // Roles a person operates: these must have a name and can take the focus.

@@ -48,6 +48,9 @@ NodeData* Data(gpointer object) {
     return reinterpret_cast<QuorlNode*>(object)->data;
 }
 
+// The chosen children of a list, a combo box or the tab strip.
+std::vector<AtkObject*> Selected(gpointer object);
+
 // ---- the window's bridge ----
 
 struct Bridge {
@@ -163,6 +166,8 @@ AtkRole MapRole(const AccessibleInfo& info) {
         case AccessibleRole::MenuItem:
             return (info.states & kAccessibleCheckable) ? ATK_ROLE_CHECK_MENU_ITEM
                                                         : ATK_ROLE_MENU_ITEM;
+        case AccessibleRole::ProgressBar:
+            return ATK_ROLE_PROGRESS_BAR;
         case AccessibleRole::None:
             break;
     }
@@ -288,9 +293,13 @@ std::vector<AtkObject*> Bridge::Sync(const std::vector<AccessibleNode>& list, At
         nodes[key] = object;
         NodeData& data = *Data(object);
         const std::vector<AtkObject*> was = data.children;
+        const std::vector<AtkObject*> wasChosen = Selected(object);
         data.children = Sync(node.children, object, old, announce);
         if (announce) {
             AnnounceChildren(object, was, data.children);
+            if (ATK_IS_SELECTION(object) && Selected(object) != wasChosen) {
+                g_signal_emit_by_name(object, "selection-changed");
+            }
         }
         out.push_back(object);
     }
@@ -499,6 +508,33 @@ AtkRange* NodeGetRange(AtkValue* object) {
     return atk_range_new(v.minimum, v.maximum, nullptr);
 }
 
+AccessibleSource* SourceOf(gpointer object) {
+    const NodeData& data = *Data(object);
+    return data.bridge ? data.bridge->source : nullptr;
+}
+
+gboolean SetValueTo(gpointer object, double value) {
+    AccessibleSource* source = SourceOf(object);
+    return source && source->SetAccessibleValue(Data(object)->key, value);
+}
+
+gboolean NodeSetCurrentValue(AtkValue* object, const GValue* value) {
+    if (!G_VALUE_HOLDS(value, G_TYPE_DOUBLE) &&
+        !g_value_type_transformable(G_VALUE_TYPE(value), G_TYPE_DOUBLE)) {
+        return FALSE;
+    }
+    GValue number = G_VALUE_INIT;
+    g_value_init(&number, G_TYPE_DOUBLE);
+    g_value_transform(value, &number);
+    const gboolean done = SetValueTo(object, g_value_get_double(&number));
+    g_value_unset(&number);
+    return done;
+}
+
+void NodeSetValue(AtkValue* object, gdouble value) {
+    SetValueTo(object, value);
+}
+
 void ValueInit(AtkValueIface* iface) {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     iface->get_current_value = NodeGetCurrentValue;
@@ -507,6 +543,10 @@ void ValueInit(AtkValueIface* iface) {
     G_GNUC_END_IGNORE_DEPRECATIONS
     iface->get_value_and_text = NodeGetValueAndText;
     iface->get_range = NodeGetRange;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    iface->set_current_value = NodeSetCurrentValue;
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    iface->set_value = NodeSetValue;
 }
 
 // ---- AtkText (what an entry holds, read only) ----
@@ -544,6 +584,38 @@ void TextInit(AtkTextIface* iface) {
     iface->get_character_at_offset = NodeGetCharacterAtOffset;
 }
 
+// ---- AtkEditableText (an entry's text changed as typing changes it) ----
+
+void NodeSetTextContents(AtkEditableText* text, const gchar* contents) {
+    if (AccessibleSource* source = SourceOf(text)) {
+        source->SetAccessibleText(Data(text)->key, Utf8ToWide(contents ? contents : ""));
+    }
+}
+
+void NodeInsertText(AtkEditableText* text, const gchar* inserted, gint length, gint* position) {
+    AccessibleSource* source = SourceOf(text);
+    if (!source || !inserted || !position) {
+        return;
+    }
+    const std::string bytes = length < 0 ? std::string(inserted) : std::string(inserted, length);
+    const std::wstring wide = Utf8ToWide(bytes);
+    if (source->InsertAccessibleText(Data(text)->key, *position, wide)) {
+        *position += static_cast<gint>(wide.size());
+    }
+}
+
+void NodeDeleteText(AtkEditableText* text, gint start, gint end) {
+    if (AccessibleSource* source = SourceOf(text)) {
+        source->DeleteAccessibleText(Data(text)->key, start, end);
+    }
+}
+
+void EditableTextInit(AtkEditableTextIface* iface) {
+    iface->set_text_contents = NodeSetTextContents;
+    iface->insert_text = NodeInsertText;
+    iface->delete_text = NodeDeleteText;
+}
+
 // ---- AtkSelection (the selected items of a list, a combo box or the tab strip) ----
 
 std::vector<AtkObject*> Selected(gpointer object) {
@@ -574,12 +646,33 @@ gboolean NodeIsChildSelected(AtkSelection* selection, gint index) {
            (Data(children[index])->info.states & kAccessibleSelected) != 0;
 }
 
+gboolean SelectChild(AtkObject* child, bool select) {
+    AccessibleSource* source = SourceOf(child);
+    return source && source->SelectAccessible(Data(child)->key, select);
+}
+
 gboolean NodeAddSelection(AtkSelection* selection, gint index) {
     const auto& children = Data(selection)->children;
     if (index < 0 || index >= static_cast<gint>(children.size())) {
         return FALSE;
     }
-    return NodeDoAction(ATK_ACTION(children[index]), 0);
+    return SelectChild(children[index], true);
+}
+
+gboolean NodeRemoveSelection(AtkSelection* selection, gint index) {
+    const auto chosen = Selected(selection);
+    if (index < 0 || index >= static_cast<gint>(chosen.size())) {
+        return FALSE;
+    }
+    return SelectChild(chosen[index], false);
+}
+
+gboolean NodeClearSelection(AtkSelection* selection) {
+    gboolean all = TRUE;
+    for (AtkObject* child : Selected(selection)) {
+        all = SelectChild(child, false) && all;
+    }
+    return all;
 }
 
 void SelectionInit(AtkSelectionIface* iface) {
@@ -587,6 +680,8 @@ void SelectionInit(AtkSelectionIface* iface) {
     iface->ref_selection = NodeRefSelection;
     iface->is_child_selected = NodeIsChildSelected;
     iface->add_selection = NodeAddSelection;
+    iface->remove_selection = NodeRemoveSelection;
+    iface->clear_selection = NodeClearSelection;
 }
 
 // ---- the types ----
@@ -624,7 +719,8 @@ struct QuorlValueNodeClass {
 };
 G_DEFINE_TYPE_WITH_CODE(QuorlValueNode, quorl_value_node, quorl_node_get_type(),
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_VALUE, ValueInit)
-                            G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, TextInit))
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, TextInit)
+                                G_IMPLEMENT_INTERFACE(ATK_TYPE_EDITABLE_TEXT, EditableTextInit))
 void quorl_value_node_init(QuorlValueNode*) {}
 void quorl_value_node_class_init(QuorlValueNodeClass*) {}
 
@@ -635,7 +731,8 @@ struct QuorlTextNodeClass {
     QuorlNodeClass parent_class;
 };
 G_DEFINE_TYPE_WITH_CODE(QuorlTextNode, quorl_text_node, quorl_node_get_type(),
-                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, TextInit))
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, TextInit)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_EDITABLE_TEXT, EditableTextInit))
 void quorl_text_node_init(QuorlTextNode*) {}
 void quorl_text_node_class_init(QuorlTextNodeClass*) {}
 

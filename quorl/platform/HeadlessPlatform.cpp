@@ -431,6 +431,11 @@ std::optional<AccessibleNode> HeadlessPlatform::DescribeAccessible(HWND hwnd) {
     return w->accessible->DescribeWindow();
 }
 
+AccessibleSource* HeadlessPlatform::AccessibleSourceOf(HWND hwnd) {
+    auto w = Find(hwnd);
+    return w ? w->accessible : nullptr;
+}
+
 bool HeadlessPlatform::DoAccessibleAction(HWND hwnd, AccessibleKey key) {
     auto w = Find(hwnd);
     return w && w->accessible && w->accessible->DoAccessibleAction(key);

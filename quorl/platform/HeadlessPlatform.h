@@ -93,6 +93,9 @@ public:
     std::optional<AccessibleNode> DescribeAccessible(HWND hwnd);
     // Performs a node's default action as assistive technology asks for it.
     bool DoAccessibleAction(HWND hwnd, AccessibleKey key);
+    // The window's side of the bridge, to ask it for what assistive technology asks; null
+    // without one.
+    AccessibleSource* AccessibleSourceOf(HWND hwnd);
     // The focus moves the windows reported, oldest first.
     const std::vector<AccessibleKey>& GetAccessibleFocus() const { return focusEvents_; }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "quorl/core/AccessibleWindowNode.h"
+#include "quorl/platform/Platform.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
 
@@ -27,13 +29,20 @@ CRect CentredAt(int cx, int top, CSize size) {
 }  // namespace
 
 LoadingWnd::~LoadingWnd() {
+    if (IsWindow()) {
+        Platform::Current().SetAccessibleSource(GetSafeHwnd(), nullptr);
+    }
     DestroyWindow();
 }
 
 HWND LoadingWnd::CreateDlg(HWND parent, CRect rect) {
     m_gif = LoadSkinImage(L"loading\\loading.gif");
     m_logo = LoadSkinImage(L"logo\\logo_loading.png");
-    return Create(parent, L"Loading Window", WS_POPUP | WS_VISIBLE, 0, rect);
+    const HWND hwnd = Create(parent, L"Loading Window", WS_POPUP | WS_VISIBLE, 0, rect);
+    if (hwnd) {
+        Platform::Current().SetAccessibleSource(hwnd, this);
+    }
+    return hwnd;
 }
 
 BOOL LoadingWnd::OnInitDialog() {
@@ -250,6 +259,20 @@ LRESULT LoadingWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return MWindow::OnWindowMessage(msg, wParam, lParam);
+}
+
+AccessibleNode LoadingWnd::DescribeWindow() {
+    const std::wstring line = m_text.GetString();
+    CRect client;
+    Platform::Current().GetClientRect(GetSafeHwnd(), client);
+    AccessibleNode root = MakeAccessibleNode({this, -1}, AccessibleRole::Window, line, client);
+    root.children.push_back(
+        MakeAccessibleNode({this, 0}, AccessibleRole::ProgressBar, line, m_animationRect));
+    if (!line.empty()) {
+        root.children.push_back(
+            MakeAccessibleNode({this, 1}, AccessibleRole::Label, line, m_textRect));
+    }
+    return root;
 }
 
 }  // namespace Quorl

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "quorl/core/Accessible.h"
 #include "quorl/render/Image.h"
 #include "quorl/window/MWindow.h"
 
@@ -15,7 +16,7 @@ class Canvas;
 // that closes the window when a press on it is released on it. The animation is the busy GIF,
 // or the animation images when any were added; timer 100 ticks every 18 ms and a frame stays
 // for its GIF delay (kImageFrameMs for images, one tick when a GIF frame has none).
-class LoadingWnd : public MWindow {
+class LoadingWnd : public MWindow, private AccessibleSource {
 public:
     static constexpr UINT kAnimationTimer = 100;
     static constexpr UINT kTickMs = 18;
@@ -51,6 +52,11 @@ public:
     void Paint(Canvas& canvas);
 
 private:
+    // A window named by its line of text, with that line as a label and the busy animation as
+    // a progress bar without a value.
+    AccessibleNode DescribeWindow() override;
+    bool DoAccessibleAction(AccessibleKey) override { return false; }
+    bool FocusAccessible(AccessibleKey) override { return false; }
     void Layout();
     void Advance(int ms);
     int FrameTime() const;

@@ -117,5 +117,20 @@ TEST_F(SplashSkin, TheAnimationKeepsItsFrameTimesAndImagesReplaceTheGif) {
     EXPECT_EQ(w.GetFrameCount(), 2);
 }
 
+TEST_F(SplashSkin, AssistiveTechnologyReadsItsLineAndABusyIndicator) {
+    LoadingWnd w;
+    ASSERT_NE(w.CreateDlg(nullptr, CRect(100, 100, 400, 300)), nullptr);
+    w.SetText(L"Connecting");
+    const auto tree = platform->DescribeAccessible(w.GetSafeHwnd());
+    ASSERT_TRUE(tree.has_value());
+    EXPECT_EQ(tree->info.role, AccessibleRole::Window);
+    EXPECT_EQ(tree->info.name, L"Connecting");
+    ASSERT_EQ(tree->children.size(), 2u);
+    EXPECT_EQ(tree->children[0].info.role, AccessibleRole::ProgressBar);
+    EXPECT_FALSE(tree->children[0].info.value.has_value()) << "busy, with no share done";
+    EXPECT_EQ(tree->children[1].info.role, AccessibleRole::Label);
+    EXPECT_EQ(tree->children[1].info.name, L"Connecting");
+}
+
 }  // namespace
 }  // namespace Quorl

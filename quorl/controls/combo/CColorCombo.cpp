@@ -123,4 +123,11 @@ BOOL CColorCombo::OnControlLButtonUp(UINT, CPoint pt) {
     return inside;
 }
 
+void CColorCombo::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::PushButton;
+    info.name = m_title.GetString();
+    info.action = L"press";
+    info.states |= kAccessibleExpandable | (m_isOpen ? kAccessibleExpanded : 0u);
+}
+
 }  // namespace Quorl

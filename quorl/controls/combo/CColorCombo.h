@@ -15,6 +15,8 @@ public:
     CColorCombo(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled);
 
     void DrawControl(Canvas& target, CRect clip) override;
+    // A button that opens its owner's palette: expanded while it is open.
+    void DescribeAccessible(AccessibleInfo& info) override;
     void SetControlEnabled(BOOL enabled) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;

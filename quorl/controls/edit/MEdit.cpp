@@ -208,6 +208,35 @@ void MEdit::HideEdit() {
     SendMessageW(NOTIFY_EDITEND, 0, 0);
 }
 
+BOOL MEdit::TakesAccessibleText(const std::wstring& text) {
+    return std::all_of(text.begin(), text.end(), [this](wchar_t c) {
+        return (!m_numberOnly || (c >= L'0' && c <= L'9')) &&
+               (m_multiLine || (c != L'\n' && c != L'\r'));
+    });
+}
+
+BOOL MEdit::SetAccessibleText(const std::wstring& text) {
+    if (m_readOnly || !m_enabled || !TakesAccessibleText(text)) {
+        return 0;
+    }
+    const std::wstring typed = m_limit > 0 ? text.substr(0, static_cast<size_t>(m_limit)) : text;
+    const bool open = m_editor && m_editor->IsVisible();
+    if (open) {
+        m_editor->SetText(typed);
+    }
+    if (typed != static_cast<const std::wstring&>(m_title)) {
+        m_title = typed.c_str();
+        UpdateControl(TRUE);
+        SendMessageW(NOTIFY_EDITCHANGED, 0, 0);
+    }
+    if (open) {
+        EndEditing(*this, false, false);
+    } else {
+        SendMessageW(NOTIFY_EDITEND, 0, 0);
+    }
+    return 1;
+}
+
 void MEdit::RestoreOpeningText() {
     if (m_editor && m_editor->IsVisible() && m_title != m_openingText) {
         m_editor->SetText(m_openingText.GetString());
@@ -404,8 +433,8 @@ void MEdit::DrawControl(Canvas& target, CRect) {
 void MEdit::DescribeAccessible(AccessibleInfo& info) {
     info.role = AccessibleRole::TextEntry;
     info.description = m_hint.GetString();
-    info.text = std::wstring(m_passwordChar ? std::wstring(m_title.GetLength(), L'*')
-                                            : std::wstring(m_title.GetString()));
+    info.text = std::wstring(m_password ? std::wstring(m_title.GetLength(), L'*')
+                                        : std::wstring(m_title.GetString()));
     if (!m_readOnly) {
         info.states |= kAccessibleEditable;
     }

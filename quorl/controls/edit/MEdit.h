@@ -17,6 +17,11 @@ struct ImgResInfo;
 class MEdit : public MControlFont, public EditOwner {
 public:
     void DescribeAccessible(AccessibleInfo& info) override;
+    // As the text typed (cut at the limit) and the field then left: 26 when the text differs,
+    // then 29. Refused while read only or disabled, and for what typing cannot give (other
+    // than digits in a number field, a line break on one line).
+    BOOL SetAccessibleText(const std::wstring& text) override;
+    BOOL TakesAccessibleText(const std::wstring& text) override;
     static constexpr DWORD kNoEditColour = 0xFFFFFFFF;
 
     MEdit(MObject* parent, UINT id, CRect rect, const wchar_t* hint, BOOL visible, BOOL enabled);

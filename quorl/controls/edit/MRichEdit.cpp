@@ -484,4 +484,29 @@ void MRichEdit::DrawControl(Canvas& target, CRect) {
                       m_rect.top);
 }
 
+void MRichEdit::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::TextEntry;
+    info.description = m_hint.GetString();
+    info.text = m_password ? std::wstring(m_title.GetLength(), m_passwordChar)
+                           : std::wstring(m_title.GetString());
+    if (!m_readOnly) {
+        info.states |= kAccessibleEditable;
+    }
+}
+
+BOOL MRichEdit::SetAccessibleText(const std::wstring& text) {
+    if (m_readOnly || !m_enabled) {
+        return 0;
+    }
+    const std::wstring typed = m_limit > 0 ? text.substr(0, static_cast<size_t>(m_limit)) : text;
+    const bool open = EditorOpen();
+    PutText(CString(typed.c_str()), true, true);
+    if (open) {
+        EndEditing(*this, false, false);
+    } else {
+        SendMessageW(NOTIFY_EDITEND, 0, 0);
+    }
+    return 1;
+}
+
 }  // namespace Quorl

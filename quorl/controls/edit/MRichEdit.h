@@ -31,6 +31,13 @@ public:
 
     const wchar_t* GetClassNameW() override { return L"MRichEdit"; }
     void DrawControl(Canvas& target, CRect clip) override;
+    // A multi-line entry (its title is its text, so a label or tooltip names it), described
+    // by its hint.
+    void DescribeAccessible(AccessibleInfo& info) override;
+    BOOL HasAccessibleChildren() override { return 0; }
+    // As the text typed (cut at the limit, undoable) and the field then left: 26 when it
+    // differs, then 29; refused while read only or disabled.
+    BOOL SetAccessibleText(const std::wstring& text) override;
     void SetControlTitle(const wchar_t* title) override;
     BOOL SetControlFocus(BOOL focus) override;
     void SetControlEnabled(BOOL enabled) override;

@@ -1,6 +1,7 @@
 #include "quorl/controls/edit/MSpinButton.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "quorl/controls/button/CImageButton.h"
@@ -220,6 +221,37 @@ void MSpinButton::DrawControl(Canvas& target, CRect) {
     const int shown = m_enabled ? std::clamp(m_state, 0, 2) : 3;
     target.CopyBitmap(m_memBitmap, CRect(shown * w, 0, (shown + 1) * w, h), m_rect.left,
                       m_rect.top);
+}
+
+void MSpinButton::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::SpinButton;
+    info.name = m_title.GetString();
+    info.value = AccessibleValue{double(m_value), double(m_min), double(m_max)};
+    info.text = std::to_wstring(m_value);
+    info.states |= kAccessibleEditable;
+}
+
+BOOL MSpinButton::SetAccessibleValue(double value) {
+    if (!m_enabled || !std::isfinite(value)) {
+        return 0;
+    }
+    const int before = m_value;
+    m_value = static_cast<int>(
+        std::clamp(std::round(value), static_cast<double>(m_min), static_cast<double>(m_max)));
+    if (m_value != before) {
+        UpdateControl(TRUE);
+        SendMessageW(NOTIFY_SPIN, 0, 0);
+    }
+    return 1;
+}
+
+BOOL MSpinButton::TakesAccessibleText(const std::wstring& text) {
+    return !text.empty() && static_cast<int>(text.size()) <= m_limitLength &&
+           std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+BOOL MSpinButton::SetAccessibleText(const std::wstring& text) {
+    return TakesAccessibleText(text) && SetAccessibleValue(std::stod(text));
 }
 
 }  // namespace Quorl

@@ -20,6 +20,14 @@ public:
     void InitControl(PaintManager* manager) override;
     void SetControlRect(CRect rect) override;
     void DrawControl(Canvas& target, CRect clip) override;
+    void DescribeAccessible(AccessibleInfo& info) override;
+    // Its step buttons are its own parts, not controls a reader lists.
+    BOOL HasAccessibleChildren() override { return 0; }
+    // As digits typed: the value clamped to the range, 28 when it changed. The text must be
+    // digits of at most the field's length.
+    BOOL SetAccessibleValue(double value) override;
+    BOOL SetAccessibleText(const std::wstring& text) override;
+    BOOL TakesAccessibleText(const std::wstring& text) override;
     BOOL SetControlFocus(BOOL focus) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;

@@ -1,6 +1,7 @@
 #include "quorl/controls/edit/NumberField.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "quorl/controls/button/CImageButton.h"
@@ -178,6 +179,10 @@ void NumberField::HideEdit() {
     }
     const std::wstring typed = m_editor->GetText();
     m_editor->Hide();
+    Commit(typed);
+}
+
+void NumberField::Commit(const std::wstring& typed) {
     // Whatever was typed ends as a value of the range: clamped, or the previous one.
     m_lastValue = CommitNumber(typed, m_range, m_lastValue);
     const CString value(std::to_wstring(m_lastValue).c_str());
@@ -188,6 +193,33 @@ void NumberField::HideEdit() {
         SendMessageW(NOTIFY_EDITCHANGED, 0, 0);
     }
     SendMessageW(NOTIFY_EDITEND, 0, 0);
+}
+
+BOOL NumberField::SetAccessibleValue(double value) {
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    const double clamped = std::clamp(std::round(value), double(m_range.min), double(m_range.max));
+    return SetAccessibleText(std::to_wstring(static_cast<int>(clamped)));
+}
+
+BOOL NumberField::TakesAccessibleText(const std::wstring& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+BOOL NumberField::SetAccessibleText(const std::wstring& text) {
+    if (!m_enabled || !TakesAccessibleText(text)) {
+        return 0;
+    }
+    if (m_editor && m_editor->IsVisible()) {
+        // Open: the text replaces what is typed, and the field is left as a person leaves it.
+        m_editor->SetText(text);
+        EndEditing(*this, false, false);
+        return 1;
+    }
+    Commit(text);
+    return 1;
 }
 
 void NumberField::RestoreOpeningText() {

@@ -18,6 +18,11 @@ class NumberField : public MPanel, public EditOwner {
 public:
     void DescribeAccessible(AccessibleInfo& info) override;
     BOOL HasAccessibleChildren() override { return 0; }
+    // As digits typed into the field and then left: the value clamped to the range, 26 when
+    // it differs, then 29 (the end of typing). Text that is not digits is refused.
+    BOOL SetAccessibleValue(double value) override;
+    BOOL SetAccessibleText(const std::wstring& text) override;
+    BOOL TakesAccessibleText(const std::wstring& text) override;
     static constexpr UINT kUpId = 20;
     static constexpr UINT kDownId = 21;
 
@@ -75,6 +80,8 @@ protected:
     virtual CEditWnd* MakeEditor() = 0;
     // A step from a button click (code 2 from button 20 or 21).
     void Step(int delta);
+    // What the editor's text ends as: the value of the range, 26 when it differs, then 29.
+    void Commit(const std::wstring& typed);
 
     CRect m_textRect;
     BOOL m_customTextRect = 0;

@@ -1,6 +1,7 @@
 #include "quorl/controls/slider/MLevelCtrl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "quorl/render/Canvas.h"
 
@@ -119,6 +120,22 @@ void MLevelCtrl::DrawControl(Canvas& target, CRect) {
         }
     }
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
+}
+
+void MLevelCtrl::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::Slider;
+    info.name = m_title.GetString();
+    info.value = AccessibleValue{double(m_level), double(m_min), double(m_max)};
+}
+
+BOOL MLevelCtrl::SetAccessibleValue(double value) {
+    if (!m_enabled || !std::isfinite(value)) {
+        return 0;
+    }
+    const int level = SetLevelValue(static_cast<int>(
+        std::clamp(std::round(value), static_cast<double>(m_min), static_cast<double>(m_max))));
+    SendMessageW(NOTIFY_CLICKED, static_cast<UINT>(level), 0);
+    return 1;
 }
 
 }  // namespace Quorl

@@ -18,6 +18,9 @@ public:
     MLevelCtrl(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled);
 
     void DrawControl(Canvas& target, CRect clip) override;
+    void DescribeAccessible(AccessibleInfo& info) override;
+    // As a release on the level's bar: the level clamped to the range, then 2 with it.
+    BOOL SetAccessibleValue(double value) override;
     BOOL OnControlMouseMove(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonDown(UINT flags, CPoint pt) override;
     BOOL OnControlLButtonUp(UINT flags, CPoint pt) override;

@@ -143,4 +143,10 @@ void MProgress::DrawControl(Canvas& target, CRect) {
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }
 
+void MProgress::DescribeAccessible(AccessibleInfo& info) {
+    info.role = AccessibleRole::ProgressBar;
+    info.name = m_title.GetString();
+    info.value = AccessibleValue{double(m_progress.load()), 0, double(m_max)};
+}
+
 }  // namespace Quorl

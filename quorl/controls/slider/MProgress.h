@@ -17,6 +17,7 @@ public:
     MProgress(MObject* parent, UINT id, CRect rect, BOOL visible, BOOL enabled);
 
     void DrawControl(Canvas& target, CRect clip) override;
+    void DescribeAccessible(AccessibleInfo& info) override;
     BOOL OnControlTimer() override;
 
     // Cut to 0 … maximum; ignored while disabled. Returns the progress kept.

@@ -1,6 +1,7 @@
 #include "quorl/controls/slider/MSlider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 
 #include "quorl/controls/slider/SliderKeys.h"
@@ -228,14 +229,26 @@ BOOL MSlider::OnControlKeyDown(UINT key, UINT repeat, UINT modifier) {
     if (!next) {
         return MControlFont::OnControlKeyDown(key, repeat, modifier);
     }
-    if (*next != m_progress) {
-        m_progress = *next;
+    MoveByKeyboard(*next);
+    return 1;
+}
+
+BOOL MSlider::SetAccessibleValue(double value) {
+    if (!m_enabled || Span() <= 0 || !std::isfinite(value)) {
+        return 0;
+    }
+    MoveByKeyboard(AccessibleProgress(value, m_min, Span()));
+    return 1;
+}
+
+void MSlider::MoveByKeyboard(int next) {
+    if (next != m_progress) {
+        m_progress = next;
         Layout();
         UpdateControl(TRUE);
         SendMessageW(NOTIFY_POSITION, Value(), 0);
         SendMessageW(NOTIFY_CLICKED, 0, 0);
     }
-    return 1;
 }
 
 BOOL MSlider::OnControlTimer() {

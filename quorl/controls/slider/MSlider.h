@@ -15,6 +15,8 @@ namespace Quorl {
 class MSlider : public MControlFont {
 public:
     void DescribeAccessible(AccessibleInfo& info) override;
+    // As the keys move it: the nearest value of the range, 8 and then 2 when it moved.
+    BOOL SetAccessibleValue(double value) override;
     enum ThumbState { ThumbNormal = 0, ThumbHover = 1, ThumbDragging = 2 };
     // The thumb follows the cursor on animation ticks at most this often while dragged.
     static constexpr int kDragFollowMs = 60;
@@ -65,6 +67,8 @@ private:
     void Layout();
     void SetThumbState(int state);
     void ClampProgress();
+    // Moves to the progress as a key does: 8 and then 2 when it changed.
+    void MoveByKeyboard(int next);
 
     CRect m_trackRect;
     CRect m_thumbRect;

@@ -1,6 +1,7 @@
 #include "quorl/controls/slider/SliderKeys.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "quorl/platform/VirtualKeys.h"
 
@@ -37,6 +38,11 @@ std::optional<int> SliderKeyTarget(UINT key, UINT modifier, int progress, int sp
             return std::nullopt;
     }
     return std::clamp(next, 0, span);
+}
+
+int AccessibleProgress(double value, int minimum, int span) {
+    const double relative = std::round(value) - static_cast<double>(minimum);
+    return static_cast<int>(std::clamp(relative, 0.0, static_cast<double>(std::max(span, 0))));
 }
 
 }  // namespace Quorl

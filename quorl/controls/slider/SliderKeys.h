@@ -11,4 +11,8 @@ namespace Quorl {
 // any other key, a modifier or an empty span.
 std::optional<int> SliderKeyTarget(UINT key, UINT modifier, int progress, int span);
 
+// The progress (0..span) nearest to a value assistive technology asks for, the range starting
+// at minimum.
+int AccessibleProgress(double value, int minimum, int span);
+
 }  // namespace Quorl
