@@ -116,6 +116,8 @@ public:
         return out;
     }
     const std::vector<std::string>& Lines() const { return lines_; }
+    // How many lines WaitFor has looked at.
+    size_t Seen() const { return next_; }
 
 private:
     pid_t pid_ = -1;
@@ -135,8 +137,11 @@ public:
             XCloseDisplay(display);
         }
     }
-    // True once the page is shown; then it is given time to be mapped and painted.
-    bool Open(const char* page = "device") {
+    // True once the page is shown, mapped and taking the pointer: a click at `probe` (one that
+    // changes nothing the test looks at) is reported by the line `taken`. A window only just
+    // mapped may drop the first click, so a person clicks again; a click it takes is reported
+    // well within the wait, so none is counted twice.
+    bool Open(const char* page, std::pair<int, int> probe, const std::string& taken) {
         display = XOpenDisplay(nullptr);
         if (display == nullptr || !gallery.Start(page) ||
             !gallery.WaitFor([&](const std::string& line) {
@@ -144,9 +149,35 @@ public:
             })) {
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));
-        return true;
+        // Mapped: a window of the gallery covers its client area's corner.
+        auto covered = [&] {
+            Window root = DefaultRootWindow(display), child = None;
+            int x = 0, y = 0;
+            XTranslateCoordinates(display, root, root, left + 10, top + 10, &x, &y, &child);
+            return child != None;
+        };
+        for (int i = 0; i < 200 && !covered(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        for (int i = 0; i < 10 && covered(); ++i) {
+            MoveTo(probe.first, probe.second);
+            Button(true);
+            Button(false);
+            if (gallery.WaitFor([&](const std::string& line) { return line == taken; }, 2000)) {
+                gallery.Take(0);
+                return true;
+            }
+        }
+        return false;
     }
+    // The device page's probe: a click on the DPI track far left puts the thumb at 10 and
+    // reports the release.
+    bool Open() {
+        return Open("device", {100, 420}, "notify " + std::to_string(kSliderId) + " 2 0 0");
+    }
+    // The button map page's: a press on the map beside every label selects nothing (-1,
+    // printed unsigned).
+    bool OpenButtonMap() { return Open("buttonmap", {300, 350}, "notify 801 1 4294967295 0"); }
     void MoveTo(int x, int y) {
         XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
         XFlush(display);
@@ -173,7 +204,8 @@ TEST(DPISliderOnTheScreen, DraggingTheThumbReportsTheValuesAlsoOutsideTheControl
         return line == "notify " + std::to_string(kSliderId) + " 2 0 0";
     };
 
-    // The thumb at 16 is centred on x 80 + 15 × 253 / 119 = 111.
+    // The probe left the thumb at 10, centred on x 80 + 9 × 253 / 119 = 99; a press at x 111
+    // jumps it under the pointer (15) and drags it from there.
     moveTo(111, kThumbY);
     button(true);
     const std::pair<int, int> path[] = {{150, kThumbY}, {200, kThumbY}, {260, 600}, {330, 700}};
@@ -253,7 +285,7 @@ TEST(ColorButtonExOnTheScreen, TheNumberIsTypedInPlaceAndKeptWhenEditingEnds) {
 
 TEST(MouseCtrlOnTheScreen, AClickOnAButtonsLabelSelectsItAndReportsItsIndex) {
     GalleryOnScreen screen;
-    ASSERT_TRUE(screen.Open("buttonmap")) << "no X display or no gallery";
+    ASSERT_TRUE(screen.OpenButtonMap()) << "no X display or no gallery";
     Gallery& gallery = screen.gallery;
     auto moveTo = [&](int x, int y) { screen.MoveTo(x, y); };
     auto button = [&](bool down) { screen.Button(down); };
@@ -280,19 +312,28 @@ TEST(MouseCtrlOnTheScreen, AClickOnAButtonsLabelSelectsItAndReportsItsIndex) {
         EXPECT_TRUE(gallery.WaitFor([&](const std::string& line) { return line == click; }));
     }
     // A press on the map beside every label selects nothing (-1, printed unsigned), and its
-    // release reports no click.
+    // release reports no click: none comes before the next press, on a label, is reported.
     moveTo(300, 350);
     button(true);
     button(false);
-    EXPECT_TRUE(gallery.WaitFor(
+    ASSERT_TRUE(gallery.WaitFor(
         [](const std::string& line) { return line == "notify 801 1 4294967295 0"; }));
-    EXPECT_FALSE(gallery.WaitFor(
-        [](const std::string& line) { return line.rfind("notify 801 2 ", 0) == 0; }, 500));
+    const size_t from = gallery.Seen();
+    moveTo(cases[0].x - 10, cases[0].y);
+    moveTo(cases[0].x, cases[0].y);
+    button(true);
+    button(false);
+    ASSERT_TRUE(
+        gallery.WaitFor([](const std::string& line) { return line == "notify 801 1 1 0"; }));
+    const std::vector<std::string>& lines = gallery.Lines();
+    for (size_t i = from; i + 1 < gallery.Seen(); ++i) {
+        EXPECT_NE(lines[i].rfind("notify 801 2 ", 0), 0u) << lines[i];
+    }
 }
 
 TEST(CRecordListOnTheScreen, ADoubleClickEditsTheStepInPlace) {
     GalleryOnScreen screen;
-    ASSERT_TRUE(screen.Open("buttonmap")) << "no X display or no gallery";
+    ASSERT_TRUE(screen.OpenButtonMap()) << "no X display or no gallery";
     Gallery& gallery = screen.gallery;
     Display* display = screen.display;
     auto line = [](const std::string& text) {
