@@ -39,6 +39,7 @@
 #include "quorl/controls/button/CCheckButton.h"
 #include "quorl/controls/button/CSwitchButton.h"
 #include "quorl/controls/combo/MComboBox.h"
+#include "quorl/controls/edit/NumberEdit.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/ColorButtonEx.h"
 #include "quorl/platform/PlatformTestFixture.h"
@@ -253,48 +254,73 @@ TEST_F(MainWindowGtkTest, TheDpiPageSendsWhatItStoresAndFollowsTheMousesDpiButto
     EXPECT_EQ(window->StatusTextId(), 51);
 }
 
-// The performance page's switch and debounce field reach the mouse as the store holds them.
+// The performance page's e-sports switch clicked and its debounce field typed into reach the
+// mouse as the protocol's reports, and the store holds what was chosen.
 TEST_F(MainWindowGtkTest, ThePerformancePageSendsWhatItStores) {
     std::filesystem::create_directories(home / "data/Talvane/db");
     Start("cable");
     ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
     ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
         << ReadFileText((home / "mouse/virtual-mouse.log").string());
-    DeviceDataDB& store = DeviceDataDB::Instance();
-    const int profile = window->CurrentProfile();
-    window->GetPerformancePage();  // as its tab opens it
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    ClickAt(Tabs().GetItemInfo(kPerformanceTab - 1)->rect);
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == kPerformanceTab; }, 15000))
+        << window->CurrentTab();
     MControl& page = *window->GetControl(kPerformancePageId);
+    auto key = [&](const char* name) {
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        RunUntil([] { return false; }, 60);
+    };
+    // The virtual mouse's sensor byte before any change is 0x35: lift-off 1, the first and
+    // third sensor switches on (0x04, 0x10), the second (0x08) off, scroll 1, e-sports off.
     struct Change {
         const char* command;
         std::function<void()> make;
-        DeviceReports::Report (*build)(DeviceDataDB&, int);
+        std::vector<uint8_t> expected;
     };
     const Change changes[] = {
         {"51 42",
-         [&] {
-             static_cast<CSwitchButton*>(page.GetControl(228))->SetCheck(TRUE);
-             window->OnMessage(228, 2, 0, 0);
-         },
-         DeviceReports::BuildSensorSettings},
+         [&] { ClickAt(page.GetControl(228)->GetRect()); },
+         {
+             0x51, 0x42,  // settings report, sensor settings
+             0x01,        // lift-off height 1
+             0x01,        // switch 0x04 on: 1
+             0x02,        // switch 0x08 off: 2
+             0x01,        // switch 0x10 on: 1
+             0x00,        // always 0
+             0x01,        // scroll 1
+             0x02,        // e-sports, switched on: 2
+         }},
         {"51 43",
          [&] {
-             static_cast<MControlFont*>(page.GetControl(231))->SetTitle(L"13");
-             window->OnMessage(231, 29, 0, 0);
+             // The field opens with its text selected: the typing replaces it.
+             ClickAt(page.GetControl(231)->GetRect());
+             ASSERT_TRUE(RunUntil([&] {
+                 return static_cast<NumberEdit*>(page.GetControl(231))->GetEditWindow() != nullptr;
+             }));
+             key("1");
+             key("3");
+             key("Return");
          },
-         DeviceReports::BuildDebounceTime},
+         {
+             0x51, 0x43,  // settings report, debounce time
+             0x0d,        // 13 ms
+         }},
     };
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    const int profile = window->CurrentProfile();
     for (const Change& c : changes) {
         SCOPED_TRACE(c.command);
-        const DeviceReports::Report old = c.build(store, profile);
         const size_t before = ReportsSent(home / "mouse", c.command).size();
         c.make();
         ASSERT_TRUE(RunUntil([&] { return ReportsSent(home / "mouse", c.command).size() > before; },
                              15000));
-        const std::vector<uint8_t> sent = ReportsSent(home / "mouse", c.command).back();
-        const DeviceReports::Report expected = c.build(store, profile);
-        EXPECT_NE(expected, old);
-        ASSERT_GE(sent.size(), expected.size());
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin()));
+        std::vector<uint8_t> expected = c.expected;
+        expected.resize(21, 0x00);  // the rest of the report is zeros
+        EXPECT_EQ(ReportsSent(home / "mouse", c.command).back(), expected);
     }
     std::wstring stored;
     store.GetConfigValue(profile, L"e-sports_flag", stored);
