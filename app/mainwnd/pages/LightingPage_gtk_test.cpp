@@ -1,6 +1,6 @@
 // The lighting page in the real window on a virtual X display, against the virtual mouse behind
-// its receiver: the lighting tab opened and a preset colour picked with clicks reach the mouse
-// as the store holds them, in the same bytes talvane-cli sends for the same change.
+// its receiver: the lighting tab, the effect and a preset colour picked with clicks reach the
+// mouse as the protocol's colour report, in the same bytes talvane-cli sends for the same change.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/cli/CliRun_test.h"
-#include "app/device/DeviceReports.h"
 #include "app/device/DeviceSession.h"
 #include "app/mainwnd/MainWindowGtkTestSupport.h"
 #include "app/mainwnd/MainWindowIds.h"
@@ -49,12 +48,16 @@ TEST_F(LightingPageGtkTest, APickedColourReachesTheMouseAsTalvaneCliSendsIt) {
     MControl& page = *window->GetControl(kLightingPageId);
     ASSERT_TRUE(page.IsVisible());
 
-    // Steady light, which has a colour; its mode change sends its colour too.
+    // Steady light (the second of the seven effects in the drop-down list), which has a colour;
+    // its mode change sends its colour too.
     const size_t colours = Sent("51 28");
-    auto* modes = static_cast<MComboBox*>(page.GetControl(kModeCombo));
-    modes->SetCurSel(modes->FindData(1));
-    window->OnMessage(kModeCombo, 2, 0, 0);
+    ClickAt(page.GetControl(kModeCombo)->GetRect());
+    MWindow* list = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (list = ShownWindow(L"ComboWnd")) != nullptr; }));
+    const CRect rows = list->GetWindowRect();
+    ClickScreen(POINT{(rows.left + rows.right) / 2, rows.top + rows.Height() * 3 / 14});
     ASSERT_TRUE(WaitForReports("51 28", colours + 1));
+    EXPECT_EQ(static_cast<MComboBox*>(page.GetControl(kModeCombo))->GetCurData(), 1);
     ASSERT_TRUE(page.GetControl(kThirdPreset)->IsVisible());
 
     ClickAt(page.GetControl(kThirdPreset)->GetRect());
@@ -65,10 +68,16 @@ TEST_F(LightingPageGtkTest, APickedColourReachesTheMouseAsTalvaneCliSendsIt) {
     ASSERT_TRUE(store.GetLightMode(window->CurrentProfile(), 1, steady));
     EXPECT_EQ(steady.color_value, 0xFF0C00);
     const std::vector<uint8_t> fromWindow = ReportsSent(home / "mouse", "51 28").back();
-    const DeviceReports::Report expected =
-        DeviceReports::BuildLightingColour(1, static_cast<uint32_t>(steady.color_value));
-    ASSERT_GE(fromWindow.size(), expected.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), fromWindow.begin()));
+    std::vector<uint8_t> expected = {
+        0x51, 0x28,  // settings report, lighting colour
+        0x01,        // always 1
+        0x01,        // mode 1, steady
+        0x00,        // red
+        0x0c,        // green 12
+        0xff,        // blue 255
+    };
+    expected.resize(21, 0x00);  // the rest of the report is zeros
+    EXPECT_EQ(fromWindow, expected);
 
     // The same change through talvane-cli, with a store of its own, once the window is gone.
     window.reset();
