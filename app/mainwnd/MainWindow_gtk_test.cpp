@@ -221,30 +221,52 @@ TEST_F(MainWindowGtkTest, TheDpiPageSendsWhatItStoresAndFollowsTheMousesDpiButto
     ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
     ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
         << ReadFileText((home / "mouse/virtual-mouse.log").string());
+    // The DPI tab (the third), clicked in the strip.
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    ClickAt(Tabs().GetItemInfo(2)->rect);
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 3; }, 15000)) << window->CurrentTab();
     DpiPage& page = *window->GetDpiPage();
+    MControl& levels = *window->GetControl(kDpiPageId);
     const size_t before = ReportsSent(home / "mouse", "51 40").size();
 
     // Level 3 typed as 4475 and applied: the page stores 4450 (0x1162) and makes it active,
-    // as `talvane-cli dpi set 3 4475` does.
-    auto* level3 = static_cast<ColorButtonEx*>(window->GetControl(kDpiPageId)->GetControl(117));
-    window->OnMessage(117, 2, 0, 0);
-    level3->SetEditText(CString(L"4475"));
-    window->OnMessage(117, 29, 0, 0);
-    window->OnMessage(121, 2, 0, 0);
+    // as `talvane-cli dpi set 3 4475` does. A click on the level's number opens it for typing
+    // with its text selected; Enter ends the typing.
+    auto* level3 = static_cast<ColorButtonEx*>(levels.GetControl(117));
+    ClickAt(level3->GetRect());
+    auto editing = [&] {
+        return level3->GetEditWindow() != nullptr && level3->GetEditWindow()->IsVisible();
+    };
+    ASSERT_TRUE(RunUntil(editing));
+    for (const char* name : {"4", "4", "7", "5", "Return"}) {
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        RunUntil([] { return false; }, 60);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !editing(); }));
+    Click(121);  // apply
     DeviceDataDB& store = DeviceDataDB::Instance();
     std::wstring stored;
-    store.GetConfigValue(window->CurrentProfile(), L"dpi_group2_value", stored);
-    EXPECT_EQ(stored, L"4450");
     ASSERT_TRUE(
         RunUntil([&] { return ReportsSent(home / "mouse", "51 40").size() > before; }, 15000));
-    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "51 40").back();
-    const DeviceReports::Report expected =
-        DeviceReports::BuildDpiSettings(store, window->CurrentProfile(), runtime->ConnectionMode());
-    ASSERT_GE(sent.size(), expected.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin()));
-    // Active level 3 in the cable byte; level 3 at bytes 9-10.
-    EXPECT_EQ(sent[2], 2);
-    EXPECT_EQ(sent[9] | sent[10] << 8, 4450);
+    store.GetConfigValue(window->CurrentProfile(), L"dpi_group2_value", stored);
+    EXPECT_EQ(stored, L"4450");
+    // The virtual mouse's levels are 1000, 1600, 3200, 5000 and 12000, four in use, level 1
+    // active; the store's level count is its own, 4.
+    std::vector<uint8_t> expected = {
+        0x51, 0x40,        // settings report, DPI settings
+        0x02, 0xff, 0xff,  // active level 3 (index 2) in the cable byte; receiver, Bluetooth unset
+        0xe8, 0x03,        // level 1: 1000, low byte first
+        0x40, 0x06,        // level 2: 1600
+        0x62, 0x11,        // level 3: 4450, the typed 4475 down to a step of 50
+        0x88, 0x13,        // level 4: 5000
+        0xe0, 0x2e,        // level 5: 12000
+        0x04,              // four levels in use
+    };
+    expected.resize(21, 0x00);  // the rest of the report is zeros
+    EXPECT_EQ(ReportsSent(home / "mouse", "51 40").back(), expected);
 
     // The mouse's DPI button steps to level 4: shown without a reconnect.
     mouse->Send("dpi-button");
