@@ -410,7 +410,8 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
     ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
         << ReadFileText((home / "mouse/virtual-mouse.log").string());
     Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
-    Tabs().SetSelectItem(2);  // the DPI tab
+    ClickAt(Tabs().GetItemInfo(2)->rect);  // the DPI tab
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 3; }, 15000)) << window->CurrentTab();
     DeviceDataDB& store = DeviceDataDB::Instance();
     const int profile = window->CurrentProfile();
     MControl& page = *window->GetControl(kDpiPageId);
@@ -418,10 +419,10 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
         return RunUntil([&] { return ReportsSent(home / "mouse", command).size() > before; },
                         15000);
     };
-    auto lastMatchesStore = [&](const char* command, const DeviceReports::Report& expected) {
-        const std::vector<uint8_t> sent = ReportsSent(home / "mouse", command).back();
-        return sent.size() >= expected.size() &&
-               std::equal(expected.begin(), expected.end(), sent.begin());
+    // The last report with this command, the rest of the report after `start` zeros.
+    auto lastIs = [&](const char* command, std::vector<uint8_t> start) {
+        start.resize(21, 0x00);
+        EXPECT_EQ(ReportsSent(home / "mouse", command).back(), start) << command;
     };
     auto screenPoint = [&](const CRect& r, int x, int y) {
         POINT pt{r.left + x, r.top + y};
@@ -431,8 +432,8 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
 
     // Drag the slider from its left end three quarters along, then Apply: the level being
     // edited takes the value.
-    const std::wstring key =
-        L"dpi_group" + std::to_wstring(window->GetDpiPage()->CurrentLevel() - 1) + L"_value";
+    ASSERT_EQ(window->GetDpiPage()->CurrentLevel(), 2);  // the virtual mouse's active level
+    const std::wstring key = L"dpi_group1_value";
     std::wstring before;
     store.GetConfigValue(profile, key, before);
     const CRect track = page.GetControl(120)->GetRect();
@@ -455,9 +456,21 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
     std::wstring dragged;
     store.GetConfigValue(profile, key, dragged);
     EXPECT_NE(dragged, before);
-    EXPECT_EQ(std::stoi(dragged) % 50, 0);
-    EXPECT_TRUE(lastMatchesStore(
-        "51 40", DeviceReports::BuildDpiSettings(store, profile, runtime->ConnectionMode())));
+    const int value = std::stoi(dragged);
+    EXPECT_EQ(value % 50, 0);
+    // The virtual mouse's levels are 1000, 1600, 3200, 5000 and 12000; the dragged one is the
+    // second, whatever the drag made of it.
+    lastIs("51 40", {
+                        0x51, 0x40,        // settings report, DPI settings
+                        0xff, 0x01, 0xff,  // active level 2 (index 1) in the receiver's byte
+                        0xe8, 0x03,        // level 1: 1000, low byte first
+                        static_cast<uint8_t>(value & 0xff),
+                        static_cast<uint8_t>(value >> 8),  // level 2: as dragged
+                        0x80, 0x0c,                        // level 3: 3200
+                        0x88, 0x13,                        // level 4: 5000
+                        0xe0, 0x2e,                        // level 5: 12000
+                        0x04,                              // four levels in use
+                    });
 
     // 1000 Hz.
     sent = ReportsSent(home / "mouse", "51 41").size();
@@ -466,8 +479,13 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
     std::wstring rate;
     store.GetConfigValue(profile, L"report_rate", rate);
     EXPECT_EQ(rate, L"3");
-    EXPECT_TRUE(lastMatchesStore(
-        "51 41", DeviceReports::BuildReportRate(store, profile, runtime->ConnectionMode())));
+    lastIs("51 41", {
+                        0x51, 0x41,        // settings report, report rate
+                        0xff, 0x03, 0xff,  // rate code 3, 1000 Hz, in the receiver's byte
+                        0x7d, 0x00,        // 125, low byte first
+                        0xf4, 0x01,        // 500
+                        0xe8, 0x03,        // 1000
+                    });
 
     // Profile 2 from the pop-up above the profile button: its second row of 36 pixels, from 10
     // below the pop-up's top.
