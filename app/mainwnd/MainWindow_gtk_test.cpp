@@ -16,9 +16,7 @@
 
 #include <unistd.h>
 
-#include "app/device/DeviceReports.h"
 #include "app/device/DeviceSession.h"
-#include "app/device/MacroTransfer.h"
 #include "app/device/VirtualMouseProcess_test.h"
 #include "app/dialogs/ProfileDlg.h"
 #include "app/files/MacroFile.h"
@@ -823,15 +821,28 @@ TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound)
     ASSERT_TRUE(page.BindSelectedMacro(3));
     ASSERT_TRUE(
         RunUntil([&] { return ReportsSent(home / "mouse", "52 54").size() > before; }, 15000));
-    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "52 54").back();
-    MacroEventList events;
-    store.ListMacroEvents(macro, events);
-    const std::vector<uint8_t> form = EncodeMacro(stored.info, events);
-    ASSERT_GE(sent.size(), 5 + form.size());
-    EXPECT_EQ(sent[2], 3);
-    EXPECT_TRUE(std::equal(form.begin(), form.end(), sent.begin() + 5));
-    EXPECT_EQ(sent[5 + 6 + 1], 0x81);  // the first step: A (usage 4) pressed
-    EXPECT_EQ(sent[5 + 6 + 2], 4);
+    // A new macro plays once, with no delay between its steps; the keys' usages are the HID
+    // keyboard's (A 4, B 5, C 6).
+    std::vector<uint8_t> expected = {
+        0x52, 0x54,              // macro report, a macro in one report
+        0x03,                    // button 3, back
+        0x00,                    // always 0
+        0x26,                    // 38 bytes of macro: 6 of header, 8 steps of 4
+        0x01,                    // header: always 1
+        0x01, 0x00,              // played once (play type 0)
+        0x00, 0x00,              // no delay
+        0x08,                    // 8 steps
+        0x00, 0x81, 0x04, 0x00,  // A pressed
+        0x00, 0x01, 0x04, 0x00,  // A released
+        0x00, 0x81, 0x05, 0x00,  // B pressed
+        0x00, 0x01, 0x05, 0x00,  // B released
+        0x00, 0x81, 0x06, 0x00,  // C pressed
+        0x00, 0x01, 0x06, 0x00,  // C released
+        0x00, 0x88, 0x08, 0x00,  // mouse button 8 (back) pressed
+        0x00, 0x08, 0x08, 0x00,  // mouse button 8 released
+    };
+    expected.resize(65, 0x00);  // the rest of the report is zeros
+    EXPECT_EQ(ReportsSent(home / "mouse", "52 54").back(), expected);
     ASSERT_TRUE(RunUntil([&] { return !ReportsSent(home / "mouse", "52 53").empty(); }, 15000));
     const std::vector<uint8_t> name = ReportsSent(home / "mouse", "52 53").back();
     ASSERT_GE(name.size(), 12u);
