@@ -132,17 +132,21 @@ private:
 // client coordinates.
 class GalleryOnScreen {
 public:
-    ~GalleryOnScreen() {
-        if (display != nullptr) {
-            XCloseDisplay(display);
-        }
-    }
-    // True once the page is shown, mapped and taking the pointer: a click at `probe` (one that
-    // changes nothing the test looks at) is reported by the line `taken`. A window only just
-    // mapped may drop the first click, so a person clicks again; a click it takes is reported
-    // well within the wait, so none is counted twice.
-    bool Open(const char* page, std::pair<int, int> probe, const std::string& taken) {
-        display = XOpenDisplay(nullptr);
+    // A click that changes nothing a test looks at, and the start of the line that reports it.
+    struct Probe {
+        std::pair<int, int> at;
+        std::string taken;
+    };
+    // True once the page is shown, mapped and taking the pointer: the probes, clicked in turn,
+    // are reported. A window only just mapped may drop the first click, so a person clicks
+    // again. The gallery reports clicks in the order they came, so once the latest probe's
+    // line is read, every earlier probe it took has been reported before it; the last probe is
+    // the last clicked, so that it leaves the page as the tests expect.
+    bool Open(const char* page, const std::vector<Probe>& probes) {
+        // One connection for the whole run: the server resets when its last client leaves,
+        // and a connection made while it does so fails.
+        static Display* const shared = XOpenDisplay(nullptr);
+        display = shared;
         if (display == nullptr || !gallery.Start(page) ||
             !gallery.WaitFor([&](const std::string& line) {
                 return std::sscanf(line.c_str(), "gallery shown at %d,%d", &left, &top) == 2;
@@ -159,25 +163,40 @@ public:
         for (int i = 0; i < 200 && !covered(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        for (int i = 0; i < 10 && covered(); ++i) {
-            MoveTo(probe.first, probe.second);
+        auto click = [&](const Probe& p, int limitMs) {
+            MoveTo(p.at.first, p.at.second);
             Button(true);
             Button(false);
-            if (gallery.WaitFor([&](const std::string& line) { return line == taken; }, 2000)) {
-                gallery.Take(0);
-                return true;
-            }
+            return gallery.WaitFor(
+                [&](const std::string& line) { return line.rfind(p.taken, 0) == 0; }, limitMs);
+        };
+        bool taken = false;
+        size_t next = 0;
+        for (int i = 0; i < 10 && covered() && !taken; ++i, next = (next + 1) % probes.size()) {
+            taken = click(probes[next], 2000);
         }
-        return false;
+        // The window takes clicks now: the rest of the round is not dropped.
+        for (; taken && next != 0; next = (next + 1) % probes.size()) {
+            taken = click(probes[next], 5000);
+        }
+        return taken;
     }
-    // The device page's probe: a click on the DPI track far left puts the thumb at 10 and
-    // reports the release.
+    // The device page's probes: clicks on the DPI slider far right and then far left of the
+    // track, each a jump of the thumb; it is left at 1.
     bool Open() {
-        return Open("device", {100, 420}, "notify " + std::to_string(kSliderId) + " 2 0 0");
+        const std::string value = "notify " + std::to_string(kSliderId) + " 8 ";
+        const std::string released = "notify " + std::to_string(kSliderId) + " 2 0 0";
+        if (!Open("device", {{{300, 420}, value + std::to_string(ProgressAt(300)) + " "},
+                             {{60, 420}, value + "1 "}}) ||
+            !gallery.WaitFor([&](const std::string& line) { return line == released; })) {
+            return false;
+        }
+        gallery.Take(0);
+        return true;
     }
     // The button map page's: a press on the map beside every label selects nothing (-1,
     // printed unsigned).
-    bool OpenButtonMap() { return Open("buttonmap", {300, 350}, "notify 801 1 4294967295 0"); }
+    bool OpenButtonMap() { return Open("buttonmap", {{{300, 350}, "notify 801 1 4294967295 0"}}); }
     void MoveTo(int x, int y) {
         XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
         XFlush(display);
@@ -204,8 +223,8 @@ TEST(DPISliderOnTheScreen, DraggingTheThumbReportsTheValuesAlsoOutsideTheControl
         return line == "notify " + std::to_string(kSliderId) + " 2 0 0";
     };
 
-    // The probe left the thumb at 10, centred on x 80 + 9 × 253 / 119 = 99; a press at x 111
-    // jumps it under the pointer (15) and drags it from there.
+    // The probe left the thumb at 1, centred on x 80; a press at x 111 jumps it under the
+    // pointer (15) and drags it from there.
     moveTo(111, kThumbY);
     button(true);
     const std::pair<int, int> path[] = {{150, kThumbY}, {200, kThumbY}, {260, 600}, {330, 700}};
