@@ -25,6 +25,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include "tests/support/XWindowAt.h"
+
 namespace {
 
 // The scale-1.0 DPI slider of the page, id 120: client (30, 400)-(420, 450); its track runs
@@ -154,12 +156,7 @@ public:
             return false;
         }
         // Mapped: a window of the gallery covers its client area's corner.
-        auto covered = [&] {
-            Window root = DefaultRootWindow(display), child = None;
-            int x = 0, y = 0;
-            XTranslateCoordinates(display, root, root, left + 10, top + 10, &x, &y, &child);
-            return child != None;
-        };
+        auto covered = [&] { return WindowCoversPoint(display, left + 10, top + 10); };
         for (int i = 0; i < 200 && !covered(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

@@ -23,7 +23,9 @@
 // X11 last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+
 #include <X11/keysym.h>
+#include "tests/support/XWindowAt.h"
 
 extern char** environ;
 
@@ -155,13 +157,7 @@ protected:
         char comma = 0;
         in >> origin.x >> comma >> origin.y;
         // Mapped: a window of the gallery covers its client area's corner.
-        auto covered = [&] {
-            Window root = DefaultRootWindow(display), child = None;
-            int x = 0, y = 0;
-            XTranslateCoordinates(display, root, root, origin.x + 10, origin.y + 10, &x, &y,
-                                  &child);
-            return child != None;
-        };
+        auto covered = [&] { return WindowCoversPoint(display, origin.x + 10, origin.y + 10); };
         ASSERT_TRUE(PumpUntil(covered)) << "the gallery's window was never mapped";
     }
     // The first click of a test: a window only just mapped may drop it, so a person clicks
