@@ -190,10 +190,15 @@ TEST_F(MainWindowGtkTest, ChoosingAnotherModelReconnectsBehindTheBusyIndicator) 
     ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
     auto* models = static_cast<MComboBox*>(window->GetControl(kModelComboId));
     ASSERT_EQ(models->GetItemCount(), 2);
-    models->SetCurSel(1);
+    // The second model, clicked in the box's list (two rows).
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    Click(kModelComboId);
+    MWindow* list = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (list = ShownWindow(L"ComboWnd")) != nullptr; }));
+    const CRect rows = list->GetWindowRect();
+    ClickScreen(POINT{(rows.left + rows.right) / 2, rows.top + rows.Height() * 3 / 4});
     // The busy indicator runs until the worker has looked for the new model: the virtual mouse
     // plays the first one, so the second is not found.
-    window->OnMessage(kModelComboId, 2, 0, 0);
     EXPECT_TRUE(ShowsState(50, false)) << window->StatusTextId();
     EXPECT_EQ(ReadDeviceType(), 102);
     EXPECT_NE(DeviceDataDB::Instance().Path().find("VeyraLite_data.db"), std::string::npos)
