@@ -63,8 +63,9 @@ TEST_F(MainWindowGtkTest, TheFrameFollowsTheMouseBehindItsReceiver) {
     EXPECT_TRUE(Tabs().GetItemVisible(kLightingTabIndex));
 
     // Asleep and awake again: the mouse only reports, nothing reconnects.
-    Tabs().SetSelectItem(2);
-    window->OnMessage(kTabStripId, 13, 2, 0);
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    ClickAt(Tabs().GetItemInfo(2)->rect);  // the DPI tab
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 3; }, 15000)) << window->CurrentTab();
     mouse->Send("sleep");
     ASSERT_TRUE(ShowsState(53, false)) << window->StatusTextId();
     EXPECT_EQ(Tabs().GetSelectItem(), 0);
@@ -241,13 +242,11 @@ TEST_F(MainWindowGtkTest, TheDpiPageSendsWhatItStoresAndFollowsTheMousesDpiButto
         return level3->GetEditWindow() != nullptr && level3->GetEditWindow()->IsVisible();
     };
     ASSERT_TRUE(RunUntil(editing));
-    for (const char* name : {"4", "4", "7", "5", "Return"}) {
-        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
-        XTestFakeKeyEvent(display, code, True, CurrentTime);
-        XTestFakeKeyEvent(display, code, False, CurrentTime);
-        XFlush(display);
-        RunUntil([] { return false; }, 60);
-    }
+    ASSERT_TRUE(TypeInto(*level3->GetEditWindow()->GetNativeEdit(), "4475"));
+    const KeyCode enter = XKeysymToKeycode(display, XK_Return);
+    XTestFakeKeyEvent(display, enter, True, CurrentTime);
+    XTestFakeKeyEvent(display, enter, False, CurrentTime);
+    XFlush(display);
     ASSERT_TRUE(RunUntil([&] { return !editing(); }));
     Click(121);  // apply
     DeviceDataDB& store = DeviceDataDB::Instance();
@@ -323,11 +322,9 @@ TEST_F(MainWindowGtkTest, ThePerformancePageSendsWhatItStores) {
          [&] {
              // The field opens with its text selected: the typing replaces it.
              ClickAt(page.GetControl(231)->GetRect());
-             ASSERT_TRUE(RunUntil([&] {
-                 return static_cast<NumberEdit*>(page.GetControl(231))->GetEditWindow() != nullptr;
-             }));
-             key("1");
-             key("3");
+             auto* debounce = static_cast<NumberEdit*>(page.GetControl(231));
+             ASSERT_TRUE(RunUntil([&] { return debounce->GetEditWindow() != nullptr; }));
+             ASSERT_TRUE(TypeInto(*debounce->GetEditWindow()->GetNative(), "13"));
              key("Return");
          },
          {
@@ -672,7 +669,8 @@ TEST_F(MainWindowGtkTest, TheMousesDpiButtonDuringATypedLevelLeavesOneCheckedLev
     ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
     ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000));
     Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
-    Tabs().SetSelectItem(2);  // the DPI tab
+    ClickAt(Tabs().GetItemInfo(2)->rect);  // the DPI tab
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 3; }, 15000)) << window->CurrentTab();
     DpiPage& page = *window->GetDpiPage();
     MControl& container = *window->GetControl(kDpiPageId);
     auto level = [&](int n) {
@@ -685,13 +683,7 @@ TEST_F(MainWindowGtkTest, TheMousesDpiButtonDuringATypedLevelLeavesOneCheckedLev
     ASSERT_TRUE(RunUntil(
         [&] { return level(1)->GetEditWindow() && level(1)->GetEditWindow()->IsVisible(); },
         15000));
-    for (unsigned long key : {XK_2, XK_3, XK_4, XK_5}) {
-        for (Bool down : {True, False}) {
-            XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), down, CurrentTime);
-            XFlush(display);
-            RunUntil([] { return false; }, 60);
-        }
-    }
+    ASSERT_TRUE(TypeInto(*level(1)->GetEditWindow()->GetNativeEdit(), "2345"));
     ASSERT_TRUE(RunUntil(
         [&] { return std::wstring(level(1)->GetEditText().GetString()) == L"2345"; }, 15000));
 
@@ -744,7 +736,9 @@ TEST_F(MainWindowGtkTest, AFreshStoreTakesTheMousesProfileForTheWholeWindow) {
     EXPECT_EQ(DeviceDataDB::Instance().GetActiveProfile(), 3);
     auto* profileButton = static_cast<MControlFont*>(window->GetControl(kProfileButtonId));
     EXPECT_EQ(std::wstring(profileButton->GetTitle().GetString()), L"Profile 3");
-    window->GetDpiPage();  // as its tab opens it
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    ClickAt(Tabs().GetItemInfo(2)->rect);  // the DPI tab
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 3; }, 15000)) << window->CurrentTab();
     MControl& container = *window->GetControl(kDpiPageId);
     auto level = [&](int n) {
         return static_cast<ColorButtonEx*>(container.GetControl(114 + static_cast<UINT>(n)));
@@ -753,7 +747,7 @@ TEST_F(MainWindowGtkTest, AFreshStoreTakesTheMousesProfileForTheWholeWindow) {
     EXPECT_EQ(window->GetDpiPage()->CurrentLevel(), 1);
 
     const size_t before = ReportsSent(home / "mouse", "51 40").size();
-    window->OnMessage(121, 2, 0, 0);  // Apply
+    Click(121);  // Apply
     ASSERT_TRUE(
         RunUntil([&] { return ReportsSent(home / "mouse", "51 40").size() > before; }, 15000));
     const std::vector<uint8_t> expected = {
