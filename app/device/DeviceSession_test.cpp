@@ -552,6 +552,8 @@ TEST_F(DeviceSessionTest, TheIdleWorkerSleepsInOneReadUntilAReportOrATaskComes) 
     ASSERT_TRUE(session.Start(1));
     ASSERT_TRUE(WaitUntil([&] { return session.Synced() && counted.inRead; }));
     const int idle = counted.reads;
+    // Time passing is the input here: a worker that polled would read again meanwhile, one that
+    // waits on events stays in the same read however long the pause lasts.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_TRUE(counted.inRead);
     EXPECT_EQ(counted.reads, idle);  // still the same read: nothing polled meanwhile
@@ -577,7 +579,8 @@ TEST_F(DeviceSessionTest, APollsReadEndsWhenATaskIsQueuedAndTheReportWaitsForThe
     std::thread reader([&] {
         got = handle->device->ReadInputReport(report, sizeof report, 120000, tasks.WakeFd());
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Queued once the reader is inside its read.
+    ASSERT_TRUE(WaitUntil([&] { return counted.inRead.load(); }));
     tasks.Push(kTaskSendDpi);
     const bool ended = WaitUntil([&] { return got != -2; }, 20);
     if (!ended) {
@@ -587,8 +590,9 @@ TEST_F(DeviceSessionTest, APollsReadEndsWhenATaskIsQueuedAndTheReportWaitsForThe
     ASSERT_TRUE(ended);
     EXPECT_EQ(got, 0);
     // While a task waits, a report that arrives is not taken...
+    const size_t mark = Log().size();
     mouse.Send("dpi-button");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WaitUntil([&] { return Log().find(" input 54 e2", mark) != std::string::npos; }));
     EXPECT_EQ(handle->device->ReadInputReport(report, sizeof report, 1000, tasks.WakeFd()), 0);
     // ...and the next read once the queue is empty gets it.
     ASSERT_EQ(tasks.TryPop(), kTaskSendDpi);

@@ -24,6 +24,7 @@
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
 #include "quorl/controls/tab/MTabCtrl.h"
+#include "quorl/platform/NativeEdit.h"
 #include "quorl/platform/PlatformTestFixture.h"
 #include "quorl/render/Manager.h"
 #include "quorl/window/MWindow.h"
@@ -120,6 +121,28 @@ protected:
                           &y, &mask);
             return (mask & Button1Mask) == 0;
         });
+    }
+
+    // Types the text into the native entry, one key at a time, each once the entry shows the
+    // text so far (a key that comes while the entry is still opening is lost); false when a
+    // character never arrived.
+    bool TypeInto(const Quorl::NativeEdit& entry, const std::string& text) {
+        if (!RunUntil([&] { return entry.HasFocus(); })) {
+            return false;
+        }
+        std::wstring typed;
+        for (char c : text) {
+            const char name[2] = {c, 0};
+            const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
+            XTestFakeKeyEvent(display, code, True, CurrentTime);
+            XTestFakeKeyEvent(display, code, False, CurrentTime);
+            XFlush(display);
+            typed += static_cast<wchar_t>(c);
+            if (!RunUntil([&] { return entry.GetText() == typed; })) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // The report with this command that the virtual mouse gets after `action`; empty (and a

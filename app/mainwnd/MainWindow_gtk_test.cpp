@@ -16,9 +16,7 @@
 
 #include <unistd.h>
 
-#include "app/device/DeviceReports.h"
 #include "app/device/DeviceSession.h"
-#include "app/device/MacroTransfer.h"
 #include "app/device/VirtualMouseProcess_test.h"
 #include "app/dialogs/ProfileDlg.h"
 #include "app/files/MacroFile.h"
@@ -39,6 +37,7 @@
 #include "quorl/controls/button/CCheckButton.h"
 #include "quorl/controls/button/CSwitchButton.h"
 #include "quorl/controls/combo/MComboBox.h"
+#include "quorl/controls/edit/NumberEdit.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/ColorButtonEx.h"
 #include "quorl/platform/PlatformTestFixture.h"
@@ -64,8 +63,9 @@ TEST_F(MainWindowGtkTest, TheFrameFollowsTheMouseBehindItsReceiver) {
     EXPECT_TRUE(Tabs().GetItemVisible(kLightingTabIndex));
 
     // Asleep and awake again: the mouse only reports, nothing reconnects.
-    Tabs().SetSelectItem(2);
-    window->OnMessage(kTabStripId, 13, 2, 0);
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    ClickAt(Tabs().GetItemInfo(2)->rect);  // the DPI tab
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 3; }, 15000)) << window->CurrentTab();
     mouse->Send("sleep");
     ASSERT_TRUE(ShowsState(53, false)) << window->StatusTextId();
     EXPECT_EQ(Tabs().GetSelectItem(), 0);
@@ -191,10 +191,15 @@ TEST_F(MainWindowGtkTest, ChoosingAnotherModelReconnectsBehindTheBusyIndicator) 
     ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
     auto* models = static_cast<MComboBox*>(window->GetControl(kModelComboId));
     ASSERT_EQ(models->GetItemCount(), 2);
-    models->SetCurSel(1);
+    // The second model, clicked in the box's list (two rows).
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    Click(kModelComboId);
+    MWindow* list = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (list = ShownWindow(L"ComboWnd")) != nullptr; }));
+    const CRect rows = list->GetWindowRect();
+    ClickScreen(POINT{(rows.left + rows.right) / 2, rows.top + rows.Height() * 3 / 4});
     // The busy indicator runs until the worker has looked for the new model: the virtual mouse
     // plays the first one, so the second is not found.
-    window->OnMessage(kModelComboId, 2, 0, 0);
     EXPECT_TRUE(ShowsState(50, false)) << window->StatusTextId();
     EXPECT_EQ(ReadDeviceType(), 102);
     EXPECT_NE(DeviceDataDB::Instance().Path().find("VeyraLite_data.db"), std::string::npos)
@@ -220,30 +225,50 @@ TEST_F(MainWindowGtkTest, TheDpiPageSendsWhatItStoresAndFollowsTheMousesDpiButto
     ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
     ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
         << ReadFileText((home / "mouse/virtual-mouse.log").string());
+    // The DPI tab (the third), clicked in the strip.
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    ClickAt(Tabs().GetItemInfo(2)->rect);
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 3; }, 15000)) << window->CurrentTab();
     DpiPage& page = *window->GetDpiPage();
+    MControl& levels = *window->GetControl(kDpiPageId);
     const size_t before = ReportsSent(home / "mouse", "51 40").size();
 
     // Level 3 typed as 4475 and applied: the page stores 4450 (0x1162) and makes it active,
-    // as `talvane-cli dpi set 3 4475` does.
-    auto* level3 = static_cast<ColorButtonEx*>(window->GetControl(kDpiPageId)->GetControl(117));
-    window->OnMessage(117, 2, 0, 0);
-    level3->SetEditText(CString(L"4475"));
-    window->OnMessage(117, 29, 0, 0);
-    window->OnMessage(121, 2, 0, 0);
+    // as `talvane-cli dpi set 3 4475` does. A click on the level's number opens it for typing
+    // with its text selected; Enter ends the typing.
+    auto* level3 = static_cast<ColorButtonEx*>(levels.GetControl(117));
+    ClickAt(level3->GetRect());
+    auto editing = [&] {
+        return level3->GetEditWindow() != nullptr && level3->GetEditWindow()->IsVisible();
+    };
+    ASSERT_TRUE(RunUntil(editing));
+    ASSERT_TRUE(TypeInto(*level3->GetEditWindow()->GetNativeEdit(), "4475"));
+    const KeyCode enter = XKeysymToKeycode(display, XK_Return);
+    XTestFakeKeyEvent(display, enter, True, CurrentTime);
+    XTestFakeKeyEvent(display, enter, False, CurrentTime);
+    XFlush(display);
+    ASSERT_TRUE(RunUntil([&] { return !editing(); }));
+    Click(121);  // apply
     DeviceDataDB& store = DeviceDataDB::Instance();
     std::wstring stored;
-    store.GetConfigValue(window->CurrentProfile(), L"dpi_group2_value", stored);
-    EXPECT_EQ(stored, L"4450");
     ASSERT_TRUE(
         RunUntil([&] { return ReportsSent(home / "mouse", "51 40").size() > before; }, 15000));
-    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "51 40").back();
-    const DeviceReports::Report expected =
-        DeviceReports::BuildDpiSettings(store, window->CurrentProfile(), runtime->ConnectionMode());
-    ASSERT_GE(sent.size(), expected.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin()));
-    // Active level 3 in the cable byte; level 3 at bytes 9-10.
-    EXPECT_EQ(sent[2], 2);
-    EXPECT_EQ(sent[9] | sent[10] << 8, 4450);
+    store.GetConfigValue(window->CurrentProfile(), L"dpi_group2_value", stored);
+    EXPECT_EQ(stored, L"4450");
+    // The virtual mouse's levels are 1000, 1600, 3200, 5000 and 12000, four in use, level 1
+    // active; the store's level count is its own, 4.
+    std::vector<uint8_t> expected = {
+        0x51, 0x40,        // settings report, DPI settings
+        0x02, 0xff, 0xff,  // active level 3 (index 2) in the cable byte; receiver, Bluetooth unset
+        0xe8, 0x03,        // level 1: 1000, low byte first
+        0x40, 0x06,        // level 2: 1600
+        0x62, 0x11,        // level 3: 4450, the typed 4475 down to a step of 50
+        0x88, 0x13,        // level 4: 5000
+        0xe0, 0x2e,        // level 5: 12000
+        0x04,              // four levels in use
+    };
+    expected.resize(21, 0x00);  // the rest of the report is zeros
+    EXPECT_EQ(ReportsSent(home / "mouse", "51 40").back(), expected);
 
     // The mouse's DPI button steps to level 4: shown without a reconnect.
     mouse->Send("dpi-button");
@@ -253,48 +278,71 @@ TEST_F(MainWindowGtkTest, TheDpiPageSendsWhatItStoresAndFollowsTheMousesDpiButto
     EXPECT_EQ(window->StatusTextId(), 51);
 }
 
-// The performance page's switch and debounce field reach the mouse as the store holds them.
+// The performance page's e-sports switch clicked and its debounce field typed into reach the
+// mouse as the protocol's reports, and the store holds what was chosen.
 TEST_F(MainWindowGtkTest, ThePerformancePageSendsWhatItStores) {
     std::filesystem::create_directories(home / "data/Talvane/db");
     Start("cable");
     ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
     ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
         << ReadFileText((home / "mouse/virtual-mouse.log").string());
-    DeviceDataDB& store = DeviceDataDB::Instance();
-    const int profile = window->CurrentProfile();
-    window->GetPerformancePage();  // as its tab opens it
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    ClickAt(Tabs().GetItemInfo(kPerformanceTab - 1)->rect);
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == kPerformanceTab; }, 15000))
+        << window->CurrentTab();
     MControl& page = *window->GetControl(kPerformancePageId);
+    auto key = [&](const char* name) {
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        RunUntil([] { return false; }, 60);
+    };
+    // The virtual mouse's sensor byte before any change is 0x35: lift-off 1, the first and
+    // third sensor switches on (0x04, 0x10), the second (0x08) off, scroll 1, e-sports off.
     struct Change {
         const char* command;
         std::function<void()> make;
-        DeviceReports::Report (*build)(DeviceDataDB&, int);
+        std::vector<uint8_t> expected;
     };
     const Change changes[] = {
         {"51 42",
-         [&] {
-             static_cast<CSwitchButton*>(page.GetControl(228))->SetCheck(TRUE);
-             window->OnMessage(228, 2, 0, 0);
-         },
-         DeviceReports::BuildSensorSettings},
+         [&] { ClickAt(page.GetControl(228)->GetRect()); },
+         {
+             0x51, 0x42,  // settings report, sensor settings
+             0x01,        // lift-off height 1
+             0x01,        // switch 0x04 on: 1
+             0x02,        // switch 0x08 off: 2
+             0x01,        // switch 0x10 on: 1
+             0x00,        // always 0
+             0x01,        // scroll 1
+             0x02,        // e-sports, switched on: 2
+         }},
         {"51 43",
          [&] {
-             static_cast<MControlFont*>(page.GetControl(231))->SetTitle(L"13");
-             window->OnMessage(231, 29, 0, 0);
+             // The field opens with its text selected: the typing replaces it.
+             ClickAt(page.GetControl(231)->GetRect());
+             auto* debounce = static_cast<NumberEdit*>(page.GetControl(231));
+             ASSERT_TRUE(RunUntil([&] { return debounce->GetEditWindow() != nullptr; }));
+             ASSERT_TRUE(TypeInto(*debounce->GetEditWindow()->GetNative(), "13"));
+             key("Return");
          },
-         DeviceReports::BuildDebounceTime},
+         {
+             0x51, 0x43,  // settings report, debounce time
+             0x0d,        // 13 ms
+         }},
     };
+    DeviceDataDB& store = DeviceDataDB::Instance();
+    const int profile = window->CurrentProfile();
     for (const Change& c : changes) {
         SCOPED_TRACE(c.command);
-        const DeviceReports::Report old = c.build(store, profile);
         const size_t before = ReportsSent(home / "mouse", c.command).size();
         c.make();
         ASSERT_TRUE(RunUntil([&] { return ReportsSent(home / "mouse", c.command).size() > before; },
                              15000));
-        const std::vector<uint8_t> sent = ReportsSent(home / "mouse", c.command).back();
-        const DeviceReports::Report expected = c.build(store, profile);
-        EXPECT_NE(expected, old);
-        ASSERT_GE(sent.size(), expected.size());
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin()));
+        std::vector<uint8_t> expected = c.expected;
+        expected.resize(21, 0x00);  // the rest of the report is zeros
+        EXPECT_EQ(ReportsSent(home / "mouse", c.command).back(), expected);
     }
     std::wstring stored;
     store.GetConfigValue(profile, L"e-sports_flag", stored);
@@ -362,7 +410,8 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
     ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
         << ReadFileText((home / "mouse/virtual-mouse.log").string());
     Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
-    Tabs().SetSelectItem(2);  // the DPI tab
+    ClickAt(Tabs().GetItemInfo(2)->rect);  // the DPI tab
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 3; }, 15000)) << window->CurrentTab();
     DeviceDataDB& store = DeviceDataDB::Instance();
     const int profile = window->CurrentProfile();
     MControl& page = *window->GetControl(kDpiPageId);
@@ -370,10 +419,10 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
         return RunUntil([&] { return ReportsSent(home / "mouse", command).size() > before; },
                         15000);
     };
-    auto lastMatchesStore = [&](const char* command, const DeviceReports::Report& expected) {
-        const std::vector<uint8_t> sent = ReportsSent(home / "mouse", command).back();
-        return sent.size() >= expected.size() &&
-               std::equal(expected.begin(), expected.end(), sent.begin());
+    // The last report with this command, the rest of the report after `start` zeros.
+    auto lastIs = [&](const char* command, std::vector<uint8_t> start) {
+        start.resize(21, 0x00);
+        EXPECT_EQ(ReportsSent(home / "mouse", command).back(), start) << command;
     };
     auto screenPoint = [&](const CRect& r, int x, int y) {
         POINT pt{r.left + x, r.top + y};
@@ -383,8 +432,8 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
 
     // Drag the slider from its left end three quarters along, then Apply: the level being
     // edited takes the value.
-    const std::wstring key =
-        L"dpi_group" + std::to_wstring(window->GetDpiPage()->CurrentLevel() - 1) + L"_value";
+    ASSERT_EQ(window->GetDpiPage()->CurrentLevel(), 2);  // the virtual mouse's active level
+    const std::wstring key = L"dpi_group1_value";
     std::wstring before;
     store.GetConfigValue(profile, key, before);
     const CRect track = page.GetControl(120)->GetRect();
@@ -407,9 +456,21 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
     std::wstring dragged;
     store.GetConfigValue(profile, key, dragged);
     EXPECT_NE(dragged, before);
-    EXPECT_EQ(std::stoi(dragged) % 50, 0);
-    EXPECT_TRUE(lastMatchesStore(
-        "51 40", DeviceReports::BuildDpiSettings(store, profile, runtime->ConnectionMode())));
+    const int value = std::stoi(dragged);
+    EXPECT_EQ(value % 50, 0);
+    // The virtual mouse's levels are 1000, 1600, 3200, 5000 and 12000; the dragged one is the
+    // second, whatever the drag made of it.
+    lastIs("51 40", {
+                        0x51, 0x40,        // settings report, DPI settings
+                        0xff, 0x01, 0xff,  // active level 2 (index 1) in the receiver's byte
+                        0xe8, 0x03,        // level 1: 1000, low byte first
+                        static_cast<uint8_t>(value & 0xff),
+                        static_cast<uint8_t>(value >> 8),  // level 2: as dragged
+                        0x80, 0x0c,                        // level 3: 3200
+                        0x88, 0x13,                        // level 4: 5000
+                        0xe0, 0x2e,                        // level 5: 12000
+                        0x04,                              // four levels in use
+                    });
 
     // 1000 Hz.
     sent = ReportsSent(home / "mouse", "51 41").size();
@@ -418,8 +479,13 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
     std::wstring rate;
     store.GetConfigValue(profile, L"report_rate", rate);
     EXPECT_EQ(rate, L"3");
-    EXPECT_TRUE(lastMatchesStore(
-        "51 41", DeviceReports::BuildReportRate(store, profile, runtime->ConnectionMode())));
+    lastIs("51 41", {
+                        0x51, 0x41,        // settings report, report rate
+                        0xff, 0x03, 0xff,  // rate code 3, 1000 Hz, in the receiver's byte
+                        0x7d, 0x00,        // 125, low byte first
+                        0xf4, 0x01,        // 500
+                        0xe8, 0x03,        // 1000
+                    });
 
     // Profile 2 from the pop-up above the profile button: its second row of 36 pixels, from 10
     // below the pop-up's top.
@@ -603,7 +669,8 @@ TEST_F(MainWindowGtkTest, TheMousesDpiButtonDuringATypedLevelLeavesOneCheckedLev
     ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
     ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000));
     Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
-    Tabs().SetSelectItem(2);  // the DPI tab
+    ClickAt(Tabs().GetItemInfo(2)->rect);  // the DPI tab
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 3; }, 15000)) << window->CurrentTab();
     DpiPage& page = *window->GetDpiPage();
     MControl& container = *window->GetControl(kDpiPageId);
     auto level = [&](int n) {
@@ -616,13 +683,7 @@ TEST_F(MainWindowGtkTest, TheMousesDpiButtonDuringATypedLevelLeavesOneCheckedLev
     ASSERT_TRUE(RunUntil(
         [&] { return level(1)->GetEditWindow() && level(1)->GetEditWindow()->IsVisible(); },
         15000));
-    for (unsigned long key : {XK_2, XK_3, XK_4, XK_5}) {
-        for (Bool down : {True, False}) {
-            XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), down, CurrentTime);
-            XFlush(display);
-            RunUntil([] { return false; }, 60);
-        }
-    }
+    ASSERT_TRUE(TypeInto(*level(1)->GetEditWindow()->GetNativeEdit(), "2345"));
     ASSERT_TRUE(RunUntil(
         [&] { return std::wstring(level(1)->GetEditText().GetString()) == L"2345"; }, 15000));
 
@@ -675,7 +736,9 @@ TEST_F(MainWindowGtkTest, AFreshStoreTakesTheMousesProfileForTheWholeWindow) {
     EXPECT_EQ(DeviceDataDB::Instance().GetActiveProfile(), 3);
     auto* profileButton = static_cast<MControlFont*>(window->GetControl(kProfileButtonId));
     EXPECT_EQ(std::wstring(profileButton->GetTitle().GetString()), L"Profile 3");
-    window->GetDpiPage();  // as its tab opens it
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    ClickAt(Tabs().GetItemInfo(2)->rect);  // the DPI tab
+    ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == 3; }, 15000)) << window->CurrentTab();
     MControl& container = *window->GetControl(kDpiPageId);
     auto level = [&](int n) {
         return static_cast<ColorButtonEx*>(container.GetControl(114 + static_cast<UINT>(n)));
@@ -684,7 +747,7 @@ TEST_F(MainWindowGtkTest, AFreshStoreTakesTheMousesProfileForTheWholeWindow) {
     EXPECT_EQ(window->GetDpiPage()->CurrentLevel(), 1);
 
     const size_t before = ReportsSent(home / "mouse", "51 40").size();
-    window->OnMessage(121, 2, 0, 0);  // Apply
+    Click(121);  // Apply
     ASSERT_TRUE(
         RunUntil([&] { return ReportsSent(home / "mouse", "51 40").size() > before; }, 15000));
     const std::vector<uint8_t> expected = {
@@ -757,15 +820,28 @@ TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound)
     ASSERT_TRUE(page.BindSelectedMacro(3));
     ASSERT_TRUE(
         RunUntil([&] { return ReportsSent(home / "mouse", "52 54").size() > before; }, 15000));
-    const std::vector<uint8_t> sent = ReportsSent(home / "mouse", "52 54").back();
-    MacroEventList events;
-    store.ListMacroEvents(macro, events);
-    const std::vector<uint8_t> form = EncodeMacro(stored.info, events);
-    ASSERT_GE(sent.size(), 5 + form.size());
-    EXPECT_EQ(sent[2], 3);
-    EXPECT_TRUE(std::equal(form.begin(), form.end(), sent.begin() + 5));
-    EXPECT_EQ(sent[5 + 6 + 1], 0x81);  // the first step: A (usage 4) pressed
-    EXPECT_EQ(sent[5 + 6 + 2], 4);
+    // A new macro plays once, with no delay between its steps; the keys' usages are the HID
+    // keyboard's (A 4, B 5, C 6).
+    std::vector<uint8_t> expected = {
+        0x52, 0x54,              // macro report, a macro in one report
+        0x03,                    // button 3, back
+        0x00,                    // always 0
+        0x26,                    // 38 bytes of macro: 6 of header, 8 steps of 4
+        0x01,                    // header: always 1
+        0x01, 0x00,              // played once (play type 0)
+        0x00, 0x00,              // no delay
+        0x08,                    // 8 steps
+        0x00, 0x81, 0x04, 0x00,  // A pressed
+        0x00, 0x01, 0x04, 0x00,  // A released
+        0x00, 0x81, 0x05, 0x00,  // B pressed
+        0x00, 0x01, 0x05, 0x00,  // B released
+        0x00, 0x81, 0x06, 0x00,  // C pressed
+        0x00, 0x01, 0x06, 0x00,  // C released
+        0x00, 0x88, 0x08, 0x00,  // mouse button 8 (back) pressed
+        0x00, 0x08, 0x08, 0x00,  // mouse button 8 released
+    };
+    expected.resize(65, 0x00);  // the rest of the report is zeros
+    EXPECT_EQ(ReportsSent(home / "mouse", "52 54").back(), expected);
     ASSERT_TRUE(RunUntil([&] { return !ReportsSent(home / "mouse", "52 53").empty(); }, 15000));
     const std::vector<uint8_t> name = ReportsSent(home / "mouse", "52 53").back();
     ASSERT_GE(name.size(), 12u);

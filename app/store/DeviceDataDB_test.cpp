@@ -575,8 +575,11 @@ TEST_F(StoreTest, AFirstStartKilledAtAnyMomentLeavesAStoreThatOpensWithFiveFullP
         longest = std::max(longest, NowUs() - start);
     }
     std::uniform_int_distribution<int64_t> moment(0, longest + longest / 4);
-    int killed = 0;
-    for (int run = 0; run < 100; ++run) {
+    // Runs go on until enough kills fell inside a first start, so a machine whose speed changes
+    // after the measure above only makes more runs.
+    constexpr int kKills = 80;
+    int killed = 0, runs = 0;
+    for (int run = 0; killed < kKills && run < 1000; ++run, ++runs) {
         removeStore();
         const pid_t pid = startChild();
         ASSERT_GT(pid, 0);
@@ -595,45 +598,65 @@ TEST_F(StoreTest, AFirstStartKilledAtAnyMomentLeavesAStoreThatOpensWithFiveFullP
             return;
         }
     }
-    std::cout << killed << " of 100 first starts killed before their end, within " << longest
-              << " us" << std::endl;
-    EXPECT_GT(killed, 10) << "the kills must fall inside the first starts";
+    std::cout << killed << " of " << runs << " first starts killed before their end, within "
+              << longest << " us" << std::endl;
+    EXPECT_EQ(killed, kKills) << "the kills must fall inside the first starts";
 }
 
 TEST_F(StoreTest, AShortWriteElsewhereIsWaitedForAndALongOneFailsAsBusy) {
     ASSERT_TRUE(Open());
-    struct Case {
-        int holdMs;
-        bool stored;
-    };
-    for (const Case c : {Case{300, true}, Case{SQLiteDB::kBusyTimeoutMs + 800, false}}) {
-        int ready[2];
+    std::wstring before;
+    ASSERT_TRUE(db_.GetConfigValue(1, L"dpi_index", before));
+    ASSERT_NE(before, L"3");
+    // The other writer holds its transaction for a moment far inside the busy timeout, or until
+    // this side has given up.
+    for (const bool shortHold : {true, false}) {
+        SCOPED_TRACE(shortHold ? "short" : "long");
+        int ready[2], release[2];
         ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(release), 0);
         const pid_t pid = fork();
         if (pid == 0) {
             SQLiteDB other;
             other.Open(FilePath().c_str(), SQLITE_OPEN_READWRITE);
             other.Execute("BEGIN IMMEDIATE");
-            other.Execute("UPDATE t_configdata SET value = '3' WHERE key = 'dpi_count'");
+            other.Execute(shortHold
+                              ? "UPDATE t_configdata SET value = '3' WHERE key = 'dpi_count'"
+                              : "UPDATE t_configdata SET value = '2' WHERE key = 'dpi_count'");
             (void)!write(ready[1], "x", 1);
-            usleep(static_cast<useconds_t>(c.holdMs) * 1000);
+            close(release[1]);
+            char byte;
+            if (shortHold) {
+                usleep(300 * 1000);
+            } else {
+                (void)!read(release[0], &byte, 1);
+            }
             other.Execute("COMMIT");
             _exit(0);
         }
         close(ready[1]);
+        close(release[0]);
         char byte;
         ASSERT_EQ(read(ready[0], &byte, 1), 1);
         close(ready[0]);
-        const int64_t start = NowUs();
-        EXPECT_EQ(db_.SetConfigValue(1, L"dpi_index", L"3"), c.stored) << c.holdMs;
-        const int64_t waitedMs = (NowUs() - start) / 1000;
-        if (!c.stored) {
-            EXPECT_TRUE(SQLiteDB::LastFailureWasBusy());
-            EXPECT_GE(waitedMs, SQLiteDB::kBusyTimeoutMs - 100);
-        } else {
-            EXPECT_GE(waitedMs, 200) << "it waited for the other writer";
-        }
+        const bool stored = db_.SetConfigValue(1, L"dpi_index", shortHold ? L"3" : L"1");
+        const bool busy = SQLiteDB::LastFailureWasBusy();
+        close(release[1]);  // the end of the pipe lets the other writer go on
         waitpid(pid, nullptr, 0);
+        std::wstring index, count;
+        ASSERT_TRUE(db_.GetConfigValue(1, L"dpi_index", index));
+        ASSERT_TRUE(db_.GetConfigValue(1, L"dpi_count", count));
+        if (shortHold) {
+            // Stored after the other writer's commit, which it waited for.
+            EXPECT_TRUE(stored);
+            EXPECT_EQ(index, L"3");
+            EXPECT_EQ(count, L"3");
+        } else {
+            EXPECT_FALSE(stored);
+            EXPECT_TRUE(busy);
+            EXPECT_EQ(index, L"3") << "the refused write left the value as it was";
+            EXPECT_EQ(count, L"2") << "the other writer's commit went through";
+        }
     }
 }
 

@@ -25,6 +25,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include "tests/support/XWindowAt.h"
+
 namespace {
 
 // The scale-1.0 DPI slider of the page, id 120: client (30, 400)-(420, 450); its track runs
@@ -116,6 +118,8 @@ public:
         return out;
     }
     const std::vector<std::string>& Lines() const { return lines_; }
+    // How many lines WaitFor has looked at.
+    size_t Seen() const { return next_; }
 
 private:
     pid_t pid_ = -1;
@@ -130,23 +134,66 @@ private:
 // client coordinates.
 class GalleryOnScreen {
 public:
-    ~GalleryOnScreen() {
-        if (display != nullptr) {
-            XCloseDisplay(display);
-        }
-    }
-    // True once the page is shown; then it is given time to be mapped and painted.
-    bool Open(const char* page = "device") {
-        display = XOpenDisplay(nullptr);
+    // A click that changes nothing a test looks at, and the start of the line that reports it.
+    struct Probe {
+        std::pair<int, int> at;
+        std::string taken;
+    };
+    // True once the page is shown, mapped and taking the pointer: the probes, clicked in turn,
+    // are reported. A window only just mapped may drop the first click, so a person clicks
+    // again. The gallery reports clicks in the order they came, so once the latest probe's
+    // line is read, every earlier probe it took has been reported before it; the last probe is
+    // the last clicked, so that it leaves the page as the tests expect.
+    bool Open(const char* page, const std::vector<Probe>& probes) {
+        // One connection for the whole run: the server resets when its last client leaves,
+        // and a connection made while it does so fails.
+        static Display* const shared = XOpenDisplay(nullptr);
+        display = shared;
         if (display == nullptr || !gallery.Start(page) ||
             !gallery.WaitFor([&](const std::string& line) {
                 return std::sscanf(line.c_str(), "gallery shown at %d,%d", &left, &top) == 2;
             })) {
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        // Mapped: a window of the gallery covers its client area's corner.
+        auto covered = [&] { return WindowCoversPoint(display, left + 10, top + 10); };
+        for (int i = 0; i < 200 && !covered(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        auto click = [&](const Probe& p, int limitMs) {
+            MoveTo(p.at.first, p.at.second);
+            Button(true);
+            Button(false);
+            return gallery.WaitFor(
+                [&](const std::string& line) { return line.rfind(p.taken, 0) == 0; }, limitMs);
+        };
+        bool taken = false;
+        size_t next = 0;
+        for (int i = 0; i < 10 && covered() && !taken; ++i, next = (next + 1) % probes.size()) {
+            taken = click(probes[next], 2000);
+        }
+        // The window takes clicks now: the rest of the round is not dropped.
+        for (; taken && next != 0; next = (next + 1) % probes.size()) {
+            taken = click(probes[next], 5000);
+        }
+        return taken;
+    }
+    // The device page's probes: clicks on the DPI slider far right and then far left of the
+    // track, each a jump of the thumb; it is left at 1.
+    bool Open() {
+        const std::string value = "notify " + std::to_string(kSliderId) + " 8 ";
+        const std::string released = "notify " + std::to_string(kSliderId) + " 2 0 0";
+        if (!Open("device", {{{300, 420}, value + std::to_string(ProgressAt(300)) + " "},
+                             {{60, 420}, value + "1 "}}) ||
+            !gallery.WaitFor([&](const std::string& line) { return line == released; })) {
+            return false;
+        }
+        gallery.Take(0);
         return true;
     }
+    // The button map page's: a press on the map beside every label selects nothing (-1,
+    // printed unsigned).
+    bool OpenButtonMap() { return Open("buttonmap", {{{300, 350}, "notify 801 1 4294967295 0"}}); }
     void MoveTo(int x, int y) {
         XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
         XFlush(display);
@@ -173,7 +220,8 @@ TEST(DPISliderOnTheScreen, DraggingTheThumbReportsTheValuesAlsoOutsideTheControl
         return line == "notify " + std::to_string(kSliderId) + " 2 0 0";
     };
 
-    // The thumb at 16 is centred on x 80 + 15 × 253 / 119 = 111.
+    // The probe left the thumb at 1, centred on x 80; a press at x 111 jumps it under the
+    // pointer (15) and drags it from there.
     moveTo(111, kThumbY);
     button(true);
     const std::pair<int, int> path[] = {{150, kThumbY}, {200, kThumbY}, {260, 600}, {330, 700}};
@@ -253,7 +301,7 @@ TEST(ColorButtonExOnTheScreen, TheNumberIsTypedInPlaceAndKeptWhenEditingEnds) {
 
 TEST(MouseCtrlOnTheScreen, AClickOnAButtonsLabelSelectsItAndReportsItsIndex) {
     GalleryOnScreen screen;
-    ASSERT_TRUE(screen.Open("buttonmap")) << "no X display or no gallery";
+    ASSERT_TRUE(screen.OpenButtonMap()) << "no X display or no gallery";
     Gallery& gallery = screen.gallery;
     auto moveTo = [&](int x, int y) { screen.MoveTo(x, y); };
     auto button = [&](bool down) { screen.Button(down); };
@@ -280,19 +328,28 @@ TEST(MouseCtrlOnTheScreen, AClickOnAButtonsLabelSelectsItAndReportsItsIndex) {
         EXPECT_TRUE(gallery.WaitFor([&](const std::string& line) { return line == click; }));
     }
     // A press on the map beside every label selects nothing (-1, printed unsigned), and its
-    // release reports no click.
+    // release reports no click: none comes before the next press, on a label, is reported.
     moveTo(300, 350);
     button(true);
     button(false);
-    EXPECT_TRUE(gallery.WaitFor(
+    ASSERT_TRUE(gallery.WaitFor(
         [](const std::string& line) { return line == "notify 801 1 4294967295 0"; }));
-    EXPECT_FALSE(gallery.WaitFor(
-        [](const std::string& line) { return line.rfind("notify 801 2 ", 0) == 0; }, 500));
+    const size_t from = gallery.Seen();
+    moveTo(cases[0].x - 10, cases[0].y);
+    moveTo(cases[0].x, cases[0].y);
+    button(true);
+    button(false);
+    ASSERT_TRUE(
+        gallery.WaitFor([](const std::string& line) { return line == "notify 801 1 1 0"; }));
+    const std::vector<std::string>& lines = gallery.Lines();
+    for (size_t i = from; i + 1 < gallery.Seen(); ++i) {
+        EXPECT_NE(lines[i].rfind("notify 801 2 ", 0), 0u) << lines[i];
+    }
 }
 
 TEST(CRecordListOnTheScreen, ADoubleClickEditsTheStepInPlace) {
     GalleryOnScreen screen;
-    ASSERT_TRUE(screen.Open("buttonmap")) << "no X display or no gallery";
+    ASSERT_TRUE(screen.OpenButtonMap()) << "no X display or no gallery";
     Gallery& gallery = screen.gallery;
     Display* display = screen.display;
     auto line = [](const std::string& text) {

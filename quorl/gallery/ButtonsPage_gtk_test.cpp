@@ -195,7 +195,11 @@ TEST_F(ButtonsPageXTest, AClickOnARadioButtonChecksItAndUnchecksItsPartner) {
         return Brightness(BoxCentre(second)) > 400 && Brightness(BoxCentre(first)) < 250;
     })) << Brightness(BoxCentre(second))
         << " " << Brightness(BoxCentre(first));
-    // The partner was unchecked without a word.
+    // The partner was unchecked without a word: nothing of it came before a later click's
+    // notification.
+    ClickAt(CPoint(kApply.left + 20, (kApply.top + kApply.bottom) / 2));
+    const std::string later = "notify " + std::to_string(kApplyId) + " 2";
+    ASSERT_EQ(gallery.WaitFor(later), later + " 0 0");
     EXPECT_TRUE(gallery.Lines("notify " + std::to_string(kRadioFirstId) + " ").empty());
 }
 

@@ -23,7 +23,9 @@
 // X11 last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+
 #include <X11/keysym.h>
+#include "tests/support/XWindowAt.h"
 
 extern char** environ;
 
@@ -42,6 +44,18 @@ void Pump(int ms) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+// Lets this process's GTK run until the condition holds; false if it never did.
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (Clock::now() > end) {
+            return false;
+        }
+        Pump(20);
+    }
+    return true;
 }
 
 // quorl-gallery --open edits, its stdout read line by line.
@@ -142,7 +156,22 @@ protected:
         std::istringstream in(shown.substr(17));
         char comma = 0;
         in >> origin.x >> comma >> origin.y;
-        Pump(800);  // the page is drawn and the window takes input
+        // Mapped: a window of the gallery covers its client area's corner.
+        auto covered = [&] { return WindowCoversPoint(display, origin.x + 10, origin.y + 10); };
+        ASSERT_TRUE(PumpUntil(covered)) << "the gallery's window was never mapped";
+    }
+    // The first click of a test: a window only just mapped may drop it, so a person clicks
+    // again until the field reports that it opened (a click it takes is reported well within
+    // the wait, so none is made twice). The line that came, or "".
+    std::string OpenField(CPoint client, const std::string& opened) {
+        for (int i = 0; i < 5; ++i) {
+            ClickAt(client);
+            const std::string line = gallery.WaitFor(opened, 3000);
+            if (!line.empty()) {
+                return line;
+            }
+        }
+        return "";
     }
     void ClickAt(CPoint client) {
         const int x = origin.x + client.x, y = origin.y + client.y;
@@ -209,6 +238,10 @@ protected:
         XSync(display, False);
     }
     static std::string Id(UINT id) { return std::to_string(id); }
+    // The server knows this process as the clipboard's owner, so a paste asks it.
+    static bool ClipboardOwned() {
+        return XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)) != None;
+    }
 
     static inline Display* display = nullptr;
     EditsGallery gallery;
@@ -216,8 +249,7 @@ protected:
 };
 
 TEST_F(EditsPageXTest, ANumberTypedPastTheRangeIsClampedWhenTabLeavesTheField) {
-    ClickAt(kNumber.CenterPoint());
-    ASSERT_EQ(gallery.WaitFor("notify " + Id(kNumberId) + " 30"),
+    ASSERT_EQ(OpenField(kNumber.CenterPoint(), "notify " + Id(kNumberId) + " 30"),
               "notify " + Id(kNumberId) + " 30 0 0");
     // The whole value is selected: typing replaces it; letters never get in.
     for (KeySym k : {XK_9, XK_a, XK_9, XK_9, XK_9, XK_9, XK_9, XK_9}) {
@@ -239,9 +271,8 @@ TEST_F(EditsPageXTest, ANumberTypedPastTheRangeIsClampedWhenTabLeavesTheField) {
 
 TEST_F(EditsPageXTest, TextPastedFromTheClipboardArrivesInTheField) {
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "Pasted ✓ текст", -1);
-    Pump(200);
-    ClickAt(kHint.CenterPoint());
-    ASSERT_FALSE(gallery.WaitFor("notify " + Id(kHintId) + " 30").empty());
+    ASSERT_TRUE(PumpUntil(ClipboardOwned));
+    ASSERT_FALSE(OpenField(kHint.CenterPoint(), "notify " + Id(kHintId) + " 30").empty());
     Key(XK_v, XK_Control_L);
     ASSERT_FALSE(gallery.WaitFor("notify " + Id(kHintId) + " 26").empty());
     Key(XK_Return);
@@ -250,18 +281,19 @@ TEST_F(EditsPageXTest, TextPastedFromTheClipboardArrivesInTheField) {
 
     // Pasted into the number field, only the digits arrive.
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "4 5x6\n", -1);
-    Pump(200);
+    ASSERT_TRUE(PumpUntil(ClipboardOwned));
     ClickAt(kNumber.CenterPoint());
     ASSERT_FALSE(gallery.WaitFor("notify " + Id(kNumberId) + " 30").empty());
     Key(XK_v, XK_Control_L);
-    Pump(300);
+    ASSERT_FALSE(gallery.WaitFor("notify " + Id(kNumberId) + " 26").empty());
     Key(XK_Return);
     EXPECT_EQ(gallery.WaitFor("text " + Id(kNumberId) + " "), "text " + Id(kNumberId) + " 456");
 }
 
 TEST_F(EditsPageXTest, CyrillicTypedIntoTheMultiLineField) {
-    ClickAt(CPoint(kMulti.left + 40, kMulti.top + 20));
-    ASSERT_FALSE(gallery.WaitFor("notify " + Id(kMultiId) + " 30").empty());
+    ASSERT_FALSE(
+        OpenField(CPoint(kMulti.left + 40, kMulti.top + 20), "notify " + Id(kMultiId) + " 30")
+            .empty());
     Key(XK_Return);  // a new line in a multi-line field
     ASSERT_FALSE(gallery.WaitFor("notify " + Id(kMultiId) + " 26").empty());
     // Each character changes the text once.

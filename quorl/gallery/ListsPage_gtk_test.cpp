@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -177,22 +178,57 @@ protected:
         XFlush(display);
         Pause(60);
     }
-    // Types any text through the keyboard map: each character's keysym is put on a spare key
-    // code first, as a keyboard layout of that language would have it.
+    // Types any text through the keyboard map. Each character's keysym is put on a spare key
+    // code of its own, as a keyboard layout of that language would have it, and the whole map
+    // is in place before the first key goes out: the editor reads a key through the map as it
+    // is when it handles the press, so the map never changes while keys wait.
     void Type(const std::wstring& text) {
         int low = 0, high = 0;
         XDisplayKeycodes(display, &low, &high);
-        const KeyCode spare = static_cast<KeyCode>(high - 1);
+        int perCode = 0;
+        KeySym* map =
+            XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perCode);
+        std::vector<KeyCode> spare;
+        for (int kc = high; kc >= low; --kc) {
+            bool empty = true;
+            for (int i = 0; i < perCode; ++i) {
+                empty = empty && map[(kc - low) * perCode + i] == NoSymbol;
+            }
+            if (empty) {
+                spare.push_back(static_cast<KeyCode>(kc));
+            }
+        }
+        XFree(map);
+        std::map<wchar_t, KeyCode> codes;
         for (wchar_t ch : text) {
+            if (codes.count(ch) == 0) {
+                ASSERT_LT(codes.size(), spare.size()) << "too few spare key codes";
+                codes[ch] = spare[codes.size()];
+            }
+        }
+        for (auto [ch, code] : codes) {
             KeySym sym = ch < 0x100 ? static_cast<KeySym>(ch) : 0x1000000 | static_cast<KeySym>(ch);
             KeySym pair[2] = {sym, sym};
-            XChangeKeyboardMapping(display, spare, 2, pair, 1);
-            XSync(display, False);
-            Pause(60);
-            XTestFakeKeyEvent(display, spare, True, CurrentTime);
-            XTestFakeKeyEvent(display, spare, False, CurrentTime);
+            XChangeKeyboardMapping(display, code, 2, pair, 1);
+        }
+        XSync(display, False);
+        for (wchar_t ch : text) {
+            XTestFakeKeyEvent(display, codes[ch], True, CurrentTime);
+            XTestFakeKeyEvent(display, codes[ch], False, CurrentTime);
             XFlush(display);
             Pause(60);
+        }
+        typed_.insert(typed_.end(), codes.begin(), codes.end());
+    }
+    // The spare key codes go back to no symbol once the test is over (the server's map outlives
+    // the test), when every key bound to them has been handled.
+    void TearDown() override {
+        for (auto [ch, code] : typed_) {
+            KeySym none[2] = {NoSymbol, NoSymbol};
+            XChangeKeyboardMapping(display, code, 2, none, 1);
+        }
+        if (display) {
+            XSync(display, False);
         }
     }
     ARGB Pixel(CPoint client) {
@@ -242,6 +278,7 @@ protected:
     }
 
     static inline Display* display = nullptr;
+    std::vector<std::pair<wchar_t, KeyCode>> typed_;
     GalleryProcess gallery;
     CPoint origin;
 };
@@ -270,7 +307,8 @@ TEST_F(ListsPageXTest, ACyrillicRenameTypedIntoTheRowsEditorIsCommittedWithEnter
     Click(row, 3);
     ASSERT_TRUE(Until([&] { return Pixel(CPoint(row.x + 120, row.y)) == 0xFF050505u; }));
     Key(XK_Return);
-    Pause(300);
+    // Closed: a report of it would have come before the row is drawn again.
+    ASSERT_TRUE(Until([&] { return Pixel(CPoint(row.x + 120, row.y)) == 0xFF3E556Du; }));
     EXPECT_EQ(gallery.Lines("notify 60 29 ").size(), 1u);
 }
 
@@ -299,7 +337,7 @@ TEST_F(ListsPageXTest, AComboOpenedByAClickChoosesItsThirdItemFromTheKeyboard) {
     Click(CPoint(box.left + 40, box.top + 15));
     EXPECT_TRUE(Until(
         [&] { return Pixel(CPoint(box.left + 10, box.bottom + 8 + 2 * 30 + 3)) != 0xFF3F556Du; }));
-    Pause(300);
+    // A choice would have been reported before the list was drawn away.
     EXPECT_EQ(gallery.Lines("notify 50 2 ").size(), 1u);
 
     // Escape closes the list of the combo near the bottom, which opened above it.

@@ -351,9 +351,14 @@ void LightingPage::ShowRecord(const LightModeSettings& light) {
     for (CColorButton* preset : presets_) {
         preset->SetVisible(hasColour ? TRUE : FALSE);
     }
-    // A damaged store's value is shown within what the mouse takes.
-    brightness_->SetProgress(std::clamp(light.brightness, 0, 255));
-    speed_->SetProgress(std::clamp(light.speed, 0, 255));
+    // A damaged store's value is shown within what the mouse takes. A thumb being dragged stays
+    // under the pointer: its release stores where it was let go.
+    if (!brightness_->IsDragging()) {
+        brightness_->SetProgress(std::clamp(light.brightness, 0, 255));
+    }
+    if (!speed_->IsDragging()) {
+        speed_->SetProgress(std::clamp(light.speed, 0, 255));
+    }
     ShowColour(static_cast<COLORREF>(light.color_value) & 0xFFFFFF);
     if (!client_.IsRectEmpty()) {
         Place();

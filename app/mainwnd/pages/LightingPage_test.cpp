@@ -332,4 +332,26 @@ TEST_F(LightingPageTest, TheWindowRoutesItsIdsAndFillsItFromTheStore) {
     SetCurrentLanguageId(kLanguageEnglish);
 }
 
+// The worker's report refills the page while a person drags the brightness thumb: the thumb
+// stays under the pointer, and the release stores where it was let go.
+TEST_F(LightingPageTest, ARefillDuringADragLeavesTheThumbWhereThePointerHasIt) {
+    ChooseMode(1);
+    MSlider& slider = Get<MSlider>(kBrightness);
+    const CRect r = slider.GetRect();
+    const int y = (r.top + r.bottom) / 2;
+    slider.OnControlLButtonDown(MK_LBUTTON, CPoint(r.left + r.Width() * 3 / 4, y));
+    ASSERT_TRUE(slider.IsDragging());
+    slider.OnControlMouseMove(MK_LBUTTON, CPoint(r.left - 50, y));  // past the left end
+    ASSERT_EQ(slider.GetProgress(), 0);
+    TakeQueued();
+    // Meanwhile the store took another value (the mouse's, as the worker read it).
+    ASSERT_TRUE(SetLightBrightness(Store(), 1, 200).ok);
+    page_.Fill();
+    EXPECT_EQ(slider.GetProgress(), 0);
+    slider.OnControlLButtonUp(0, CPoint(r.left - 50, y));
+    page_.OnNotify(kBrightness, 2, 0, 0);
+    EXPECT_EQ(Row(1).brightness, 0);
+    EXPECT_EQ(TakeQueued().size(), 1u);
+}
+
 }  // namespace

@@ -21,6 +21,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include "tests/support/XWindowAt.h"
+
 namespace {
 
 // The slider with id 21 of the page: client (260, 70)-(560, 100), range 0 … 255, a 30-pixel
@@ -131,12 +133,7 @@ TEST(SliderOnTheScreen, ARealDragAndClickReportThePositions) {
         return std::sscanf(line.c_str(), "gallery shown at %d,%d", &left, &top) == 2;
     }));
     // Mapped: a window of the gallery covers its client area's corner.
-    auto covered = [&] {
-        Window root = DefaultRootWindow(display), child = None;
-        int x = 0, y = 0;
-        XTranslateCoordinates(display, root, root, left + 10, top + 10, &x, &y, &child);
-        return child != None;
-    };
+    auto covered = [&] { return WindowCoversPoint(display, left + 10, top + 10); };
     for (int i = 0; i < 100 && !covered(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
