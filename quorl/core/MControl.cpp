@@ -52,6 +52,18 @@ void EachChildLocked(std::recursive_mutex& lock, std::vector<MControl*>& list, F
     }
 }
 
+// The child that takes the pointer's input is kept under the control list's lock; the lock
+// is not held while that child is called.
+MControl* ReadMouseChild(std::recursive_mutex& lock, MControl* const& slot) {
+    std::lock_guard guard(lock);
+    return slot;
+}
+
+MControl* SetMouseChild(std::recursive_mutex& lock, MControl*& slot, MControl* child) {
+    std::lock_guard guard(lock);
+    return std::exchange(slot, child);
+}
+
 }  // namespace
 
 void MControl::CollectTree(std::vector<MControl*>& out) {
@@ -266,16 +278,6 @@ MControl* MControl::AddArea(MControl* child) {
     return child;
 }
 
-MControl* MControl::MouseChild() {
-    std::lock_guard guard(m_controlLock);
-    return m_mouseChild;
-}
-
-MControl* MControl::SetMouseChild(MControl* child) {
-    std::lock_guard guard(m_controlLock);
-    return std::exchange(m_mouseChild, child);
-}
-
 void MControl::ForgetChild(MControl* child) {
     std::lock_guard guard(m_controlLock);
     if (m_mouseChild == child) {
@@ -397,13 +399,13 @@ BOOL MControl::OnMouseMove(UINT flags, CPoint pt) {
     const CPoint original = pt;
     OnMousePointChange(pt);
 
-    if (MControl* child = MouseChild()) {
+    if (MControl* child = ReadMouseChild(m_controlLock, m_mouseChild)) {
         const CPoint cp = ChildPoint(child, original, pt);
         if ((child->PtInRect(cp) && child->OnCheckMouseResponse(flags, cp)) || m_pressedInside) {
             return child->OnMouseMove(flags, cp);
         }
     }
-    const bool hadChild = SetMouseChild(nullptr) != nullptr;
+    const bool hadChild = SetMouseChild(m_controlLock, m_mouseChild, nullptr) != nullptr;
 
     const bool inside = m_rect.PtInRect(original) != 0;
     if (!m_tooltip.IsEmpty() && inside && OnCheckMouseResponse(flags, original) && m_host &&
@@ -426,11 +428,11 @@ BOOL MControl::OnMouseMove(UINT flags, CPoint pt) {
         const CPoint cp = ChildPoint(child, original, pt);
         const BOOL moved = child->OnMouseMove(flags, cp);
         if (moved && IsStillChild(m_controlLock, m_controls, child) && child->PtInRect(cp)) {
-            SetMouseChild(child);
+            SetMouseChild(m_controlLock, m_mouseChild, child);
             result = 1;
         }
     });
-    return (MouseChild() || hadChild) ? 1 : result;
+    return (ReadMouseChild(m_controlLock, m_mouseChild) || hadChild) ? 1 : result;
 }
 
 BOOL MControl::RoutePress(UINT flags, CPoint pt, ButtonHandler childPress, ButtonHandler ownPress) {
@@ -443,10 +445,10 @@ BOOL MControl::RoutePress(UINT flags, CPoint pt, ButtonHandler childPress, Butto
     EachChild(m_controlLock, m_controls, [&](MControl* child) {
         if (child->PtInRect(ChildPoint(child, original, pt)) && child->IsEnabled() &&
             child->GetRresponse()) {
-            SetMouseChild(child);
+            SetMouseChild(m_controlLock, m_mouseChild, child);
         }
     });
-    if (MControl* child = MouseChild()) {
+    if (MControl* child = ReadMouseChild(m_controlLock, m_mouseChild)) {
         return (child->*childPress)(flags, ChildPoint(child, original, pt));
     }
     TakeFocus();
@@ -458,7 +460,7 @@ BOOL MControl::RouteRelease(UINT flags, CPoint pt, ButtonHandler childRelease,
     m_pressedInside = 0;
     const CPoint original = pt;
     OnMousePointChange(pt);
-    if (MControl* child = MouseChild()) {
+    if (MControl* child = ReadMouseChild(m_controlLock, m_mouseChild)) {
         return (child->*childRelease)(flags, ChildPoint(child, original, pt));
     }
     return (this->*ownRelease)(flags, original);
@@ -491,7 +493,7 @@ BOOL MControl::RouteDoubleClick(UINT flags, CPoint pt, bool left) {
     m_pressedInside = 0;
     const CPoint original = pt;
     OnMousePointChange(pt);
-    if (MControl* child = MouseChild()) {
+    if (MControl* child = ReadMouseChild(m_controlLock, m_mouseChild)) {
         const CPoint cp = ChildPoint(child, original, pt);
         BOOL handled = (child->*childDblClk)(flags, cp);
         if (!handled && !child->GetDblClk()) {
@@ -531,7 +533,7 @@ BOOL MControl::OnScroll(int bar, UINT direction, CPoint pt) {
     if (!m_visible || !m_response || !m_enabled) {
         return 0;
     }
-    if (MControl* child = MouseChild()) {
+    if (MControl* child = ReadMouseChild(m_controlLock, m_mouseChild)) {
         if (child->PtInRect(pt) && child->OnCheckMouseResponse(0, pt) &&
             child->OnScroll(bar, direction, pt)) {
             return 1;
@@ -563,7 +565,7 @@ BOOL MControl::OnKeyDown(UINT key, UINT repeat, UINT modifier) {
     }
 
     BOOL handled = 0;
-    if (MControl* mouseChild = current->MouseChild();
+    if (MControl* mouseChild = ReadMouseChild(current->m_controlLock, current->m_mouseChild);
         mouseChild && mouseChild->OnKeyDown(key, repeat, modifier)) {
         handled = 1;
     } else if (current->OnControlKeyDown(key, repeat, modifier)) {

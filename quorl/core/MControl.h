@@ -193,10 +193,6 @@ protected:
     void TakeFocus();
     // A left click at the point, routed as the pointer's would be (accessible actions).
     BOOL ClickAt(CPoint pt);
-    // The child that takes the pointer's input, kept under the list's lock; the setter
-    // answers the one before.
-    MControl* MouseChild();
-    MControl* SetMouseChild(MControl* child);
     LONG RequestRepaint(CRect rect, BOOL update);
 
     MObject* m_parent = nullptr;
