@@ -216,8 +216,6 @@ BOOL DeviceMainDlg::OnInitDialog() {
     return ok;
 }
 
-int g_scratchRace = 0;  // SCRATCH
-
 void DeviceMainDlg::StartDevice() {
     if (!runtime_.HasBackend()) {
         return;
@@ -1134,7 +1132,6 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    g_scratchRace = static_cast<int>(msg);  // SCRATCH: deliberate race, UI-thread write
     return MDialog::OnWindowMessage(msg, wParam, lParam);
 }
 
@@ -1231,8 +1228,6 @@ void DeviceMainDlg::CloseSecondaryWindows() {
 }
 
 void DeviceMainDlg::SetBatteryInfo(int level, int charging) {
-    volatile int seen = g_scratchRace;  // SCRATCH: deliberate race, worker-thread read
-    (void)seen;
     std::lock_guard guard(batteryLock_);
     if (battery_) {
         battery_->SetBatteryInfo(level, charging);  // safe from any thread
@@ -1254,8 +1249,6 @@ void DeviceMainDlg::ClearMessageLine() {
 }
 
 void DeviceMainDlg::SetStatusText(int textId) {
-    volatile int seen = g_scratchRace;  // SCRATCH: deliberate race, worker-thread read
-    (void)seen;
     uiCalls_.Post([this, textId] {
         ShowStatusText(textId);
         if (textId == kTextNoDevice) {
