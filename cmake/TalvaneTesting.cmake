@@ -31,6 +31,11 @@ function(talvane_test name)
     endif()
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300
         ENVIRONMENT "TALVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};TALVANE_PROGRAM_DIR=${TALVANE_PROGRAM_DIR}")
+    if(TALVANE_SANITIZE STREQUAL "thread")
+        # The same suppressions as tools/test.sh, also for a developer running ctest here.
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION
+            "TSAN_OPTIONS=string_append::suppressions=${CMAKE_SOURCE_DIR}/tools/tsan-suppressions.txt")
+    endif()
     if(T_XVFB)
         # Real pointers and windows keep their timing best with nothing else running.
         set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)

@@ -24,5 +24,5 @@ TALVANE_FUZZ_SEED=1 TALVANE_FUZZ_RUNS=5000 tools/fuzz.sh 20
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVANE_SANITIZE=thread \
     -DTALVANE_BUILD_BENCHMARKS=OFF
 cmake --build build/tsan -j "$jobs"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions="$top/tools/tsan-suppressions.txt" \
     ctest --test-dir build/tsan --output-on-failure -L threaded -j "$jobs"

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
+#include "quorl/core/ChildList.h"
 #include "quorl/core/ControlHost.h"
 #include "quorl/platform/Messages.h"
 #include "quorl/render/Canvas.h"
@@ -37,8 +39,11 @@ bool Intersects(const CRect& a, const CRect& b) {
     return r.IntersectRect(a, b);
 }
 
+// For the walks that only go down the tree (collecting, marking stale), also from the worker's
+// repaint requests: the locks are then always taken parent before child, and the lock keeps a
+// child from being deleted while the walk is in it.
 template <typename F>
-void EachChild(std::recursive_mutex& lock, std::vector<MControl*>& list, F&& f) {
+void EachChildLocked(std::recursive_mutex& lock, std::vector<MControl*>& list, F&& f) {
     std::lock_guard guard(lock);
     for (MControl* child : list) {
         if (child) {
@@ -47,12 +52,24 @@ void EachChild(std::recursive_mutex& lock, std::vector<MControl*>& list, F&& f) 
     }
 }
 
+// The child that takes the pointer's input is kept under the control list's lock; the lock
+// is not held while that child is called.
+MControl* ReadMouseChild(std::recursive_mutex& lock, MControl* const& slot) {
+    std::lock_guard guard(lock);
+    return slot;
+}
+
+MControl* SetMouseChild(std::recursive_mutex& lock, MControl*& slot, MControl* child) {
+    std::lock_guard guard(lock);
+    return std::exchange(slot, child);
+}
+
 }  // namespace
 
 void MControl::CollectTree(std::vector<MControl*>& out) {
     out.push_back(this);
-    EachChild(m_areaLock, m_areas, [&](MControl* c) { c->CollectTree(out); });
-    EachChild(m_controlLock, m_controls, [&](MControl* c) { c->CollectTree(out); });
+    EachChildLocked(m_areaLock, m_areas, [&](MControl* c) { c->CollectTree(out); });
+    EachChildLocked(m_controlLock, m_controls, [&](MControl* c) { c->CollectTree(out); });
 }
 
 void MControl::DeleteControl(MControl* control) {
@@ -106,8 +123,8 @@ void MControl::SetUpdate(BOOL update, DWORD backColour) {
             c->SetUpdate(update, backColour);
         }
     };
-    EachChild(m_areaLock, m_areas, pass);
-    EachChild(m_controlLock, m_controls, pass);
+    EachChildLocked(m_areaLock, m_areas, pass);
+    EachChildLocked(m_controlLock, m_controls, pass);
 }
 
 BOOL MControl::SetControlFocus(BOOL focus) {
@@ -222,19 +239,12 @@ void MControl::ClearTooltip() {
 
 MControl* MControl::FindControlIn(std::recursive_mutex& lock, const std::vector<MControl*>& list,
                                   UINT id) {
-    std::lock_guard guard(lock);
-    for (MControl* c : list) {
-        if (!c) {
-            continue;
-        }
-        if (c->GetControlID() == id) {
-            return c;
-        }
-        if (MControl* found = c->GetControl(id)) {
-            return found;
-        }
-    }
-    return nullptr;
+    MControl* found = nullptr;
+    EachChild(lock, list, [&](MControl* c) {
+        found = c->GetControlID() == id ? c : c->GetControl(id);
+        return found != nullptr;
+    });
+    return found;
 }
 
 MControl* MControl::GetControl(UINT id) {
@@ -389,16 +399,13 @@ BOOL MControl::OnMouseMove(UINT flags, CPoint pt) {
     const CPoint original = pt;
     OnMousePointChange(pt);
 
-    std::unique_lock guard(m_controlLock);
-    if (MControl* child = m_mouseChild) {
+    if (MControl* child = ReadMouseChild(m_controlLock, m_mouseChild)) {
         const CPoint cp = ChildPoint(child, original, pt);
         if ((child->PtInRect(cp) && child->OnCheckMouseResponse(flags, cp)) || m_pressedInside) {
             return child->OnMouseMove(flags, cp);
         }
     }
-    const bool hadChild = m_mouseChild != nullptr;
-    m_mouseChild = nullptr;
-    guard.unlock();
+    const bool hadChild = SetMouseChild(m_controlLock, m_mouseChild, nullptr) != nullptr;
 
     const bool inside = m_rect.PtInRect(original) != 0;
     if (!m_tooltip.IsEmpty() && inside && OnCheckMouseResponse(flags, original) && m_host &&
@@ -416,24 +423,16 @@ BOOL MControl::OnMouseMove(UINT flags, CPoint pt) {
         return result;
     }
 
-    guard.lock();
-    // By index: a handler may remove controls, itself included.
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        MControl* child = m_controls[i];
-        if (!child) {
-            continue;
-        }
+    // A handler may remove controls, itself included: only members still there are kept.
+    EachChild(m_controlLock, m_controls, [&](MControl* child) {
         const CPoint cp = ChildPoint(child, original, pt);
         const BOOL moved = child->OnMouseMove(flags, cp);
-        if (i >= m_controls.size() || m_controls[i] != child) {
-            continue;
-        }
-        if (moved && child->PtInRect(cp)) {
-            m_mouseChild = child;
+        if (moved && IsStillChild(m_controlLock, m_controls, child) && child->PtInRect(cp)) {
+            SetMouseChild(m_controlLock, m_mouseChild, child);
             result = 1;
         }
-    }
-    return (m_mouseChild || hadChild) ? 1 : result;
+    });
+    return (ReadMouseChild(m_controlLock, m_mouseChild) || hadChild) ? 1 : result;
 }
 
 BOOL MControl::RoutePress(UINT flags, CPoint pt, ButtonHandler childPress, ButtonHandler ownPress) {
@@ -443,17 +442,15 @@ BOOL MControl::RoutePress(UINT flags, CPoint pt, ButtonHandler childPress, Butto
     const CPoint original = pt;
     OnMousePointChange(pt);
     m_pressedInside = m_rect.PtInRect(original) ? 1 : 0;
-    std::unique_lock guard(m_controlLock);
-    for (MControl* child : m_controls) {
-        if (child && child->PtInRect(ChildPoint(child, original, pt)) && child->IsEnabled() &&
+    EachChild(m_controlLock, m_controls, [&](MControl* child) {
+        if (child->PtInRect(ChildPoint(child, original, pt)) && child->IsEnabled() &&
             child->GetRresponse()) {
-            m_mouseChild = child;
+            SetMouseChild(m_controlLock, m_mouseChild, child);
         }
-    }
-    if (MControl* child = m_mouseChild) {
+    });
+    if (MControl* child = ReadMouseChild(m_controlLock, m_mouseChild)) {
         return (child->*childPress)(flags, ChildPoint(child, original, pt));
     }
-    guard.unlock();
     TakeFocus();
     return (this->*ownPress)(flags, original);
 }
@@ -463,11 +460,9 @@ BOOL MControl::RouteRelease(UINT flags, CPoint pt, ButtonHandler childRelease,
     m_pressedInside = 0;
     const CPoint original = pt;
     OnMousePointChange(pt);
-    std::unique_lock guard(m_controlLock);
-    if (MControl* child = m_mouseChild) {
+    if (MControl* child = ReadMouseChild(m_controlLock, m_mouseChild)) {
         return (child->*childRelease)(flags, ChildPoint(child, original, pt));
     }
-    guard.unlock();
     return (this->*ownRelease)(flags, original);
 }
 
@@ -498,8 +493,7 @@ BOOL MControl::RouteDoubleClick(UINT flags, CPoint pt, bool left) {
     m_pressedInside = 0;
     const CPoint original = pt;
     OnMousePointChange(pt);
-    std::unique_lock guard(m_controlLock);
-    if (MControl* child = m_mouseChild) {
+    if (MControl* child = ReadMouseChild(m_controlLock, m_mouseChild)) {
         const CPoint cp = ChildPoint(child, original, pt);
         BOOL handled = (child->*childDblClk)(flags, cp);
         if (!handled && !child->GetDblClk()) {
@@ -507,7 +501,6 @@ BOOL MControl::RouteDoubleClick(UINT flags, CPoint pt, bool left) {
         }
         return handled;
     }
-    guard.unlock();
     if (!m_dblClk) {
         return left ? OnControlLButtonDown(flags, original) : OnControlRButtonDown(flags, original);
     }
@@ -540,8 +533,7 @@ BOOL MControl::OnScroll(int bar, UINT direction, CPoint pt) {
     if (!m_visible || !m_response || !m_enabled) {
         return 0;
     }
-    std::lock_guard guard(m_controlLock);
-    if (MControl* child = m_mouseChild) {
+    if (MControl* child = ReadMouseChild(m_controlLock, m_mouseChild)) {
         if (child->PtInRect(pt) && child->OnCheckMouseResponse(0, pt) &&
             child->OnScroll(bar, direction, pt)) {
             return 1;
@@ -553,12 +545,9 @@ BOOL MControl::OnScroll(int bar, UINT direction, CPoint pt) {
     if (OnControlScroll(bar, direction, pt)) {
         return 1;
     }
-    for (MControl* child : m_controls) {
-        if (child && child->PtInRect(pt) && child->OnScroll(bar, direction, pt)) {
-            return 1;
-        }
-    }
-    return 0;
+    return EachChild(m_controlLock, m_controls, [&](MControl* child) {
+               return child->PtInRect(pt) && child->OnScroll(bar, direction, pt);
+           }) != nullptr;
 }
 
 BOOL MControl::OnKeyDown(UINT key, UINT repeat, UINT modifier) {
@@ -567,16 +556,8 @@ BOOL MControl::OnKeyDown(UINT key, UINT repeat, UINT modifier) {
     }
     MControl* current = this;
     for (;;) {
-        MControl* focusedChild = nullptr;
-        {
-            std::lock_guard guard(current->m_controlLock);
-            for (MControl* child : current->m_controls) {
-                if (child && child->IsFocused()) {
-                    focusedChild = child;
-                    break;
-                }
-            }
-        }
+        MControl* focusedChild = EachChild(current->m_controlLock, current->m_controls,
+                                           [](MControl* child) { return child->IsFocused() != 0; });
         if (!focusedChild || !focusedChild->IsVisible() || !focusedChild->GetRresponse()) {
             break;
         }
@@ -584,20 +565,15 @@ BOOL MControl::OnKeyDown(UINT key, UINT repeat, UINT modifier) {
     }
 
     BOOL handled = 0;
-    {
-        std::lock_guard guard(current->m_controlLock);
-        if (current->m_mouseChild && current->m_mouseChild->OnKeyDown(key, repeat, modifier)) {
-            handled = 1;
-        } else if (current->OnControlKeyDown(key, repeat, modifier)) {
-            handled = 1;
-        } else {
-            for (MControl* child : current->m_controls) {
-                if (child && child->OnKeyDown(key, repeat, modifier)) {
-                    handled = 1;
-                    break;
-                }
-            }
-        }
+    if (MControl* mouseChild = ReadMouseChild(current->m_controlLock, current->m_mouseChild);
+        mouseChild && mouseChild->OnKeyDown(key, repeat, modifier)) {
+        handled = 1;
+    } else if (current->OnControlKeyDown(key, repeat, modifier)) {
+        handled = 1;
+    } else {
+        handled = EachChild(current->m_controlLock, current->m_controls, [&](MControl* child) {
+                      return child->OnKeyDown(key, repeat, modifier) != 0;
+                  }) != nullptr;
     }
     if (current->m_notifyKey) {
         current->SendMessageW(NOTIFY_KEY, key, static_cast<LONG>(modifier));
@@ -607,21 +583,11 @@ BOOL MControl::OnKeyDown(UINT key, UINT repeat, UINT modifier) {
 
 BOOL MControl::OnTimer() {
     BOOL result = OnControlTimer();
-    // The list's lock is not held during a child's tick: its repaint request walks the
-    // window's lists, which painting locks before this one.
-    for (size_t i = 0;; ++i) {
-        MControl* child = nullptr;
-        {
-            std::lock_guard guard(m_controlLock);
-            if (i >= m_controls.size()) {
-                break;
-            }
-            child = m_controls[i];
-        }
-        if (child && child->IsRunTimer() && child->IsVisible() && child->OnTimer()) {
+    EachChild(m_controlLock, m_controls, [&](MControl* child) {
+        if (child->IsRunTimer() && child->IsVisible() && child->OnTimer()) {
             result = 1;
         }
-    }
+    });
     return result;
 }
 

@@ -2,6 +2,7 @@
 // the control model, because only here is the manager known to be the control's ControlHost.
 #include <mutex>
 
+#include "quorl/core/ChildList.h"
 #include "quorl/core/MControl.h"
 #include "quorl/paint/PaintManager.h"
 
@@ -11,12 +12,7 @@ void MControl::InitControl(PaintManager* manager) {
     m_manager = manager;
     m_host = manager;
     auto join = [&](std::recursive_mutex& lock, std::vector<MControl*>& list) {
-        std::lock_guard guard(lock);
-        for (MControl* c : list) {
-            if (c) {
-                c->SetManager(manager);
-            }
-        }
+        EachChild(lock, list, [&](MControl* c) { c->SetManager(manager); });
     };
     join(m_areaLock, m_areas);
     join(m_controlLock, m_controls);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "quorl/core/ControlRegistry.h"
 #include "quorl/core/MControlFont.h"
 #include "quorl/paint/ControlTestSupport.h"
@@ -195,6 +198,63 @@ TEST(MControlTest, TimerTicksReachRunningVisibleChildren) {
     EXPECT_EQ(running->timerTicks, 1);
     EXPECT_EQ(idle->timerTicks, 0);
     EXPECT_EQ(hidden->timerTicks, 0);
+}
+
+// A child whose next handler first runs a step of the test, such as removing a sibling.
+class StepProbe : public ProbeControl {
+public:
+    using ProbeControl::ProbeControl;
+    std::function<void()> step;
+    BOOL OnControlKeyDown(UINT key, UINT repeat, UINT mod) override {
+        RunStep();
+        return ProbeControl::OnControlKeyDown(key, repeat, mod);
+    }
+    BOOL OnControlScroll(int bar, UINT direction, CPoint pt) override {
+        RunStep();
+        return ProbeControl::OnControlScroll(bar, direction, pt);
+    }
+
+private:
+    void RunStep() {
+        if (auto run = std::exchange(step, nullptr)) {
+            run();
+        }
+    }
+};
+
+TEST(MControlTest, AChildRemovedByASiblingsHandlerIsSkippedAndTheOthersAreOfferedOnce) {
+    struct Walk {
+        const char* name;
+        std::function<void(MControl&)> offer;
+        std::function<size_t(const ProbeControl&)> offered;
+    };
+    const Walk walks[] = {
+        {"key", [](MControl& root) { root.OnKeyDown('K', 1, 0); },
+         [](const ProbeControl& c) { return c.Count("key"); }},
+        {"wheel", [](MControl& root) { root.OnScroll(1, 1, CPoint(5, 5)); },
+         [](const ProbeControl& c) { return c.scrolls.size(); }},
+    };
+    for (const Walk& walk : walks) {
+        SCOPED_TRACE(walk.name);
+        CountingParent parent;
+        ProbeControl root(&parent, 1, CRect(0, 0, 100, 100));
+        auto add = [&](UINT id) {
+            return static_cast<StepProbe*>(
+                root.AddControl(new StepProbe(&root, id, CRect(0, 0, 10, 10))));
+        };
+        StepProbe* first = add(2);
+        StepProbe* doomed = add(3);
+        StepProbe* last = add(4);
+        bool doomedReached = false;
+        doomed->step = [&] { doomedReached = true; };
+        first->step = [&] { root.RemoveControl(doomed); };  // deletes it
+
+        walk.offer(root);
+        EXPECT_EQ(root.GetControl(3), nullptr);
+        EXPECT_FALSE(doomedReached);
+        EXPECT_EQ(walk.offered(*first), 1u);
+        EXPECT_EQ(walk.offered(*last), 1u);
+    }
 }
 
 class Label : public MControlFont {

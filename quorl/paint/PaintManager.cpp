@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "quorl/core/ChildList.h"
 #include "quorl/core/ControlRegistry.h"
 #include "quorl/core/MControl.h"
 #include "quorl/core/MControlFont.h"
@@ -131,14 +132,7 @@ void PaintManager::OnDestroyMessage(HWND hwnd) {
 
 template <typename F>
 void PaintManager::EachTopLevel(F&& f) {
-    std::lock_guard guard(m_controlLock);
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (MControl* c = m_controls[i]) {
-            if (f(c)) {
-                return;
-            }
-        }
-    }
+    EachChild(m_controlLock, m_controls, [&](MControl* c) { return f(c) != 0; });
 }
 
 // ---------------------------------------------------------------- messages
@@ -461,22 +455,8 @@ void PaintManager::PaintSurface(Canvas& canvas, const CRect& update) {
         canvas.ClearRect(inner, Color(ColorrefToArgb(m_fillColour, 254)));
     }
     const CRect clip = m_layered ? client : update;
-    {
-        std::lock_guard guard(m_areaLock);
-        for (MControl* c : m_areas) {
-            if (c) {
-                c->Draw(canvas, clip);
-            }
-        }
-    }
-    {
-        std::lock_guard guard(m_controlLock);
-        for (MControl* c : m_controls) {
-            if (c) {
-                c->Draw(canvas, clip);
-            }
-        }
-    }
+    EachChild(m_areaLock, m_areas, [&](MControl* c) { c->Draw(canvas, clip); });
+    EachChild(m_controlLock, m_controls, [&](MControl* c) { c->Draw(canvas, clip); });
     if (m_focusMarkShown && FocusTraversal::CanTakeFocus(m_focus)) {
         FocusTraversal::DrawMark(canvas, m_focus->GetRect(), client);
     }
@@ -848,17 +828,12 @@ BOOL PaintManager::OnMouseMove(UINT flags, CPoint pt) {
         return 1;
     }
     MControl* hit = nullptr;
-    std::lock_guard guard(m_controlLock);
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        MControl* c = m_controls[i];
-        if (!c) {
-            continue;
-        }
+    EachChild(m_controlLock, m_controls, [&](MControl* c) {
         c->OnMouseMove(flags, pt);
-        if (i < m_controls.size() && m_controls[i] == c && c->PtInRect(pt) && c->GetRresponse()) {
+        if (IsStillChild(m_controlLock, m_controls, c) && c->PtInRect(pt) && c->GetRresponse()) {
             hit = c;
         }
-    }
+    });
     m_hover = hit;
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "quorl/core/ChildList.h"
 #include "quorl/core/MControl.h"
 #include "quorl/paint/PaintManager.h"
 
@@ -9,12 +10,11 @@ namespace Quorl {
 
 void ForEachSibling(MControl& control, const std::function<void(MControl&)>& visit) {
     if (MControl* parent = control.GetParentControl()) {
-        std::lock_guard guard(parent->GetControlLock());
-        for (MControl* sibling : parent->GetControls()) {
-            if (sibling && sibling != &control) {
+        EachChild(parent->GetControlLock(), parent->GetControls(), [&](MControl* sibling) {
+            if (sibling != &control) {
                 visit(*sibling);
             }
-        }
+        });
         return;
     }
     MObject* owner = control.GetParantObject();

@@ -6,6 +6,7 @@
 #include "quorl/controls/container/CScrollHorizontal.h"
 #include "quorl/controls/container/CScrollVertical.h"
 #include "quorl/controls/container/ScrollSpan.h"
+#include "quorl/core/ChildList.h"
 #include "quorl/core/ControlRegistry.h"
 #include "quorl/render/Canvas.h"
 
@@ -136,13 +137,9 @@ void MPanel::SetControlEnabled(BOOL enabled) {
 }
 
 LRESULT MPanel::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    std::lock_guard guard(m_controlLock);
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (MControl* child = m_controls[i]; child && child->OnWindowMessage(msg, wParam, lParam)) {
-            return 1;
-        }
-    }
-    return 0;
+    return EachChild(m_controlLock, m_controls, [&](MControl* child) {
+               return child->OnWindowMessage(msg, wParam, lParam) != 0;
+           }) != nullptr;
 }
 
 void MPanel::SetUpdate(BOOL update, DWORD backColour) {
@@ -254,24 +251,21 @@ BOOL MPanel::DrawSubControls(Canvas& target, CRect clip) {
         return 1;
     }
     DrawContent(target, visible, GetScrollOffset());
-    std::lock_guard guard(m_controlLock);
-    for (MControl* c : m_controls) {
+    EachChild(m_controlLock, m_controls, [&](MControl* c) {
         if (IsBar(c) && c->IsVisible()) {
             c->Draw(target, visible);
         }
-    }
+    });
     return 1;
 }
 
 void MPanel::DrawContent(Canvas& target, const CRect& visible, CPoint offset) {
-    std::lock_guard guard(m_controlLock);
     auto drawAll = [&](Canvas& canvas, const CRect& clip) {
-        for (size_t i = 0; i < m_controls.size(); ++i) {
-            MControl* c = m_controls[i];
-            if (c && !IsBar(c) && c->IsVisible()) {
+        EachChild(m_controlLock, m_controls, [&](MControl* c) {
+            if (!IsBar(c) && c->IsVisible()) {
                 c->Draw(canvas, clip);
             }
-        }
+        });
     };
     if (offset.x == 0 && offset.y == 0) {
         target.Save();

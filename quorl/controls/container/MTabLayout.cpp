@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "quorl/core/ChildList.h"
+
 namespace Quorl {
 
 MTabLayout::MTabLayout(MObject* parent, UINT id, CRect rect, BOOL visible)
@@ -11,13 +13,8 @@ MTabLayout::MTabLayout(MObject* parent, UINT id, CRect rect, BOOL visible)
 }
 
 BOOL MTabLayout::OnCheckMouseResponse(UINT, CPoint pt) {
-    std::lock_guard guard(m_controlLock);
-    for (MControl* c : m_controls) {
-        if (c && c->PtInRect(pt)) {
-            return 1;
-        }
-    }
-    return 0;
+    return EachChild(m_controlLock, m_controls,
+                     [&](MControl* c) { return c->PtInRect(pt) != 0; }) != nullptr;
 }
 
 }  // namespace Quorl
