@@ -196,6 +196,7 @@ private:
     void ExportProfile(int profile);
     void ShowProfileName();
     void AddTrayIcon();
+    void AfterFirstFrame();
     // The tray's picture, tip and menu line for the model, connection and battery shown.
     void ShowTrayState();
     TrayState MouseState() const;
@@ -253,6 +254,8 @@ private:
     // pages' refill go through unchecked.
     bool answeringStoreFailure_ = false;
     bool quitRequested_ = false;
+    bool painted_ = false;
+    bool afterFirstFrameDone_ = false;
     bool workerStarted_ = false;
     // The mouse is reached through the receiver, so it has lighting (profile files carry it).
     bool lightingShown_ = false;
