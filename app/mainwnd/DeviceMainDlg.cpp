@@ -202,7 +202,6 @@ BOOL DeviceMainDlg::OnInitDialog() {
     const BOOL ok = MDialog::OnInitDialog();
     SetBackColor(RGB(17, 23, 31), RGB(62, 85, 109));
     SetCaptionRect(CRect(0, 0, 0, 50));
-    SetIcon(107);
     // The only model attached, else the last chosen while config.xml lists it, else its first.
     deviceType_ = ChooseStartModel(devices_, runtime_.HasBackend() ? &runtime_.Backend() : nullptr,
                                    ReadDeviceType());
@@ -305,6 +304,7 @@ void DeviceMainDlg::AfterFirstFrame() {
         return;
     }
     afterFirstFrameDone_ = true;
+    SetIcon(107);  // for the desktop's task list, not drawn in the window
     AddTrayIcon();
     MarkStartup("tray icon");
 }

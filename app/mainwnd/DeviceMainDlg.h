@@ -111,6 +111,7 @@ public:
     float Scale() const { return scale_; }
     bool SettingsAvailable() const { return settingsAvailable_; }
     int StatusTextId() const { return statusTextId_; }
+    bool HasTrayIcon() const { return tray_ != nullptr; }
     bool QuitRequested() const { return quitRequested_; }
     const std::wstring& MessageText() const { return messageText_; }
     // What the message rectangle says of a store or a list of models that failed; it stays
