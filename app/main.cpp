@@ -24,6 +24,7 @@
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
+#include "app/startup/StartupTimes.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/platform/HeadlessPlatform.h"
@@ -131,11 +132,13 @@ private:
 int RunWindow(DeviceRuntime::Options device, bool hidden) {
     SettleLanguage();
     CreateDataFolders();
+    MarkStartup("language and data folders");
     if (dynamic_cast<Quorl::HeadlessPlatform*>(&Quorl::Platform::Current()) != nullptr) {
         std::fprintf(stderr,
                      "talvane: cannot open a window (no display?); --console works without\n");
         return 1;
     }
+    MarkStartup("platform");
     Quorl::Manager::InitGdiplus();
     Quorl::Manager::SetFontName(L"Arial");
     // The skins lie with the other data, which an installed program keeps apart from itself.
@@ -145,11 +148,13 @@ int RunWindow(DeviceRuntime::Options device, bool hidden) {
     DeviceList devices;
     LoadDeviceList(DeviceListPath(GetProgramDataFolder()), devices);
     device.deviceType = devices.SelectDeviceType(ReadDeviceType());
+    MarkStartup("resources and model list");
     DeviceRuntime runtime;
     std::string problem;
     if (!runtime.OpenBackend(device, problem)) {
         std::fprintf(stderr, "talvane: %s\n", problem.c_str());
     }
+    MarkStartup("device back end");
     int code = 1;
     {
         const DeviceList known = devices;
@@ -167,6 +172,7 @@ int RunWindow(DeviceRuntime::Options device, bool hidden) {
                 })) {
             std::fprintf(stderr, "talvane: %s\n", instances.Problem().c_str());
         }
+        MarkStartup("instance server");
         code = window.Run(!hidden);
         instances.Stop();
         commands.Stop();
@@ -178,6 +184,7 @@ int RunWindow(DeviceRuntime::Options device, bool hidden) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    MarkStartup("main");
     std::string virtualMode;
     bool console = false;
     std::optional<InstanceRequest> request;
@@ -248,6 +255,7 @@ int main(int argc, char** argv) {
             return 1;
     }
 
+    MarkStartup("instance lock");
     if (request) {
         std::fprintf(stderr, "talvane: no running copy to ask\n");
         return 1;

@@ -30,16 +30,22 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def run_queue_seconds(pid):
-    """Time the program's threads spent ready to run but waiting for a processor."""
+def schedstat_seconds(pid, field):
+    """A field of its threads' schedstat: 0 the time on a processor, 1 the time ready to run
+    but waiting for one; in nanoseconds, where /proc/PID/stat counts whole ticks."""
     total = 0
     for task in os.listdir("/proc/%d/task" % pid):
         try:
             with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
-                total += int(f.read().split()[1])
+                total += int(f.read().split()[field])
         except FileNotFoundError:
             pass  # a thread that ended meanwhile
     return total / 1e9
+
+
+def run_queue_seconds(pid):
+    """Time the program's threads spent ready to run but waiting for a processor."""
+    return schedstat_seconds(pid, 1)
 
 
 def wakeups(pid):
@@ -103,7 +109,7 @@ def first_frame_seconds(program_dir, framebuffer, home):
     process = start(program_dir, home)
     while time.monotonic() - began < 30:
         if xvfb_screen.pixel(framebuffer, *probe) == TITLE_BAR:
-            return (time.monotonic() - began, cpu_seconds(process.pid),
+            return (time.monotonic() - began, schedstat_seconds(process.pid, 0),
                     run_queue_seconds(process.pid), process)
         time.sleep(0.002)
     process.kill()

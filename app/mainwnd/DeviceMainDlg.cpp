@@ -37,6 +37,7 @@
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
+#include "app/startup/StartupTimes.h"
 #include "app/startup/Trace.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/button/CIconButton.h"
@@ -175,6 +176,9 @@ int DeviceMainDlg::Run(bool show) {
     if (!CreateMainWindow(false)) {
         return 1;
     }
+    if (!show) {
+        PostMessageW(kMsgAfterFirstFrame, 0, 0);  // no frame comes while it is hidden
+    }
     ShowModal(show ? SW_SHOWNORMAL : SW_HIDE);
     DestroyWindow();  // the worker stops before the controls go (OnDestroyMessage)
     return quitRequested_ ? 0 : 1;
@@ -194,11 +198,10 @@ bool DeviceMainDlg::CreateMainWindow(bool show) {
 // ---- start and stop ----
 
 BOOL DeviceMainDlg::OnInitDialog() {
+    MarkStartup("window created");
     const BOOL ok = MDialog::OnInitDialog();
     SetBackColor(RGB(17, 23, 31), RGB(62, 85, 109));
     SetCaptionRect(CRect(0, 0, 0, 50));
-    AddTrayIcon();
-    SetIcon(107);
     // The only model attached, else the last chosen while config.xml lists it, else its first.
     deviceType_ = ChooseStartModel(devices_, runtime_.HasBackend() ? &runtime_.Backend() : nullptr,
                                    ReadDeviceType());
@@ -208,7 +211,9 @@ BOOL DeviceMainDlg::OnInitDialog() {
     noModels_ = devices_.devices.empty();
     FillModelList();
     LoadDeviceDescription();
+    MarkStartup("model and store");
     StartDevice();
+    MarkStartup("worker started");
     SetMTimer(10);
     SetLanguageChangedHandler([this](int) { ApplyLanguageTexts(); });
     // What other threads handed over before the window could be woken.
@@ -293,6 +298,17 @@ void DeviceMainDlg::RefreshPagesFromStore() {
     RefreshLightPage();
 }
 
+// What the first frame does not show waits for it, so that the window is up sooner.
+void DeviceMainDlg::AfterFirstFrame() {
+    if (afterFirstFrameDone_ || quitRequested_) {
+        return;
+    }
+    afterFirstFrameDone_ = true;
+    SetIcon(107);  // for the desktop's task list, not drawn in the window
+    AddTrayIcon();
+    MarkStartup("tray icon");
+}
+
 void DeviceMainDlg::AddTrayIcon() {
     // Posted: the tray calls from inside its own menu's signal.
     TrayHandlers handlers;
@@ -352,10 +368,12 @@ void DeviceMainDlg::ComeForward() {
 // ---- the frame ----
 
 void DeviceMainDlg::InitUI(CRect rect) {
+    MarkStartup("window's controls begun");
     CreateFrame(rect);
     CreateTabs();
     CreatePages();
     UISize(rect);
+    MarkStartup("window's controls built");
 }
 
 void DeviceMainDlg::CreateFrame(CRect) {
@@ -1094,7 +1112,11 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case kMsgAfterFirstFrame:
+            AfterFirstFrame();
+            return 0;
         case kMsgTray:
+            AfterFirstFrame();  // a tray message before the first frame finds the tray
             if (lParam == kTrayLeftDown || lParam == kTrayLeftDoubleClick) {
                 ComeForward();
             } else if (lParam == kTrayRightUp && tray_) {
@@ -1128,6 +1150,15 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case kMsgReloadTexts:
             ReloadLanguage();
+            break;
+        case WM_PAINT:
+            if (!painted_) {
+                const LRESULT result = MDialog::OnWindowMessage(msg, wParam, lParam);
+                painted_ = true;
+                MarkStartup("first frame painted");
+                PostMessageW(kMsgAfterFirstFrame, 0, 0);
+                return result;
+            }
             break;
         default:
             break;

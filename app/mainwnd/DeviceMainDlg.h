@@ -111,6 +111,7 @@ public:
     float Scale() const { return scale_; }
     bool SettingsAvailable() const { return settingsAvailable_; }
     int StatusTextId() const { return statusTextId_; }
+    bool HasTrayIcon() const { return tray_ != nullptr; }
     bool QuitRequested() const { return quitRequested_; }
     const std::wstring& MessageText() const { return messageText_; }
     // What the message rectangle says of a store or a list of models that failed; it stays
@@ -196,6 +197,7 @@ private:
     void ExportProfile(int profile);
     void ShowProfileName();
     void AddTrayIcon();
+    void AfterFirstFrame();
     // The tray's picture, tip and menu line for the model, connection and battery shown.
     void ShowTrayState();
     TrayState MouseState() const;
@@ -253,6 +255,8 @@ private:
     // pages' refill go through unchecked.
     bool answeringStoreFailure_ = false;
     bool quitRequested_ = false;
+    bool painted_ = false;
+    bool afterFirstFrameDone_ = false;
     bool workerStarted_ = false;
     // The mouse is reached through the receiver, so it has lighting (profile files carry it).
     bool lightingShown_ = false;

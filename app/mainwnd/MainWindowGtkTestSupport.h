@@ -61,6 +61,12 @@ protected:
     // to the virtual mouse after its mode (its state file, say).
     void Start(const std::string& mode, bool dead = false,
                const std::vector<std::string>& options = {}) {
+        Open(mode, dead, options);
+        ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }, 15000));
+    }
+    // As Start, returning as soon as the window is created, before its first frame.
+    void Open(const std::string& mode, bool dead = false,
+              const std::vector<std::string>& options = {}) {
         std::vector<std::string> arguments{"--mode", mode};
         arguments.insert(arguments.end(), options.begin(), options.end());
         mouse = std::make_unique<VirtualMouseRun>(home / "mouse", arguments);
@@ -75,7 +81,6 @@ protected:
         ASSERT_TRUE(LoadDeviceList(DeviceListPath(GetProgramDataFolder()), devices));
         window = std::make_unique<DeviceMainDlg>(*runtime, std::move(devices));
         ASSERT_TRUE(window->CreateMainWindow(true));
-        ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }, 15000));
     }
     bool ShowsState(int text, bool tabsEnabled, int limitMs = 15000) {
         return RunUntil(

@@ -63,6 +63,8 @@ inline constexpr Quorl::UINT kMsgMacroMenu = 1709;
 inline constexpr Quorl::UINT kMsgMacroInsertMenu = 1710;
 inline constexpr Quorl::UINT kMsgMacroItemMenu = 1711;
 inline constexpr Quorl::UINT kMsgReloadTexts = 2022;
+// What waits until the first frame is on the screen (or the window starts hidden).
+inline constexpr Quorl::UINT kMsgAfterFirstFrame = 0x0400 + 0x2F1;
 // Work that another thread hands to the UI thread (see UiCallQueue).
 inline constexpr Quorl::UINT kMsgUiCalls = 0x0400 + 0x2F0;
 

@@ -96,6 +96,17 @@ TEST_F(MainWindowGtkTest, TheCloseButtonHidesToTheTrayWhichBringsItBack) {
     EXPECT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }, 15000));
 }
 
+// The tray icon waits for the window's first frame, and then comes without being asked for.
+TEST_F(MainWindowGtkTest, TheTrayIconComesAfterTheFirstFrame) {
+    Open("cable");
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_FALSE(window->HasTrayIcon());
+    EXPECT_TRUE(RunUntil([&] { return window->HasTrayIcon(); }, 15000));
+    EXPECT_TRUE(window->IsWindowVisible());
+}
+
 // The tray's GTK menu on the screen; null when none is shown.
 GtkMenu* ShownTrayMenu() {
     GtkMenu* shown = nullptr;

@@ -64,7 +64,13 @@ void WriteNumber(const wchar_t* key, int value) {
     if (ReadSettings(document) != ReadResult::Opened) {
         return;
     }
-    document.Set(kSection, key, std::to_wstring(value));
+    // Each start stores its model again: a file that already says so is not rewritten, which
+    // would wait for the disk before the window is up.
+    const std::wstring text = std::to_wstring(value);
+    if (const std::wstring* stored = document.Find(kSection, key); stored && *stored == text) {
+        return;
+    }
+    document.Set(kSection, key, text);
     WriteFileAtomically(SettingsFilePath(), document.Serialize());
 }
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -69,6 +70,24 @@ TEST_F(SettingsTest, TemporariesOfAKilledWriteGoWithTheNextWrite) {
     EXPECT_TRUE(std::filesystem::exists(busy)) << "a write in progress keeps its file";
     EXPECT_TRUE(std::filesystem::exists(other)) << "only this file's temporaries go";
     close(held);
+    EXPECT_EQ(ReadFileText(SettingsPath()), "[Talvane]\nLCID=1033\nDeviceType=102\n");
+}
+
+// Every start stores its model: when the file already says so it is left as it is (a rewrite
+// waits for the disk), and a new value still replaces the file.
+TEST_F(SettingsTest, AValueTheFileHoldsIsNotWrittenAgain) {
+    WriteFileText(SettingsPath(), "[Talvane]\nLCID=1033\nDeviceType=101\n");
+    const auto inode = [&] {
+        struct stat info {};
+        return stat(SettingsPath().c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const ino_t before = inode();
+    ASSERT_NE(before, 0u);
+    WriteDeviceType(101);
+    WriteLanguageCode(1033);
+    EXPECT_EQ(inode(), before);
+    WriteDeviceType(102);
+    EXPECT_NE(inode(), before);
     EXPECT_EQ(ReadFileText(SettingsPath()), "[Talvane]\nLCID=1033\nDeviceType=102\n");
 }
 

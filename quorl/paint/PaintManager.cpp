@@ -525,9 +525,11 @@ BOOL PaintManager::OnPaint(PaintContext* context) {
     } else {
         context->canvas->CopyBitmap(surface, update, update.left, update.top);
     }
-    if (m_paintPauseMs > 0) {
+    // A pause between frames paces repaints; the window's first frame goes out at once.
+    if (m_paintPauseMs > 0 && m_paintedOnce) {
         std::this_thread::sleep_for(std::chrono::milliseconds(m_paintPauseMs));
     }
+    m_paintedOnce = true;
     return 1;
 }
 

@@ -346,6 +346,7 @@ private:
     std::recursive_mutex m_timerLock;
     std::atomic<bool> m_layeredPending{false};
     int m_paintPauseMs = 15;
+    bool m_paintedOnce = false;  // the first frame is not held back by the pause
     // Messages being handled right now; controls destroyed meanwhile are deleted afterwards.
     int m_dispatchDepth = 0;
     // Repaint requests from other threads (the animation timer), served before each paint:

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "quorl/core/Utf8.h"
+#include "quorl/platform/GtkAccessibilityBridge.h"
 #include "quorl/platform/GtkAccessible.h"
 #include "quorl/platform/GtkEdit.h"
 #include "quorl/platform/GtkFileDialog.h"
@@ -41,6 +42,8 @@ struct GtkWin : PlatformBase::Window {
     bool popupActive = false;
     // Drag and drop: where drops go, where the last one landed, and what a drag carries.
     DropTarget* dropTarget = nullptr;
+    bool drawn = false;
+    bool dropsPending = false;  // targets set once the first frame is out
     POINT dropPoint;
     Bitmap dragImage;
 };
@@ -748,16 +751,43 @@ public:
             return FALSE;
         }
         win->dropTarget = target;
+        win->dropsPending = false;
         if (!target) {
             gtk_drag_dest_unset(win->area);
             return TRUE;
         }
-        // Pictures first: a drag that offers both is taken as its picture.
-        gtk_drag_dest_set(win->area, static_cast<GtkDestDefaults>(0), nullptr, 0,
-                          static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_MOVE));
-        gtk_drag_dest_add_image_targets(win->area);
-        gtk_drag_dest_add_uri_targets(win->area);
+        // The file targets ask the session bus for the document portal (a round trip, or a
+        // bus to start): nothing can be dropped on a window not yet drawn, so its first frame
+        // does not wait for that.
+        if (!win->drawn) {
+            win->dropsPending = true;
+            return TRUE;
+        }
+        AcceptDrops(*win);
         return TRUE;
+    }
+
+    static void AcceptDrops(GtkWin& win) {
+        // Pictures first: a drag that offers both is taken as its picture.
+        gtk_drag_dest_set(win.area, static_cast<GtkDestDefaults>(0), nullptr, 0,
+                          static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_MOVE));
+        gtk_drag_dest_add_image_targets(win.area);
+        gtk_drag_dest_add_uri_targets(win.area);
+    }
+
+    static gboolean StartBridgeAfterFrame(gpointer) {
+        StartAccessibilityBridge();
+        return G_SOURCE_REMOVE;
+    }
+
+    // After the frame that was just drawn has gone out.
+    static gboolean AcceptPendingDrops(gpointer data) {
+        auto win = Lookup(data);
+        if (win && win->area && win->dropTarget && win->dropsPending) {
+            win->dropsPending = false;
+            AcceptDrops(*win);
+        }
+        return G_SOURCE_REMOVE;
     }
 
     BOOL BeginDrag(HWND hwnd, const Bitmap& image, DWORD allowedEffects) override {
@@ -865,6 +895,13 @@ private:
                                  0);
         cairo_rectangle(cr, update.left, update.top, update.Width(), update.Height());
         cairo_fill(cr);
+        if (!win->drawn) {
+            win->drawn = true;
+            if (win->dropsPending) {
+                g_idle_add(AcceptPendingDrops, data);
+            }
+            g_idle_add(StartBridgeAfterFrame, nullptr);
+        }
         return TRUE;
     }
 
@@ -1204,7 +1241,10 @@ std::unique_ptr<Platform> CreateGtkPlatform() {
         // pick its visuals, which doubles the memory and adds a tenth of a second to the first
         // frame. A setting of the user's own stays.
         g_setenv("GDK_GL", "disable", FALSE);
-        return gtk_init_check(nullptr, nullptr) != FALSE;
+        HoldAccessibilityBridge();
+        const bool started = gtk_init_check(nullptr, nullptr) != FALSE;
+        ReleaseAccessibilityBridge();
+        return started;
     }();
     if (!initialised) {
         return nullptr;

@@ -21,6 +21,8 @@ extern "C" const char* __lsan_default_suppressions() {
         "leak:pango_context_get_metrics\n"
         // GTK's start: the display, the settings and the accessibility bridge's bus.
         "leak:gtk_init_check\n"
+        // The same bridge started after the first frame: its bus and its own texts.
+        "leak:atk_bridge_adaptor_init\n"
         // The desktop's file chooser: Pango's font loading while GTK builds and first sizes
         // it loses fontconfig patterns inside functions of its own without exported names, and
         // its own handlers lose a few short texts while it runs (only while it is open: what
