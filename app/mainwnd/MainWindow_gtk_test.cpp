@@ -159,6 +159,12 @@ TEST_F(MainWindowGtkTest, TheTrayMenuClosesOnAClickElsewhereAndItsExitEndsThePro
     ClickScreen(POINT{own.left - 10, own.bottom - 10});
     ASSERT_TRUE(RunUntil([&] { return ShownTrayMenu() == nullptr; }));
     EXPECT_FALSE(window->QuitRequested());
+    // The menu closed on the click's press; its release may still wait in GTK's queue, and the
+    // next menu would take it for a release outside itself and close. Let GTK have it first.
+    gdk_display_sync(gdk_display_get_default());
+    while (gtk_events_pending()) {
+        gtk_main_iteration();
+    }
 
     // Again, and a click on its last item: the program ends.
     window->PostMessageW(kMsgTray, 0, kTrayRightUp);
