@@ -24,6 +24,7 @@
 #include "app/startup/Paths.h"
 #include "app/startup/Startup.h"
 #include "quorl/controls/tab/MTabCtrl.h"
+#include "quorl/core/Utf8.h"
 #include "quorl/platform/NativeEdit.h"
 #include "quorl/platform/PlatformTestFixture.h"
 #include "quorl/render/Manager.h"
@@ -131,9 +132,9 @@ protected:
     // Types the text into the native entry, one key at a time, each once the entry shows the
     // text so far (a key that comes while the entry is still opening is lost); false when a
     // character never arrived.
-    bool TypeInto(const Quorl::NativeEdit& entry, const std::string& text) {
+    testing::AssertionResult TypeInto(const Quorl::NativeEdit& entry, const std::string& text) {
         if (!RunUntil([&] { return entry.HasFocus(); })) {
-            return false;
+            return testing::AssertionFailure() << "the entry never had the keyboard";
         }
         std::wstring typed;
         for (char c : text) {
@@ -144,10 +145,12 @@ protected:
             XFlush(display);
             typed += static_cast<wchar_t>(c);
             if (!RunUntil([&] { return entry.GetText() == typed; })) {
-                return false;
+                return testing::AssertionFailure()
+                       << "typed \"" << Quorl::WideToUtf8(typed) << "\", the entry holds \""
+                       << Quorl::WideToUtf8(entry.GetText()) << "\"";
             }
         }
-        return true;
+        return testing::AssertionSuccess();
     }
 
     // The report with this command that the virtual mouse gets after `action`; empty (and a
