@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "quorl/core/Color.h"
 #include "quorl/core/MControl.h"
@@ -77,6 +78,20 @@ void StoreAreas(const MControl* container, const auto& change) {
     }
 }
 
+// The tab stops whose parts are stops too.
+std::unordered_set<const MControl*>& PartsAreStops() {
+    static std::unordered_set<const MControl*> controls;
+    return controls;
+}
+
+bool WalkedInto(MControl* c) {
+    if (!c->IsTabStop()) {
+        return true;
+    }
+    std::lock_guard guard(AreasLock());
+    return PartsAreStops().count(c) != 0;
+}
+
 // The list in reading order. Within a container that names areas, the controls inside an area
 // are read together, and the areas (and the controls outside them) in reading order.
 std::vector<MControl*> ReadingOrder(std::vector<MControl*> list, const MControl* container) {
@@ -149,8 +164,8 @@ void Collect(std::recursive_mutex& lock, const std::vector<MControl*>& controls,
             out.push_back(c);
         }
         // A tab stop's children are its parts (a number field's spin buttons): the keys reach
-        // them through it.
-        if ((ShownAndEnabled(c) && !c->IsTabStop()) || IsAncestorOf(c, keep)) {
+        // them through it, unless it names them stops of their own.
+        if ((ShownAndEnabled(c) && WalkedInto(c)) || IsAncestorOf(c, keep)) {
             Collect(c->GetControlLock(), c->GetControls(), c, keep, out);
         }
     }
@@ -184,6 +199,15 @@ void SetReadingAreas(const MControl* container, std::vector<UINT> areaIds) {
 
 void SetReadingRects(const MControl* container, std::vector<CRect> areaRects) {
     StoreAreas(container, [&](Areas& areas) { areas.rects = std::move(areaRects); });
+}
+
+void SetPartsAreStops(const MControl* control, bool partsAreStops) {
+    std::lock_guard guard(AreasLock());
+    if (partsAreStops) {
+        PartsAreStops().insert(control);
+    } else {
+        PartsAreStops().erase(control);
+    }
 }
 
 MControl* Step(std::recursive_mutex& lock, const std::vector<MControl*>& controls,

@@ -37,6 +37,11 @@ void SetReadingAreas(const MControl* container, std::vector<UINT> areaIds);
 // They count after the areas named by id.
 void SetReadingRects(const MControl* container, std::vector<CRect> areaRects);
 
+// A tab stop whose parts are stops of their own (a DPI level's check box and steps, which
+// its keys do not reach): Tab goes to it, then to them. The control is only a key here, undone
+// with false (as its destructor must).
+void SetPartsAreStops(const MControl* control, bool partsAreStops);
+
 // The control after (or before) current in the order, wrapping around; the first (or last)
 // when current is not in it; null when none can take the focus.
 MControl* Step(std::recursive_mutex& lock, const std::vector<MControl*>& controls,
