@@ -6,9 +6,10 @@ reaches a control fails.
 
   focus_screens.py PROGRAM_DIR SCREENSHOT_DIR FRAMEBUFFER LANGUAGE
 
-Pictures go to SCREENSHOT_DIR as focus-<page>-<language>.png; then the macro page's first
-Tab stops in their order, focus-order-macro-<language>-<n>.png, and a new macro's row menu
-opened with the Menu key and its second item made current with Down, menu-keys-<language>.png.
+Pictures go to SCREENSHOT_DIR as focus-<page>-<language>.png; then the first Tab stops in
+their order of the macro page, the button page's columns and the pointer settings' columns,
+focus-order-<macro|buttons|pointer>-<language>-<n>.png, and a new macro's row menu opened with
+the Menu key and its second item made current with Down, menu-keys-<language>.png.
 """
 import os
 import sys
@@ -29,6 +30,14 @@ PAGE = (0, 0, 1115, 650)
 # The macro page's stops shown in order: its list, New, Import, Export, the steps, Insert,
 # Delete, Record, then the first delay mode on the right.
 MACRO_STOPS = 9
+# The button page from its "reset all" (design pixels): the list, the chosen button's reset
+# and the first function box.
+RESET_ALL = (215, 57, 235, 77)
+BUTTON_STOPS = 4
+# The pointer settings from their help button: speed and precision, the wheel's four, then
+# the double-click slider.
+POINTER_HELP = (1060, 455, 1080, 475)
+POINTER_STOPS = 8
 
 
 def write(window, framebuffer, out):
@@ -36,14 +45,21 @@ def write(window, framebuffer, out):
     print("wrote", out)
 
 
-def macro_order_and_menu(session, window, framebuffer, screens, lang):
-    switch_page(window, "macro")
-    tab_to(window, (MACROS_LEFT, MACROS_TOP, MACROS_RIGHT, 500), "the macro list")
-    for n in range(1, MACRO_STOPS + 1):
+def order_pictures(window, framebuffer, screens, lang, name, first, stops):
+    """From the stop about the rectangle first, a picture of each of the next stops."""
+    tab_to(window, first, "the first of the %s stops" % name)
+    for n in range(1, stops + 1):
         if n > 1:
             type_keys(["Tab"])
         window.looks(PAGE)
-        write(window, framebuffer, os.path.join(screens, "focus-order-macro-%s-%d.png" % (lang, n)))
+        write(window, framebuffer,
+              os.path.join(screens, "focus-order-%s-%s-%d.png" % (name, lang, n)))
+
+
+def macro_order_and_menu(session, window, framebuffer, screens, lang):
+    switch_page(window, "macro")
+    order_pictures(window, framebuffer, screens, lang, "macro",
+                   (MACROS_LEFT, MACROS_TOP, MACROS_RIGHT, 500), MACRO_STOPS)
     tab_to(window, NEW_MACRO, "New")
     type_keys(["space"])
     wait_for(lambda: len(macros(session)) == 1, 15, "no new macro")
@@ -74,6 +90,11 @@ def main():
             else:
                 raise SystemExit("FAIL: Tab never reached a control of the %s page" % name)
             write(window, framebuffer, os.path.join(screens, "focus-%s-%s.png" % (name, lang)))
+        switch_page(window, "buttons")
+        order_pictures(window, framebuffer, screens, lang, "buttons", RESET_ALL, BUTTON_STOPS)
+        switch_page(window, "performance")
+        order_pictures(window, framebuffer, screens, lang, "pointer", POINTER_HELP,
+                       POINTER_STOPS)
         macro_order_and_menu(session, window, framebuffer, screens, lang)
 
 

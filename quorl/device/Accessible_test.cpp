@@ -29,6 +29,7 @@
 #include "quorl/core/Utf8.h"
 #include "quorl/device/BatteryCtrl.h"
 #include "quorl/device/CColorSelect.h"
+#include "quorl/device/CRecordList.h"
 #include "quorl/device/CirclePalette.h"
 #include "quorl/device/ColorButtonEx.h"
 #include "quorl/device/DPISlider.h"
@@ -431,6 +432,21 @@ TEST_F(AccessibleTest, SettersActAsAPersonWouldAndRefuseWhatAPersonCannot) {
         c->SetValue(1600);
         return c;
     };
+    // Thirty rows, most of them below the list's bottom until it scrolls.
+    auto textList = [&](UINT id) {
+        auto* c = Add<MListBox>(id, CRect(10, 10, 210, 110), TRUE);
+        for (int i = 0; i < 30; ++i) {
+            c->AddString((L"Macro " + std::to_wstring(i)).c_str());
+        }
+        return c;
+    };
+    auto steps = [&](UINT id) {
+        auto* c = Add<CRecordList>(id, CRect(10, 10, 310, 110), TRUE);
+        for (int i = 0; i < 30; ++i) {
+            c->AddString(L"A", i % 2 ? RecordItem::kKeyUp : RecordItem::kKeyDown, 65, i / 2 + 1);
+        }
+        return c;
+    };
     struct Case {
         const char* what;
         std::function<MControl*(UINT)> make;
@@ -550,6 +566,22 @@ TEST_F(AccessibleTest, SettersActAsAPersonWouldAndRefuseWhatAPersonCannot) {
          std::nullopt,
          L"125 Hz",
          0},
+        {"a list row out of sight comes into view and is chosen",
+         [&](UINT id) { return textList(id); },
+         select(27, true),
+         true,
+         {NOTIFY_LBUTTONDOWN, NOTIFY_CLICKED},
+         std::nullopt,
+         std::nullopt,
+         27},
+        {"a step out of sight comes into view and is chosen, as pressed and released",
+         [&](UINT id) { return steps(id); },
+         select(28, true),
+         true,
+         {1, NOTIFY_CLICKED},
+         std::nullopt,
+         std::nullopt,
+         28},
         {"level bars, as a release on the bar",
          [&](UINT id) { return Add<MLevelCtrl>(id, CRect(10, 10, 310, 40), TRUE, TRUE); },
          value(40),

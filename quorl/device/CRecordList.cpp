@@ -598,10 +598,25 @@ void CRecordList::DescribeAccessibleItem(int item, AccessibleInfo& info) {
 }
 
 BOOL CRecordList::DoAccessibleAction(int item) {
-    if (!Valid(item) || !m_enabled || m_items[item].rect.IsRectEmpty()) {
+    if (!Valid(item) || !m_enabled) {
         return 0;
     }
-    return ClickAt(m_items[item].rect.CenterPoint());
+    // A row scrolled out of sight is brought into view first, and pressed and released where
+    // it now lies (its drawn place comes with the next paint).
+    if (ScrollSpanIntoView(m_vbar, m_virtualHeight, m_rect.Height(), item * RowHeight(),
+                           (item + 1) * RowHeight())) {
+        UpdateControl(TRUE);
+    }
+    const int top = m_rect.top + item * RowHeight() - OffsetY();
+    const CPoint middle(m_rect.left + m_rect.Width() / 2, top + RowHeight() / 2);
+    if (!m_rect.PtInRect(middle)) {
+        return 0;
+    }
+    {
+        std::lock_guard guard(m_itemLock);
+        m_hovered = item;  // as the pointer over it would have
+    }
+    return ClickAt(middle);
 }
 
 }  // namespace Quorl

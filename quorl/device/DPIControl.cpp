@@ -9,6 +9,7 @@
 #include "quorl/controls/button/CCheckButton.h"
 #include "quorl/controls/button/CColorButton.h"
 #include "quorl/controls/button/LongPressButton.h"
+#include "quorl/paint/FocusTraversal.h"
 #include "quorl/paint/PaintManager.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/WindowResources.h"
@@ -20,9 +21,13 @@ DPIControl::DPIControl(MObject* parent, UINT id, CRect rect, BOOL visible)
     m_fontSize = 11;
     m_tabStop = 1;
     SetScrollEnabled(FALSE);
+    // Its keys open the number only: the check box and the steps are stops of their own.
+    FocusTraversal::SetPartsAreStops(this, true);
 }
 
-DPIControl::~DPIControl() = default;
+DPIControl::~DPIControl() {
+    FocusTraversal::SetPartsAreStops(this, false);
+}
 
 void DPIControl::InitControl(PaintManager* manager) {
     MPanel::InitControl(manager);

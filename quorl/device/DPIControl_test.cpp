@@ -5,6 +5,7 @@
 #include "quorl/controls/ControlsTestSupport.h"
 #include "quorl/device/CKeyboardTips.h"
 #include "quorl/platform/HeadlessEdit.h"
+#include "quorl/platform/VirtualKeys.h"
 
 namespace Quorl {
 namespace {
@@ -53,6 +54,31 @@ TEST_F(DPIControlTest, PlusAndMinusStepBy50WithinTheRange) {
     }
     // Unchecked: the steps tell nobody.
     EXPECT_TRUE(ClicksOf(700).empty());
+}
+
+// Tab reaches a level, then its check box and steps; Space on a step presses it.
+TEST_F(DPIControlTest, TabReachesTheLevelThenItsCheckBoxAndStepsWhichSpacePresses) {
+    auto key = [&](int vk) {
+        host->platform->InjectKey(host->hwnd, vk, true);
+        host->platform->InjectKey(host->hwnd, vk, false);
+        host->Drain();
+    };
+    std::vector<MControl*> order;
+    for (int i = 0; i < 5; ++i) {
+        key(VK_TAB);
+        order.push_back(host->manager.GetFocusControl());
+    }
+    MControl* minus = first->GetControl(DPIControl::kMinusId);
+    MControl* plus = first->GetControl(DPIControl::kPlusId);
+    EXPECT_EQ(order, (std::vector<MControl*>{first, first->GetControl(DPIControl::kCheckId), minus,
+                                             plus, second}));
+
+    first->SetDPIValue(500);
+    for (auto [step, value] : {std::pair{minus, 450}, {plus, 500}}) {
+        host->manager.SetFocusControl(step);
+        key(VK_SPACE);
+        EXPECT_EQ(first->GetDPIValue(), value);
+    }
 }
 
 TEST_F(DPIControlTest, ACheckedLevelSteppedIsSelectedInItsGroupAndNotifies) {

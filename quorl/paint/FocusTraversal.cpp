@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "quorl/core/Color.h"
 #include "quorl/core/MControl.h"
@@ -51,50 +52,88 @@ void SortByRows(std::vector<T>& list, RectOf rectOf) {
     }
 }
 
-// The containers that name their areas, by the ids of the children that draw them.
+// The containers that name their areas: by the ids of the children that draw them, and as
+// rectangles where no child draws one.
+struct Areas {
+    std::vector<UINT> ids;
+    std::vector<CRect> rects;
+};
+
 std::mutex& AreasLock() {
     static std::mutex lock;
     return lock;
 }
 
-std::unordered_map<const MControl*, std::vector<UINT>>& AreaIds() {
-    static std::unordered_map<const MControl*, std::vector<UINT>> areas;
+std::unordered_map<const MControl*, Areas>& NamedAreas() {
+    static std::unordered_map<const MControl*, Areas> areas;
     return areas;
+}
+
+void StoreAreas(const MControl* container, const auto& change) {
+    std::lock_guard guard(AreasLock());
+    Areas& areas = NamedAreas()[container];
+    change(areas);
+    if (areas.ids.empty() && areas.rects.empty()) {
+        NamedAreas().erase(container);
+    }
+}
+
+// The tab stops whose parts are stops too.
+std::unordered_set<const MControl*>& PartsAreStops() {
+    static std::unordered_set<const MControl*> controls;
+    return controls;
+}
+
+bool WalkedInto(MControl* c) {
+    if (!c->IsTabStop()) {
+        return true;
+    }
+    std::lock_guard guard(AreasLock());
+    return PartsAreStops().count(c) != 0;
 }
 
 // The list in reading order. Within a container that names areas, the controls inside an area
 // are read together, and the areas (and the controls outside them) in reading order.
 std::vector<MControl*> ReadingOrder(std::vector<MControl*> list, const MControl* container) {
-    std::vector<UINT> ids;
+    Areas named;
     {
         std::lock_guard guard(AreasLock());
-        const auto it = AreaIds().find(container);
-        if (it != AreaIds().end()) {
-            ids = it->second;
+        const auto it = NamedAreas().find(container);
+        if (it != NamedAreas().end()) {
+            named = it->second;
         }
     }
-    std::vector<MControl*> areas;
-    for (MControl* c : list) {
-        if (std::find(ids.begin(), ids.end(), c->GetControlID()) != ids.end()) {
-            areas.push_back(c);
-        }
-    }
+    // The areas' units first, each with the child that draws it (null for a rectangle).
+    std::vector<MControl*> drawnBy;
     struct Unit {
         CRect rect;
         std::vector<MControl*> members;
     };
     std::vector<Unit> units;
-    for (MControl* a : areas) {
-        units.push_back({a->GetRect(), {}});
+    for (MControl* c : list) {
+        if (std::find(named.ids.begin(), named.ids.end(), c->GetControlID()) != named.ids.end()) {
+            drawnBy.push_back(c);
+            units.push_back({c->GetRect(), {}});
+        }
     }
+    for (const CRect& r : named.rects) {
+        drawnBy.push_back(nullptr);
+        units.push_back({r, {}});
+    }
+    const size_t areaCount = units.size();
     for (MControl* c : list) {
         const CRect r = c->GetRect();
         size_t area = 0;
-        while (area < areas.size() &&
-               (c == areas[area] || r.IsRectEmpty() || !units[area].rect.PtInRect(r.TopLeft()))) {
+        // A box holds what starts in it; a column what lies mostly in it (a big picture may
+        // reach above the column's top).
+        auto holds = [&](size_t a) {
+            return c != drawnBy[a] && !r.IsRectEmpty() &&
+                   units[a].rect.PtInRect(drawnBy[a] ? r.TopLeft() : r.CenterPoint());
+        };
+        while (area < areaCount && !holds(area)) {
             ++area;
         }
-        if (area < areas.size()) {
+        if (area < areaCount) {
             units[area].members.push_back(c);
         } else {
             units.push_back({r, {c}});
@@ -125,8 +164,8 @@ void Collect(std::recursive_mutex& lock, const std::vector<MControl*>& controls,
             out.push_back(c);
         }
         // A tab stop's children are its parts (a number field's spin buttons): the keys reach
-        // them through it.
-        if ((ShownAndEnabled(c) && !c->IsTabStop()) || IsAncestorOf(c, keep)) {
+        // them through it, unless it names them stops of their own.
+        if ((ShownAndEnabled(c) && WalkedInto(c)) || IsAncestorOf(c, keep)) {
             Collect(c->GetControlLock(), c->GetControls(), c, keep, out);
         }
     }
@@ -155,11 +194,19 @@ std::vector<MControl*> Order(std::recursive_mutex& lock, const std::vector<MCont
 }
 
 void SetReadingAreas(const MControl* container, std::vector<UINT> areaIds) {
+    StoreAreas(container, [&](Areas& areas) { areas.ids = std::move(areaIds); });
+}
+
+void SetReadingRects(const MControl* container, std::vector<CRect> areaRects) {
+    StoreAreas(container, [&](Areas& areas) { areas.rects = std::move(areaRects); });
+}
+
+void SetPartsAreStops(const MControl* control, bool partsAreStops) {
     std::lock_guard guard(AreasLock());
-    if (areaIds.empty()) {
-        AreaIds().erase(container);
+    if (partsAreStops) {
+        PartsAreStops().insert(control);
     } else {
-        AreaIds()[container] = std::move(areaIds);
+        PartsAreStops().erase(control);
     }
 }
 

@@ -32,6 +32,15 @@ std::vector<MControl*> Order(std::recursive_mutex& lock, const std::vector<MCont
 // reading order, so that a column is read before the next. None (an empty list) undoes it.
 // The container is only a key here: a stale one never matches a live walk's container.
 void SetReadingAreas(const MControl* container, std::vector<UINT> areaIds);
+// The same for areas no child draws (columns under headings): rectangles on the window, set
+// again whenever the container is laid out, each holding the controls whose middle lies in it.
+// They count after the areas named by id.
+void SetReadingRects(const MControl* container, std::vector<CRect> areaRects);
+
+// A tab stop whose parts are stops of their own (a DPI level's check box and steps, which
+// its keys do not reach): Tab goes to it, then to them. The control is only a key here, undone
+// with false (as its destructor must).
+void SetPartsAreStops(const MControl* control, bool partsAreStops);
 
 // The control after (or before) current in the order, wrapping around; the first (or last)
 // when current is not in it; null when none can take the focus.

@@ -91,6 +91,26 @@ TEST_F(FocusWalk, APageThatNamesItsBoxesIsReadBoxByBox) {
     FocusTraversal::SetReadingAreas(page, {});
 }
 
+// Columns under headings have no box of their own: rectangles name them, and a control
+// belongs to the column its middle lies in.
+TEST_F(FocusWalk, APageThatNamesItsColumnsAsRectanglesIsReadColumnByColumn) {
+    ProbeControl* page = host.Add(1, CRect(0, 0, 400, 300));
+    Stop(page, 2, CRect(10, 5, 60, 20));     // the heading row, above the columns
+    Stop(page, 11, CRect(10, 60, 120, 80));  // left column
+    Stop(page, 12, CRect(10, 100, 120, 120));
+    Stop(page, 21, CRect(150, 58, 250, 78));   // right column, first row
+    Stop(page, 22, CRect(150, 20, 390, 280));  // a tall picture starting above the columns
+    Stop(page, 23, CRect(150, 290, 250, 298));
+
+    EXPECT_EQ(Walk(6), (std::vector<UINT>{2, 22, 11, 21, 12, 23})) << "rows, without columns";
+    FocusTraversal::SetReadingRects(page, {CRect(0, 50, 140, 300), CRect(140, 50, 400, 300)});
+    host.manager.SetFocusControl(nullptr);
+    EXPECT_EQ(Walk(6), (std::vector<UINT>{2, 11, 12, 22, 21, 23}));
+    FocusTraversal::SetReadingRects(page, {});
+    host.manager.SetFocusControl(nullptr);
+    EXPECT_EQ(Walk(2), (std::vector<UINT>{2, 22}));
+}
+
 TEST(FocusPassing, AFocusedControlThatIsHiddenOrDisabledPassesTheFocusOn) {
     struct Case {
         const char* name;

@@ -152,6 +152,9 @@ void MenuItem::DescribeAccessible(AccessibleInfo& info) {
     if (m_checkable) {
         info.states |= kAccessibleCheckable | (m_check ? kAccessibleChecked : 0u);
     }
+    if (GetState() == Hover || GetState() == Pressed) {
+        info.states |= kAccessibleSelected;  // the current item, by keys or the pointer
+    }
 }
 
 }  // namespace Quorl

@@ -226,6 +226,8 @@ void MenuWnd::MakeCurrent(MenuItem* item) {
     for (MenuItem* other : ChoosableItems()) {
         other->SetHot(other == item);
     }
+    // The menu's focus follows the keys, so that assistive technology announces the item.
+    m_manager.SetFocusControl(item);
 }
 
 void MenuWnd::Dismiss() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quorl/core/Utf8.h"
 #include "quorl/paint/ControlTestSupport.h"
 #include "quorl/platform/TestProc.h"
 #include "quorl/platform/VirtualKeys.h"
@@ -193,6 +194,18 @@ TEST(MenuKeys, TheOwnersKeysMoveOverTheChoosableItemsAndChooseOrCloseTheMenu) {
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->GetControlID(), c.current);
         EXPECT_EQ(current->GetState(), MenuItem::Hover);
+        // Assistive technology hears of the item the keys made current and reads it as
+        // focused and selected, and no other.
+        const std::vector<AccessibleKey>& heard = owner.platform->GetAccessibleFocus();
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back(), (AccessibleKey{current, -1}));
+        const auto tree = owner.platform->DescribeAccessible(menuHwnd);
+        ASSERT_TRUE(tree.has_value());
+        constexpr std::uint32_t kCurrent = kAccessibleFocused | kAccessibleSelected;
+        for (const AccessibleNode& node : tree->children) {
+            EXPECT_EQ(node.info.states & kCurrent, node.key.control == current ? kCurrent : 0u)
+                << WideToUtf8(node.info.name);
+        }
         owner.Keys({VK_TAB, c.end});
 
         EXPECT_EQ(owner.chosen,

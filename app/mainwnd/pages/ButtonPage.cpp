@@ -16,6 +16,7 @@
 #include "quorl/core/ControlNotify.h"
 #include "quorl/device/MouseCtrl.h"
 #include "quorl/device/MouseKeyCtrl.h"
+#include "quorl/paint/FocusTraversal.h"
 #include "quorl/render/TextFormat.h"
 
 using namespace Quorl;
@@ -72,6 +73,8 @@ constexpr PageParts::Place kPlaces[] = {
     {kDisableLabel, 260, 550, 375, 580},
     {kDisable, 380, 550, 505, 580},
 };
+// The columns below the caption, for reading order.
+constexpr int kColumnsTop = 44, kFunctionsLeft = 240, kMapLeft = 530;
 constexpr int kComboLeft = 260, kComboRight = 505, kComboTop = 112, kComboPitch = 58;
 constexpr int kLabelHeight = 20, kComboGap = 22, kComboHeight = 30;
 
@@ -218,6 +221,12 @@ void ButtonPage::Layout(CRect client, float s) {
     map_->SetRect(CRect(mapLeft, mapTop, mapLeft + Scaled(s, 600), mapTop + Scaled(s, 360)));
     map_->SetScaleValue(s);
     map_->SetFontWidth(Scaled(s, 12));
+    // Read column by column under the caption: the list, the functions, then the map with its
+    // panels (the map may reach above the columns' top on a small window).
+    FocusTraversal::SetReadingRects(
+        page_, {PageParts::PageRect(client, s, 0, kColumnsTop, kFunctionsLeft, 655),
+                PageParts::PageRect(client, s, kFunctionsLeft, kColumnsTop, kMapLeft, 655),
+                PageParts::PageRect(client, s, kMapLeft, kColumnsTop, 1120, 655)});
     static_cast<MControlFont*>(page_->GetControl(kTitle))->SetFontWidth(Scaled(s, 16));
     for (UINT id : {kListTitle, kButtonName}) {
         static_cast<MControlFont*>(page_->GetControl(id))->SetFontWidth(Scaled(s, 14));

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "quorl/core/Utf8.h"
 #include "quorl/device/MouseCtrl.h"
 #include "quorl/device/MouseKeyCtrl.h"
+#include "quorl/paint/FocusTraversal.h"
 #include "quorl/platform/Messages.h"
 
 using namespace Quorl;
@@ -163,6 +165,30 @@ TEST_F(ButtonPageTest, TheListAndTheMapLieWhereTheModelsCoordinatesExpectThem) {
         page->Layout(c.client, c.scale);
         EXPECT_EQ(Control<MouseKeyCtrl>(kButtonList).GetRect(), c.list);
         EXPECT_EQ(Control<MouseCtrl>(kButtonMap).GetRect(), c.map);
+    }
+}
+
+// Tab reads the page by its columns: the button list before the chosen button's reset, the
+// functions, then the panel under the map, whatever the window's size.
+TEST_F(ButtonPageTest, TabReadsTheListThenTheFunctionsThenThePanel) {
+    Container().SetVisible(TRUE);
+    Pick(kRightItem);
+    Notify(kOpenKeyPanel, kClicked);  // its rows line up with the functions' last ones
+    MControl* own = &Container();
+    for (float scale : {1.0f, 0.6f}) {
+        SCOPED_TRACE(scale);
+        page->Layout(window.GetClientRect(), scale);
+        std::recursive_mutex lock;
+        std::vector<UINT> order;
+        for (MControl* c : FocusTraversal::Order(lock, {own})) {
+            order.push_back(c->GetControlID());
+        }
+        const std::vector<UINT> expected = {
+            kHelp,         kResetAll,      kButtonList,  kResetButton,     kMouseCombo,
+            kMediaCombo,   kMacroCombo,    kSystemCombo, kThreeGroupCombo, kFiveGroupCombo,
+            kOpenKeyPanel, kOpenFirePanel, kDisable,     kKeyField,        kCtrl,
+            kWin,          kAlt,           kShift,       kApplyKey};
+        EXPECT_EQ(order, expected);
     }
 }
 

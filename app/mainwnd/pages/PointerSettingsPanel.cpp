@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/lang/LangText.h"
 #include "app/mainwnd/FrameLayout.h"
@@ -16,6 +17,7 @@
 #include "quorl/controls/slider/MSlider.h"
 #include "quorl/controls/text/MText.h"
 #include "quorl/core/ControlNotify.h"
+#include "quorl/paint/FocusTraversal.h"
 #include "quorl/render/TextFormat.h"
 
 using namespace Quorl;
@@ -95,6 +97,9 @@ constexpr PageParts::Place kPlaces[] = {
     {kDoubleClickSlowId, 770, 550, 890, 570},
     {kDoubleClickFastId, 890, 550, 1010, 570},
 };
+// The three columns under their headings, read one after the other.
+constexpr PageParts::Place kColumns[] = {
+    {0, 20, 484, 395, 644}, {0, 395, 484, 755, 644}, {0, 755, 484, 1100, 644}};
 constexpr UINT kColumnTitles[] = {kSpeedTitleId, kWheelTitleId, kDoubleClickTitleId};
 constexpr UINT kSliderEnds[] = {kDoubleClickSlowId, kDoubleClickFastId, kWheelSliderLabelId};
 constexpr UINT kSliderValues[] = {kSpeedValueId, kDoubleClickTimeId, kWheelSliderValueId};
@@ -227,6 +232,11 @@ void PointerSettingsPanel::Layout(CRect client, float s) {
     for (MSlider* slider : {speed_, doubleClick_, wheelSlider_}) {
         slider->SetThumbSize(Scaled(s, 10), Scaled(s, 20));
     }
+    std::vector<CRect> columns;
+    for (const PageParts::Place& c : kColumns) {
+        columns.push_back(PageParts::PageRect(client, s, c.left, c.top, c.right, c.bottom));
+    }
+    FocusTraversal::SetReadingRects(page_, std::move(columns));
 }
 
 // ---- reading ----

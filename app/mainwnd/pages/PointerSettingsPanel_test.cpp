@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "quorl/controls/slider/MSlider.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/core/MControlFont.h"
+#include "quorl/paint/FocusTraversal.h"
 #include "tests/support/TempFolder.h"
 
 using namespace Quorl;
@@ -67,6 +69,20 @@ protected:
     FakePointer desktop_;
     PointerSettingsPanel panel_{desktop_};
 };
+
+// Tab reads the three columns one after the other, though their rows line up across them.
+TEST_F(PointerSettingsPanelTest, TabReadsColumnByColumn) {
+    Own().SetVisible(TRUE);
+    MControl* own = &Own();
+    std::recursive_mutex lock;
+    std::vector<UINT> order;
+    for (MControl* c : FocusTraversal::Order(lock, {own})) {
+        order.push_back(c->GetControlID());
+    }
+    constexpr UINT kHelp = 241;
+    EXPECT_EQ(order, (std::vector<UINT>{kHelp, kSpeed, kPrecision, kByLines, kWheelLines, kByScreen,
+                                        kWheelSlider, kDoubleClick}));
+}
 
 TEST_F(PointerSettingsPanelTest, ShowsWhatTheDesktopHolds) {
     struct Case {

@@ -484,6 +484,11 @@ BOOL TextListBox::DoAccessibleAction(int item) {
     if (item < 0 || !m_enabled) {
         return 0;
     }
+    // A row scrolled out of sight is brought into view first: the click lands on it there.
+    if (ValidRow(item) && ScrollSpanIntoView(m_vbar, m_virtualHeight, m_rect.Height(),
+                                             item * m_itemHeight, (item + 1) * m_itemHeight)) {
+        UpdateControl(TRUE);
+    }
     const CRect row = GetItemRect(item);
     return row.IsRectEmpty() ? 0 : ClickAt(row.CenterPoint());
 }
