@@ -210,6 +210,12 @@ void SetPartsAreStops(const MControl* control, bool partsAreStops) {
     }
 }
 
+void Forget(const MControl* control) {
+    std::lock_guard guard(AreasLock());
+    NamedAreas().erase(control);
+    PartsAreStops().erase(control);
+}
+
 MControl* Step(std::recursive_mutex& lock, const std::vector<MControl*>& controls,
                MControl* current, bool forward) {
     std::vector<MControl*> order = Order(lock, controls, current);

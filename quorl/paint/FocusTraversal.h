@@ -30,7 +30,7 @@ std::vector<MControl*> Order(std::recursive_mutex& lock, const std::vector<MCont
 // A container whose page is drawn as boxes names the children that draw them (by id): the
 // controls lying in a box (by their top left corner) are read together, box after box in
 // reading order, so that a column is read before the next. None (an empty list) undoes it.
-// The container is only a key here: a stale one never matches a live walk's container.
+// The container is only a key here, forgotten when it goes away.
 void SetReadingAreas(const MControl* container, std::vector<UINT> areaIds);
 // The same for areas no child draws (columns under headings): rectangles on the window, set
 // again whenever the container is laid out, each holding the controls whose middle lies in it.
@@ -41,6 +41,9 @@ void SetReadingRects(const MControl* container, std::vector<CRect> areaRects);
 // its keys do not reach): Tab goes to it, then to them. The control is only a key here, undone
 // with false (as its destructor must).
 void SetPartsAreStops(const MControl* control, bool partsAreStops);
+// Drops what a control going away said of its areas and parts, so that a control later made
+// at the same address does not inherit them.
+void Forget(const MControl* control);
 
 // The control after (or before) current in the order, wrapping around; the first (or last)
 // when current is not in it; null when none can take the focus.

@@ -109,6 +109,11 @@ TEST_F(FocusWalk, APageThatNamesItsColumnsAsRectanglesIsReadColumnByColumn) {
     FocusTraversal::SetReadingRects(page, {});
     host.manager.SetFocusControl(nullptr);
     EXPECT_EQ(Walk(2), (std::vector<UINT>{2, 22}));
+    // A container going away takes its columns along: one made later at its address has none.
+    FocusTraversal::SetReadingRects(page, {CRect(0, 50, 140, 300), CRect(140, 50, 400, 300)});
+    host.manager.ForgetControl(page, false);
+    host.manager.SetFocusControl(nullptr);
+    EXPECT_EQ(Walk(2), (std::vector<UINT>{2, 22}));
 }
 
 TEST(FocusPassing, AFocusedControlThatIsHiddenOrDisabledPassesTheFocusOn) {

@@ -664,6 +664,7 @@ void PaintManager::ClearAllControls() {
 }
 
 void PaintManager::ForgetControl(MControl* control, bool parentToo) {
+    FocusTraversal::Forget(control);
     if (m_hover == control) {
         m_hover = nullptr;
         m_leftPressed = 0;
