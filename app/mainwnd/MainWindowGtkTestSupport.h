@@ -140,11 +140,18 @@ protected:
         for (char c : text) {
             const char name[2] = {c, 0};
             const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
-            XTestFakeKeyEvent(display, code, True, CurrentTime);
-            XTestFakeKeyEvent(display, code, False, CurrentTime);
-            XFlush(display);
+            const std::wstring before = entry.GetText();
             typed += static_cast<wchar_t>(c);
-            if (!RunUntil([&] { return entry.GetText() == typed; })) {
+            // A key that reaches the server before the input focus has moved to the window is
+            // dropped: the field then still holds what it held, and the key goes again.
+            bool arrived = false;
+            for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
+                XTestFakeKeyEvent(display, code, True, CurrentTime);
+                XTestFakeKeyEvent(display, code, False, CurrentTime);
+                XFlush(display);
+                arrived = RunUntil([&] { return entry.GetText() != before; }, 3000);
+            }
+            if (!arrived || !RunUntil([&] { return entry.GetText() == typed; })) {
                 return testing::AssertionFailure()
                        << "typed \"" << Quorl::WideToUtf8(typed) << "\", the entry holds \""
                        << Quorl::WideToUtf8(entry.GetText()) << "\"";
