@@ -80,7 +80,7 @@ def run_cli(cli, home, words, timeout=COMMAND_TIMEOUT):
         raise Failure("talvane-cli %s exited %d:\n%s%s" %
                       (" ".join(words), done.returncode, done.stdout, done.stderr[-2000:]))
     if done.returncode != 0 and not (done.stderr.strip() or done.stdout.strip()):
-        raise Failure("talvane-cli %s failed without a word" % " ".join(words))
+        raise Failure("talvane-cli %s exited %d without a word" % (" ".join(words), done.returncode))
     return done
 
 

@@ -274,7 +274,10 @@ int CliSession::FindMouseMode() {
     if (host_) {
         if (runtime_.IsConnectedUp() && runtime_.Connected()) {
             WaitForWindowRead();
-            return runtime_.ConnectionMode();
+            // The mouse may have gone while the window read it: that is said, not a silent -1.
+            if (const int mode = runtime_.ConnectionMode(); mode >= 0) {
+                return mode;
+            }
         }
         ReportMissingMouse();
         return -1;
