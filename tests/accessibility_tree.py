@@ -428,7 +428,9 @@ def setters(top, program_dir, session):
               " 14",   # 20: the field holds 0 to 20
               session, heard)
     session.wait_for_state("profile.0.debounce", "20")
-    # Its text, as typed and then left.
+    # Its text, as typed and then left; the change is announced as the characters that went
+    # and came.
+    typed = Heard("object:text-changed:insert", "object:text-changed:delete")
     mark = session.mark()
     if not find(top, pyatspi.ROLE_SPIN_BUTTON, debounce).queryEditableText().setTextContents("5"):
         raise SystemExit("FAIL: the field refused the text 5")
@@ -437,12 +439,23 @@ def setters(top, program_dir, session):
                             mark)
     wait_for(lambda: find(top, pyatspi.ROLE_SPIN_BUTTON, debounce).queryText().getText(0, -1)
              == "5", 30, "the field does not read 5")
+    for kind, datum in (("object:text-changed:delete", "20"), ("object:text-changed:insert", "5")):
+        typed.wait(lambda k, role, source, d: k == kind and source == debounce and d == datum,
+                   "%s of %r not announced" % (kind, datum))
+    # A text the field refuses: the bridge still answers yes (the toolkit's call has no answer),
+    # so what stays true is the field's text and that nothing is announced for it.
+    find(top, pyatspi.ROLE_SPIN_BUTTON, debounce).queryEditableText().setTextContents("5x")
     mark = session.mark()
     find(top, pyatspi.ROLE_SPIN_BUTTON, debounce).queryEditableText().insertText(0, "1", 1)
     session.wait_for_report("51 43"  # settings report, debounce time
-                            " 0f",   # 15: "1" put before the "5"
+                            " 0f",   # 15: "1" put before the "5", not after "5x"
                             mark)
     session.wait_for_state("profile.0.debounce", "15")
+    typed.wait(lambda k, role, source, d: k == "object:text-changed:insert" and d == "1",
+               "the inserted 1 was not announced")
+    refused = [h for h in typed.heard if "x" in str(h[3])]
+    if refused:
+        raise SystemExit("FAIL: the refused text was announced: %r" % refused)
 
 
 def choice(top, program_dir):
