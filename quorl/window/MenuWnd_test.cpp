@@ -157,6 +157,17 @@ public:
     std::vector<UINT> chosen;
 };
 
+// Assistive technology reads the current item as focused and selected, and no other.
+void ExpectOnlyCurrent(HeadlessPlatform& platform, HWND menu, const MenuItem* current) {
+    const auto tree = platform.DescribeAccessible(menu);
+    ASSERT_TRUE(tree.has_value());
+    constexpr std::uint32_t kCurrent = kAccessibleFocused | kAccessibleSelected;
+    for (const AccessibleNode& node : tree->children) {
+        EXPECT_EQ(node.info.states & kCurrent, node.key.control == current ? kCurrent : 0u)
+            << WideToUtf8(node.info.name);
+    }
+}
+
 // Items 1, a separator, 3, 4 (disabled) and 5: the keys walk over 1, 3 and 5.
 TEST(MenuKeys, TheOwnersKeysMoveOverTheChoosableItemsAndChooseOrCloseTheMenu) {
     constexpr UINT kNone = 0;
@@ -199,13 +210,7 @@ TEST(MenuKeys, TheOwnersKeysMoveOverTheChoosableItemsAndChooseOrCloseTheMenu) {
         const std::vector<AccessibleKey>& heard = owner.platform->GetAccessibleFocus();
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.back(), (AccessibleKey{current, -1}));
-        const auto tree = owner.platform->DescribeAccessible(menuHwnd);
-        ASSERT_TRUE(tree.has_value());
-        constexpr std::uint32_t kCurrent = kAccessibleFocused | kAccessibleSelected;
-        for (const AccessibleNode& node : tree->children) {
-            EXPECT_EQ(node.info.states & kCurrent, node.key.control == current ? kCurrent : 0u)
-                << WideToUtf8(node.info.name);
-        }
+        ExpectOnlyCurrent(*owner.platform, menuHwnd, current);
         owner.Keys({VK_TAB, c.end});
 
         EXPECT_EQ(owner.chosen,
@@ -257,13 +262,7 @@ TEST(MenuKeys, TheItemUnderThePointerIsAnnouncedOnceAsItIsEntered) {
     EXPECT_EQ(heardSince(start), (std::vector<AccessibleKey>{{one, -1}}));
     EXPECT_EQ(menu.GetCurrentItem(), one);
     EXPECT_EQ(three->GetState(), MenuItem::Normal);
-    const auto tree = owner.platform->DescribeAccessible(menuHwnd);
-    ASSERT_TRUE(tree.has_value());
-    constexpr std::uint32_t kCurrent = kAccessibleFocused | kAccessibleSelected;
-    for (const AccessibleNode& node : tree->children) {
-        EXPECT_EQ(node.info.states & kCurrent, node.key.control == one ? kCurrent : 0u)
-            << WideToUtf8(node.info.name);
-    }
+    ExpectOnlyCurrent(*owner.platform, menuHwnd, one);
 
     // On to the next item, over the separator, and back: each entry heard once.
     start = owner.platform->GetAccessibleFocus().size();
