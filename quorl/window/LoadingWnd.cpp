@@ -172,14 +172,20 @@ void LoadingWnd::SetCloseName(const wchar_t* name) {
     m_closeName = name ? name : L"";
 }
 
+void LoadingWnd::ShowFocusMark(bool shown) {
+    if (shown != m_focusMark) {
+        m_focusMark = shown;
+        CRect around = m_closeRect;
+        around.InflateRect(3, 3);  // the mark lies two pixels outside
+        InvalidateRect(around, FALSE);
+    }
+}
+
 void LoadingWnd::FocusClose(bool mark) {
     if (!m_close) {
         return;
     }
-    if (mark != m_focusMark) {
-        m_focusMark = mark;
-        InvalidateRect(GetClientRect(), FALSE);
-    }
+    ShowFocusMark(mark);
     if (!m_closeFocused) {
         m_closeFocused = true;
         Platform::Current().NotifyAccessibleFocus(GetSafeHwnd(), {this, kCloseItem});
@@ -242,10 +248,7 @@ void LoadingWnd::OnMouse(UINT msg, CPoint pt) {
             }
             break;
         case WM_LBUTTONDOWN:
-            if (m_focusMark) {
-                m_focusMark = false;
-                InvalidateRect(GetClientRect(), FALSE);
-            }
+            ShowFocusMark(false);
             if (inside) {
                 SetCloseState(2);
                 SetCapture();

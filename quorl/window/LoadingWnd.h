@@ -67,6 +67,8 @@ private:
     bool DoAccessibleAction(AccessibleKey key) override;
     bool FocusAccessible(AccessibleKey key) override;
     void FocusClose(bool mark);
+    // The mark shows from a Tab until the next mouse press.
+    void ShowFocusMark(bool shown);
     void Layout();
     void Advance(int ms);
     int FrameTime() const;
