@@ -39,6 +39,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 from program_session import program_on_screen, wait_for  # noqa: E402
+from xtest_click import move  # noqa: E402
 
 # What a person operates: each must be named and able to take the focus while enabled.
 OPERABLE = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
@@ -298,6 +299,43 @@ def popups(top, program_dir):
     find(alert, pyatspi.ROLE_LABEL, texts[258])
     find(alert, pyatspi.ROLE_PUSH_BUTTON, texts[25]).queryAction().doAction(0)
     gone(pyatspi.ROLE_ALERT, texts[253])
+    menu_under_pointer(top, program_dir)
+
+
+def menu_under_pointer(top, program_dir):
+    """A menu item the pointer enters is announced as focused, once however much the pointer
+    moves within it, as the keys' current item is."""
+    # 74: the macros tab; 353: "New macro"; 39: "Insert"; 730: the macro menu's name;
+    # 396, 397: its first two items.
+    texts = language_texts(program_dir, "1033", {74, 353, 39, 730, 396, 397})
+    open_tab(top, texts[74])
+    find(top, pyatspi.ROLE_PUSH_BUTTON, texts[353]).queryAction().doAction(0)
+    wait_for(lambda: find(top, pyatspi.ROLE_PUSH_BUTTON, texts[39]).getState().contains(
+        pyatspi.STATE_ENABLED), 30, "Insert was never enabled by a new macro")
+    find(top, pyatspi.ROLE_PUSH_BUTTON, texts[39]).queryAction().doAction(0)
+    menu = window_of(pyatspi.ROLE_MENU, texts[730])
+    focused = Events("object:state-changed:focused")
+
+    def box(name):
+        extents = find(menu, pyatspi.ROLE_MENU_ITEM, name).queryComponent().getExtents(
+            pyatspi.DESKTOP_COORDS)
+        return extents.x, extents.y, extents.width, extents.height
+
+    def entered(name):
+        return sum(1 for kind, source, detail in focused.heard if source == name and detail == 1)
+    x, y, w, h = box(texts[396])
+    for dx in (10, w // 2, w - 10):  # three moves within the first item
+        move(x + dx, y + h // 2)
+    x, y, w, h = box(texts[397])
+    move(x + w // 2, y + h // 2)
+    wait_for(lambda: focused.seen("object:state-changed:focused", texts[397], 1), 30,
+             "the item under the pointer was not announced; heard %r" % focused.heard)
+    if entered(texts[396]) != 1:
+        raise SystemExit("FAIL: %r announced %d times for one entry" % (texts[396],
+                                                                       entered(texts[396])))
+    if not find(menu, pyatspi.ROLE_MENU_ITEM, texts[397]).getState().contains(
+            pyatspi.STATE_SELECTED):
+        raise SystemExit("FAIL: the item under the pointer is not selected")
 
 
 def action(top, session):
@@ -428,7 +466,9 @@ def setters(top, program_dir, session):
               " 14",   # 20: the field holds 0 to 20
               session, heard)
     session.wait_for_state("profile.0.debounce", "20")
-    # Its text, as typed and then left.
+    # Its text, as typed and then left; the change is announced as the characters that went
+    # and came.
+    typed = Heard("object:text-changed:insert", "object:text-changed:delete")
     mark = session.mark()
     if not find(top, pyatspi.ROLE_SPIN_BUTTON, debounce).queryEditableText().setTextContents("5"):
         raise SystemExit("FAIL: the field refused the text 5")
@@ -437,12 +477,23 @@ def setters(top, program_dir, session):
                             mark)
     wait_for(lambda: find(top, pyatspi.ROLE_SPIN_BUTTON, debounce).queryText().getText(0, -1)
              == "5", 30, "the field does not read 5")
+    for kind, datum in (("object:text-changed:delete", "20"), ("object:text-changed:insert", "5")):
+        typed.wait(lambda k, role, source, d: k == kind and source == debounce and d == datum,
+                   "%s of %r not announced" % (kind, datum))
+    # A text the field refuses: the bridge still answers yes (the toolkit's call has no answer),
+    # so what stays true is the field's text and that nothing is announced for it.
+    find(top, pyatspi.ROLE_SPIN_BUTTON, debounce).queryEditableText().setTextContents("5x")
     mark = session.mark()
     find(top, pyatspi.ROLE_SPIN_BUTTON, debounce).queryEditableText().insertText(0, "1", 1)
     session.wait_for_report("51 43"  # settings report, debounce time
-                            " 0f",   # 15: "1" put before the "5"
+                            " 0f",   # 15: "1" put before the "5", not after "5x"
                             mark)
     session.wait_for_state("profile.0.debounce", "15")
+    typed.wait(lambda k, role, source, d: k == "object:text-changed:insert" and d == "1",
+               "the inserted 1 was not announced")
+    refused = [h for h in typed.heard if "x" in str(h[3])]
+    if refused:
+        raise SystemExit("FAIL: the refused text was announced: %r" % refused)
 
 
 def choice(top, program_dir):

@@ -220,13 +220,13 @@ TEST_F(AccessibleTest, EachFamilyGivesItsRoleNameStatesAndValue) {
              return c;
          },
          AccessibleRole::Slider, L"Palette", kOperable, AccessibleValue{180, 0, 360}},
-        {"colour ring is a picture",
+        {"colour ring read around its hues, from red",
          [&] {
              auto* c = Add<CirclePalette>(22u, r, TRUE, TRUE);
              c->SetTooltip(L"Ring");
              return c;
          },
-         AccessibleRole::Image, L"Ring", kAccessibleEnabled | kAccessibleShowing, std::nullopt},
+         AccessibleRole::Slider, L"Ring", kOperable, AccessibleValue{0, 0, 359}},
         {"preset swatches are a named group",
          [&] {
              auto* c = Add<CColorSelect>(23u, r, TRUE);
@@ -432,6 +432,9 @@ TEST_F(AccessibleTest, SettersActAsAPersonWouldAndRefuseWhatAPersonCannot) {
         c->SetValue(1600);
         return c;
     };
+    auto ring = [&](UINT id, BOOL enabled) {
+        return Add<CirclePalette>(id, CRect(10, 10, 250, 250), TRUE, enabled);
+    };
     // Thirty rows, most of them below the list's bottom until it scrolls.
     auto textList = [&](UINT id) {
         auto* c = Add<MListBox>(id, CRect(10, 10, 210, 110), TRUE);
@@ -615,6 +618,24 @@ TEST_F(AccessibleTest, SettersActAsAPersonWouldAndRefuseWhatAPersonCannot) {
          true,
          {NOTIFY_COLOR},
          30.0},
+        {"colour ring, as a press on the ring at that angle",
+         [&](UINT id) { return ring(id, TRUE); },
+         value(120),
+         true,
+         {NOTIFY_COLOR},
+         120.0},
+        {"colour ring clamped to its last degree",
+         [&](UINT id) { return ring(id, TRUE); },
+         value(400),
+         true,
+         {NOTIFY_COLOR},
+         359.0},
+        {"disabled colour ring refuses",
+         [&](UINT id) { return ring(id, FALSE); },
+         value(120),
+         false,
+         {},
+         0.0},
         {"rich edit's text, as typed and left",
          [&](UINT id) { return Add<MRichEdit>(id, CRect(10, 10, 310, 90), L"", TRUE, TRUE); },
          text(L"a\nb"), true, typed, std::nullopt, L"a\nb"},

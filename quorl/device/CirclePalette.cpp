@@ -1,5 +1,6 @@
 #include "quorl/device/CirclePalette.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -116,9 +117,32 @@ void CirclePalette::DrawControl(Canvas& target, CRect) {
     target.CopyBitmap(m_memBitmap, m_memBitmap.Bounds(), m_rect.left, m_rect.top);
 }
 
+BOOL CirclePalette::SetAccessibleValue(double degrees) {
+    if (!m_enabled || !std::isfinite(degrees)) {
+        return 0;
+    }
+    const double angle = std::clamp(std::round(degrees), 0.0, double(kMaxDegrees)) * M_PI / 180;
+    constexpr double kMiddle = (kInner + kOuter) / 2.0;
+    const CPoint centre = m_rect.CenterPoint();
+    // Screen y grows downwards; the ring's angles grow counter-clockwise.
+    const CPoint on(centre.x + static_cast<int>(std::lround(kMiddle * std::cos(angle))),
+                    centre.y - static_cast<int>(std::lround(kMiddle * std::sin(angle))));
+    return Pick(on) ? 1 : 0;
+}
+
+int CirclePalette::MarkerDegrees() const {
+    if (m_marker.x < 0) {
+        return static_cast<int>(std::lround(RGBToHSL(m_colour).h * 360)) % 360;
+    }
+    const CPoint centre = m_rect.CenterPoint();
+    const double turn = std::atan2(-double(m_marker.y - centre.y), double(m_marker.x - centre.x));
+    return (static_cast<int>(std::lround(turn * 180 / M_PI)) + 360) % 360;
+}
+
 void CirclePalette::DescribeAccessible(AccessibleInfo& info) {
-    info.role = AccessibleRole::Image;
+    info.role = AccessibleRole::Slider;
     info.name = m_title.GetString();
+    info.value = AccessibleValue{double(MarkerDegrees()), 0, double(kMaxDegrees)};
     wchar_t hex[16];
     // COLORREF keeps red in its low byte.
     std::swprintf(hex, 16, L"#%02X%02X%02X", m_colour & 0xFF, (m_colour >> 8) & 0xFF,

@@ -138,6 +138,33 @@ TEST_F(PickerTest, TheRingTakesColoursOnlyBetweenItsRadiiAndIgnoresSmallDragMove
     EXPECT_GT(GetGValue(ring->GetColor()), 200);
 }
 
+// A value from assistive technology presses the middle of the ring at that angle, so the
+// colour is the hue the ring shows there.
+TEST_F(PickerTest, TheRingsValueTakesTheColourAtThatAngle) {
+    auto* ring = Add<CirclePalette>(661u, CRect(50, 20, 290, 260), TRUE, TRUE);  // centre 170, 140
+    const struct {
+        double degrees;
+        CPoint marker;  // 89.5 pixels out, rounded
+        int strong;     // 0 red, 1 green, 2 blue
+    } cases[] = {{0, {260, 140}, 0}, {120, {125, 62}, 1}, {240, {125, 218}, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        host->notes.clear();
+        ASSERT_TRUE(ring->SetAccessibleValue(c.degrees));
+        EXPECT_EQ(ring->GetMarker(), c.marker);
+        ASSERT_EQ(Notes(NOTIFY_COLOR).size(), 1u);
+        const COLORREF colour = static_cast<COLORREF>(Notes(NOTIFY_COLOR)[0].lParam);
+        const int channels[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+        for (int i = 0; i < 3; ++i) {
+            if (i == c.strong) {
+                EXPECT_GT(channels[i], 240) << "channel " << i;
+            } else {
+                EXPECT_LT(channels[i], 16) << "channel " << i;
+            }
+        }
+    }
+}
+
 TEST_F(PickerTest, LightSliderStepsFromZeroToTenStartingAtFive) {
     WriteStrip("light_thumb.png", 30, 30, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF808080});
     WriteStrip("light_track.png", 20, 10, {0xFF223344, 0xFF88AACC, 0xFF223344, 0xFF223344});

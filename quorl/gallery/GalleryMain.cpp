@@ -217,6 +217,7 @@ public:
         m_splash->CreateDlg(m_hwnd,
                             CRect(centre.x - 200, centre.y - 130, centre.x + 200, centre.y + 130));
         m_splash->SetText(L"Close me with the button at the top right");
+        m_splash->SetCloseName(L"Close");
     }
     LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
         if (msg == kMenuMessage) {

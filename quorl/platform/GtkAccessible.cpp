@@ -220,6 +220,30 @@ void SetInfo(NodeData& data, const AccessibleInfo& info) {
     data.text = WideToUtf8(info.text.value_or(std::wstring()));
 }
 
+// The characters that went and came between two texts, around what both share at either
+// end, so that a screen reader speaks what the entry took rather than what was asked of it.
+void AnnounceTextChange(AtkObject* object, const std::wstring& was, const std::wstring& now) {
+    size_t head = 0;
+    while (head < was.size() && head < now.size() && was[head] == now[head]) {
+        ++head;
+    }
+    size_t tail = 0;
+    while (tail < was.size() - head && tail < now.size() - head &&
+           was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) {
+        ++tail;
+    }
+    const auto emit = [&](const char* signal, const std::wstring& text) {
+        const std::wstring part = text.substr(head, text.size() - head - tail);
+        if (!part.empty()) {
+            const std::string bytes = WideToUtf8(part);
+            g_signal_emit_by_name(object, signal, static_cast<gint>(head),
+                                  static_cast<gint>(part.size()), bytes.c_str());
+        }
+    };
+    emit("text-remove", was);
+    emit("text-insert", now);
+}
+
 // What changed between two descriptions of a node, as the desktop hears of it.
 void Announce(AtkObject* object, const AccessibleInfo& was, const AccessibleInfo& now) {
     if (was.name != now.name) {
@@ -238,6 +262,8 @@ void Announce(AtkObject* object, const AccessibleInfo& was, const AccessibleInfo
         g_signal_emit_by_name(object, "value-changed", now.value->current, nullptr);
     }
     if (was.text != now.text && ATK_IS_TEXT(object)) {
+        AnnounceTextChange(object, was.text.value_or(std::wstring()),
+                           now.text.value_or(std::wstring()));
         g_signal_emit_by_name(object, "visible-data-changed");
     }
 }

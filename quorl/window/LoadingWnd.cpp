@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "quorl/core/AccessibleWindowNode.h"
+#include "quorl/paint/FocusTraversal.h"
+#include "quorl/paint/KeyPopups.h"
+#include "quorl/platform/KeyFlags.h"
 #include "quorl/platform/Platform.h"
+#include "quorl/platform/VirtualKeys.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Manager.h"
 
@@ -14,6 +18,9 @@ namespace {
 constexpr int kCloseFrames = 4;
 constexpr COLORREF kFill = 0x110B06;
 constexpr ARGB kTextColour = 0xFFB8D3EF;
+// Node items: the animation, the line of text, the close button.
+constexpr int kCloseItem = 2;
+constexpr UINT kShiftModifier = 16;
 
 std::unique_ptr<Image> LoadSkinImage(const wchar_t* file) {
     if (!file || !*file) {
@@ -30,6 +37,7 @@ CRect CentredAt(int cx, int top, CSize size) {
 
 LoadingWnd::~LoadingWnd() {
     if (IsWindow()) {
+        KeyPopups::Close(GetSafeHwnd());
         Platform::Current().SetAccessibleSource(GetSafeHwnd(), nullptr);
     }
     DestroyWindow();
@@ -41,8 +49,16 @@ HWND LoadingWnd::CreateDlg(HWND parent, CRect rect) {
     const HWND hwnd = Create(parent, L"Loading Window", WS_POPUP | WS_VISIBLE, 0, rect);
     if (hwnd) {
         Platform::Current().SetAccessibleSource(hwnd, this);
+        if (parent) {
+            KeyPopups::Open(parent, hwnd,
+                            [this](UINT key, UINT modifier) { return OnKey(key, modifier); });
+        }
     }
     return hwnd;
+}
+
+void LoadingWnd::OnDestroyMessage(HWND hwnd) {
+    KeyPopups::Close(hwnd);
 }
 
 BOOL LoadingWnd::OnInitDialog() {
@@ -152,6 +168,67 @@ void LoadingWnd::Advance(int ms) {
     }
 }
 
+void LoadingWnd::SetCloseName(const wchar_t* name) {
+    m_closeName = name ? name : L"";
+}
+
+void LoadingWnd::ShowFocusMark(bool shown) {
+    if (shown != m_focusMark) {
+        m_focusMark = shown;
+        CRect around = m_closeRect;
+        around.InflateRect(3, 3);  // the mark lies two pixels outside
+        InvalidateRect(around, FALSE);
+    }
+}
+
+void LoadingWnd::FocusClose(bool mark) {
+    if (!m_close) {
+        return;
+    }
+    ShowFocusMark(mark);
+    if (!m_closeFocused) {
+        m_closeFocused = true;
+        Platform::Current().NotifyAccessibleFocus(GetSafeHwnd(), {this, kCloseItem});
+    }
+}
+
+bool LoadingWnd::OnKey(UINT key, UINT modifier) {
+    switch (static_cast<int>(key)) {
+        case VK_TAB:
+            if (modifier != 0 && modifier != kShiftModifier) {
+                return false;
+            }
+            // The one tab stop: either way round, the focus lands on the close button.
+            FocusClose(true);
+            return m_closeFocused;
+        case VK_RETURN:
+        case VK_SPACE:
+            if (modifier != 0 || !m_closeFocused) {
+                return false;
+            }
+            PostMessageW(WM_CLOSE, 0, 0);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool LoadingWnd::DoAccessibleAction(AccessibleKey key) {
+    if (key != AccessibleKey{this, kCloseItem} || !m_close) {
+        return false;
+    }
+    PostMessageW(WM_CLOSE, 0, 0);
+    return true;
+}
+
+bool LoadingWnd::FocusAccessible(AccessibleKey key) {
+    if (key != AccessibleKey{this, kCloseItem} || !m_close) {
+        return false;
+    }
+    FocusClose(m_focusMark);
+    return true;
+}
+
 void LoadingWnd::SetCloseState(int state) {
     if (state != m_closeState) {
         m_closeState = state;
@@ -171,6 +248,7 @@ void LoadingWnd::OnMouse(UINT msg, CPoint pt) {
             }
             break;
         case WM_LBUTTONDOWN:
+            ShowFocusMark(false);
             if (inside) {
                 SetCloseState(2);
                 SetCapture();
@@ -226,6 +304,9 @@ void LoadingWnd::Paint(Canvas& canvas) {
         const int w = m_close->Width() / kCloseFrames;
         const CRect src(m_closeState * w, 0, (m_closeState + 1) * w, m_close->Height());
         canvas.DrawImage(*m_close, m_closeRect, src);
+        if (m_closeFocused && m_focusMark) {
+            FocusTraversal::DrawMark(canvas, m_closeRect, GetClientRect());
+        }
     }
 }
 
@@ -249,6 +330,14 @@ LRESULT LoadingWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case WM_KEYDOWN: {
+            const HeldModifiers held = ModifiersOf(lParam);
+            const UINT modifier = held.alt ? 18 : held.ctrl ? 17 : held.shift ? kShiftModifier : 0;
+            if (OnKey(static_cast<UINT>(wParam), modifier)) {
+                return 0;
+            }
+            break;
+        }
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
@@ -271,6 +360,13 @@ AccessibleNode LoadingWnd::DescribeWindow() {
     if (!line.empty()) {
         root.children.push_back(
             MakeAccessibleNode({this, 1}, AccessibleRole::Label, line, m_textRect));
+    }
+    if (m_close) {
+        AccessibleNode close = MakeAccessibleNode({this, kCloseItem}, AccessibleRole::PushButton,
+                                                  m_closeName, m_closeRect);
+        close.info.states |= kAccessibleFocusable | (m_closeFocused ? kAccessibleFocused : 0u);
+        close.info.action = L"click";
+        root.children.push_back(std::move(close));
     }
     return root;
 }

@@ -16,6 +16,9 @@ class Canvas;
 // that closes the window when a press on it is released on it. The animation is the busy GIF,
 // or the animation images when any were added; timer 100 ticks every 18 ms and a frame stays
 // for its GIF delay (kImageFrameMs for images, one tick when a GIF frame has none).
+// The close button is its one tab stop: Tab or Shift+Tab focus it (with the focus mark until a
+// mouse press), Enter or Space then press it. A splash with an owner takes the owner's keys
+// while it shows, since the desktop gives a pop-up no keyboard.
 class LoadingWnd : public MWindow, private AccessibleSource {
 public:
     static constexpr UINT kAnimationTimer = 100;
@@ -30,6 +33,7 @@ public:
     HWND CreateDlg(HWND parent, CRect rect);
     BOOL OnInitDialog() override;
     LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnDestroyMessage(HWND hwnd) override;
 
     // The skin image stretched over the window instead of the plain fill; 0 and nothing
     // changed when it cannot be loaded.
@@ -40,6 +44,8 @@ public:
     void ClearAnimationImages();
     int GetAnimationImageCount() const { return static_cast<int>(m_images.size()); }
     void SetText(const CString& text);
+    // What assistive technology calls the close button (a language text of the opener's).
+    void SetCloseName(const wchar_t* name);
 
     int GetFrameCount() const;
     int GetCurrentFrame() const { return m_frame; }
@@ -48,15 +54,21 @@ public:
     CRect GetCloseRect() const { return m_closeRect; }
     CRect GetAnimationRect() const { return m_animationRect; }
     CRect GetLogoRect() const { return m_logoRect; }
+    bool IsCloseFocused() const { return m_closeFocused; }
+    // A key the window or its owner got; whether the splash used it.
+    bool OnKey(UINT key, UINT modifier);
     // Draws the window as it shows on screen.
     void Paint(Canvas& canvas);
 
 private:
-    // A window named by its line of text, with that line as a label and the busy animation as
-    // a progress bar without a value.
+    // A window named by its line of text, with that line as a label, the busy animation as
+    // a progress bar without a value, and the close button as a push button.
     AccessibleNode DescribeWindow() override;
-    bool DoAccessibleAction(AccessibleKey) override { return false; }
-    bool FocusAccessible(AccessibleKey) override { return false; }
+    bool DoAccessibleAction(AccessibleKey key) override;
+    bool FocusAccessible(AccessibleKey key) override;
+    void FocusClose(bool mark);
+    // The mark shows from a Tab until the next mouse press.
+    void ShowFocusMark(bool shown);
     void Layout();
     void Advance(int ms);
     int FrameTime() const;
@@ -66,6 +78,7 @@ private:
 
     CString m_fontName = L"Arial";
     CString m_text;
+    std::wstring m_closeName;
     std::unique_ptr<Image> m_background;
     std::unique_ptr<Image> m_gif;
     std::unique_ptr<Image> m_logo;
@@ -75,6 +88,8 @@ private:
     int m_elapsed = 0;
     int m_closeState = 0;
     bool m_tracking = false;
+    bool m_closeFocused = false;
+    bool m_focusMark = false;
     CRect m_closeRect;
     CRect m_logoRect;
     CRect m_animationRect;

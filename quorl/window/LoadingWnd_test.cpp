@@ -5,6 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include "quorl/paint/KeyPopups.h"
+#include "quorl/platform/TestProc.h"
+#include "quorl/platform/VirtualKeys.h"
 #include "quorl/window/SkinTestSupport.h"
 
 namespace Quorl {
@@ -125,11 +128,86 @@ TEST_F(SplashSkin, AssistiveTechnologyReadsItsLineAndABusyIndicator) {
     ASSERT_TRUE(tree.has_value());
     EXPECT_EQ(tree->info.role, AccessibleRole::Window);
     EXPECT_EQ(tree->info.name, L"Connecting");
-    ASSERT_EQ(tree->children.size(), 2u);
+    ASSERT_EQ(tree->children.size(), 3u);
     EXPECT_EQ(tree->children[0].info.role, AccessibleRole::ProgressBar);
     EXPECT_FALSE(tree->children[0].info.value.has_value()) << "busy, with no share done";
     EXPECT_EQ(tree->children[1].info.role, AccessibleRole::Label);
     EXPECT_EQ(tree->children[1].info.name, L"Connecting");
+    EXPECT_EQ(tree->children[2].info.role, AccessibleRole::PushButton);
+}
+
+// The close button is a named push button, reached by Tab with its focus mark and pressed by
+// Enter or Space, by the splash's own keys or by its owner's, which the desktop gives it, or
+// by assistive technology's default action.
+TEST_F(SplashSkin, TheCloseButtonIsAPushButtonReachedByTabAndPressedByKeysOrItsAction) {
+    constexpr ARGB kMark = 0xFF88A9BC;  // the skin's chosen-border colour
+    enum class Press { Enter, Space, Action };
+    const struct Case {
+        bool owned;
+        bool shiftTab;
+        Press press;
+    } cases[] = {
+        {false, false, Press::Enter}, {false, true, Press::Space},   {true, false, Press::Space},
+        {true, true, Press::Enter},   {false, false, Press::Action},
+    };
+    Testing::TestProc ownerProc;
+    const HWND owner = platform->CreateWindow(WindowDesc{}, &ownerProc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owned ? "owned" : "top-level");
+        LoadingWnd w;
+        ASSERT_NE(w.CreateDlg(c.owned ? owner : nullptr, CRect(100, 100, 400, 300)), nullptr);
+        w.SetCloseName(L"Close");
+        const HWND hwnd = w.GetSafeHwnd();
+        const auto key = [&](int vk, bool shift = false) {
+            if (c.owned) {
+                return KeyPopups::Offer(owner, static_cast<UINT>(vk), shift ? 16u : 0u);
+            }
+            if (shift) {
+                platform->InjectKey(hwnd, VK_SHIFT, true);
+            }
+            platform->InjectKey(hwnd, vk, true);
+            platform->InjectKey(hwnd, vk, false);
+            if (shift) {
+                platform->InjectKey(hwnd, VK_SHIFT, false);
+            }
+            Drain();
+            return true;
+        };
+        const CPoint markAt(w.GetCloseRect().left - 2, w.GetCloseRect().CenterPoint().y);
+
+        const auto tree = platform->DescribeAccessible(hwnd);
+        ASSERT_TRUE(tree.has_value());
+        ASSERT_EQ(tree->children.size(), 2u);  // no line of text: animation and button
+        const AccessibleInfo& close = tree->children[1].info;
+        EXPECT_EQ(close.role, AccessibleRole::PushButton);
+        EXPECT_EQ(close.name, L"Close");
+        EXPECT_EQ(close.action, L"click");
+        EXPECT_EQ(close.rect, w.GetCloseRect());
+        EXPECT_EQ(close.states & (kAccessibleFocusable | kAccessibleFocused), kAccessibleFocusable);
+
+        // Before the focus reaches it, Enter presses nothing and no mark is drawn.
+        key(VK_RETURN);
+        Drain();
+        EXPECT_TRUE(w.IsWindow());
+        EXPECT_NE(PixelAt(w, markAt), kMark);
+
+        if (c.press == Press::Action) {
+            ASSERT_TRUE(platform->DoAccessibleAction(hwnd, tree->children[1].key));
+        } else {
+            EXPECT_TRUE(key(VK_TAB, c.shiftTab));
+            EXPECT_TRUE(w.IsCloseFocused());
+            EXPECT_EQ(platform->GetAccessibleFocus().back(), tree->children[1].key);
+            EXPECT_EQ(PixelAt(w, markAt), kMark);
+            const auto focused = platform->DescribeAccessible(hwnd);
+            ASSERT_TRUE(focused.has_value());
+            EXPECT_TRUE(focused->children[1].info.states & kAccessibleFocused);
+            EXPECT_TRUE(key(c.press == Press::Enter ? VK_RETURN : VK_SPACE));
+        }
+        Drain();
+        EXPECT_FALSE(platform->IsWindow(hwnd));
+        EXPECT_FALSE(KeyPopups::Offer(owner, VK_TAB, 0)) << "the owner has its keys again";
+    }
+    platform->DestroyWindow(owner);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quorl/core/ControlHost.h"
 #include "quorl/render/Canvas.h"
 #include "quorl/render/Image.h"
 #include "quorl/render/WindowResources.h"
@@ -101,7 +102,13 @@ BOOL MenuItem::OnControlMouseMove(UINT, CPoint pt) {
     }
     const bool inside = m_rect.PtInRect(pt);
     if (m_state != Pressed || !inside) {
+        const bool entered = inside && m_state != Hover;
         SetState(inside ? Hover : Normal);
+        // The item under the pointer becomes the menu's focus, as the keys' current item
+        // does, so that assistive technology announces it once on entering.
+        if (entered && GetHost()) {
+            GetHost()->SetFocusControl(this);
+        }
     }
     return inside;
 }

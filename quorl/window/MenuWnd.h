@@ -11,7 +11,8 @@ namespace Quorl {
 // message with the item id in lParam; a click also closes the menu. Losing the activation
 // closes it without a message. While shown it takes the keys its owner gets: Up and Down
 // (wrapping) and Home and End move the current item over the choosable ones, Enter and Space
-// choose it, Escape closes the menu without a message; other keys do nothing.
+// choose it, Escape closes the menu without a message; other keys do nothing. The current
+// item, made by the keys or entered by the pointer, is the menu's focus.
 class MenuWnd : public MPopupWnd {
 public:
     explicit MenuWnd(MObject* parent = nullptr);

@@ -157,6 +157,17 @@ public:
     std::vector<UINT> chosen;
 };
 
+// Assistive technology reads the current item as focused and selected, and no other.
+void ExpectOnlyCurrent(HeadlessPlatform& platform, HWND menu, const MenuItem* current) {
+    const auto tree = platform.DescribeAccessible(menu);
+    ASSERT_TRUE(tree.has_value());
+    constexpr std::uint32_t kCurrent = kAccessibleFocused | kAccessibleSelected;
+    for (const AccessibleNode& node : tree->children) {
+        EXPECT_EQ(node.info.states & kCurrent, node.key.control == current ? kCurrent : 0u)
+            << WideToUtf8(node.info.name);
+    }
+}
+
 // Items 1, a separator, 3, 4 (disabled) and 5: the keys walk over 1, 3 and 5.
 TEST(MenuKeys, TheOwnersKeysMoveOverTheChoosableItemsAndChooseOrCloseTheMenu) {
     constexpr UINT kNone = 0;
@@ -199,13 +210,7 @@ TEST(MenuKeys, TheOwnersKeysMoveOverTheChoosableItemsAndChooseOrCloseTheMenu) {
         const std::vector<AccessibleKey>& heard = owner.platform->GetAccessibleFocus();
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.back(), (AccessibleKey{current, -1}));
-        const auto tree = owner.platform->DescribeAccessible(menuHwnd);
-        ASSERT_TRUE(tree.has_value());
-        constexpr std::uint32_t kCurrent = kAccessibleFocused | kAccessibleSelected;
-        for (const AccessibleNode& node : tree->children) {
-            EXPECT_EQ(node.info.states & kCurrent, node.key.control == current ? kCurrent : 0u)
-                << WideToUtf8(node.info.name);
-        }
+        ExpectOnlyCurrent(*owner.platform, menuHwnd, current);
         owner.Keys({VK_TAB, c.end});
 
         EXPECT_EQ(owner.chosen,
@@ -220,6 +225,52 @@ TEST(MenuKeys, TheOwnersKeysMoveOverTheChoosableItemsAndChooseOrCloseTheMenu) {
         EXPECT_NE(owner.manager.GetFocusControl(), owner.focused);
         delete menu;
     }
+}
+
+// The pointer makes the item it enters current as the keys do: assistive technology hears
+// each item once as it is entered, not on every move within it, and reads only that item as
+// focused and selected, even after the keys made another current.
+TEST(MenuKeys, TheItemUnderThePointerIsAnnouncedOnceAsItIsEntered) {
+    MenuOwner owner;
+    MenuWnd menu;
+    ASSERT_NE(menu.Create(owner.hwnd, CPoint(50, 60), MenuOwner::kNotify, 200), nullptr);
+    menu.AddMenu(L"One", 1, CString(), 0, 0);
+    menu.AddSeparator(2, CString());
+    menu.AddMenu(L"Three", 3, CString(), 0, 0);
+    menu.ShowWindow(SW_SHOW);
+    const HWND menuHwnd = menu.GetSafeHwnd();
+    auto* one = dynamic_cast<MenuItem*>(menu.GetPaintManager().GetControl(1));
+    auto* three = dynamic_cast<MenuItem*>(menu.GetPaintManager().GetControl(3));
+    ASSERT_TRUE(one && three);
+    const auto moveTo = [&](CPoint pt) {
+        owner.platform->InjectMouseMove(menuHwnd, pt);
+        owner.Drain();
+    };
+    const auto heardSince = [&](size_t start) {
+        const std::vector<AccessibleKey>& heard = owner.platform->GetAccessibleFocus();
+        return std::vector<AccessibleKey>(heard.begin() + static_cast<std::ptrdiff_t>(start),
+                                          heard.end());
+    };
+    const CRect r1 = one->GetRect(), r3 = three->GetRect();
+
+    owner.Keys({VK_END});  // the keys make Three current first
+    ASSERT_EQ(menu.GetCurrentItem(), three);
+    size_t start = owner.platform->GetAccessibleFocus().size();
+    moveTo({r1.left + 5, r1.CenterPoint().y});
+    moveTo({r1.left + 30, r1.CenterPoint().y});
+    moveTo({r1.left + 60, r1.top + 1});
+    EXPECT_EQ(heardSince(start), (std::vector<AccessibleKey>{{one, -1}}));
+    EXPECT_EQ(menu.GetCurrentItem(), one);
+    EXPECT_EQ(three->GetState(), MenuItem::Normal);
+    ExpectOnlyCurrent(*owner.platform, menuHwnd, one);
+
+    // On to the next item, over the separator, and back: each entry heard once.
+    start = owner.platform->GetAccessibleFocus().size();
+    moveTo({r3.left + 5, r3.CenterPoint().y});
+    moveTo({r3.left + 9, r3.CenterPoint().y});
+    moveTo({r1.left + 5, r1.CenterPoint().y});
+    EXPECT_EQ(heardSince(start), (std::vector<AccessibleKey>{{three, -1}, {one, -1}}));
+    menu.DestroyWindow();
 }
 
 // Enter with no current item chooses nothing and leaves the menu open; the owner's focused
