@@ -823,7 +823,7 @@ TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound)
     ASSERT_TRUE(RunUntil([&] { return page.Recording(); }));
     // Each press and release together (a key held while the test waits would repeat), the
     // next once the list shows the pair. The pointer stays over Stop, as a person's does.
-    auto shown = [&](const std::function<void()> input) {
+    auto shown = [&](const std::function<void()>& input) {
         const size_t before = rows.GetRecordItems().size();
         input();
         XFlush(display);
