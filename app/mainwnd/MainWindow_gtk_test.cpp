@@ -25,8 +25,11 @@
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/WindowTextsTestSupport.h"
+#include "app/mainwnd/pages/ButtonPage.h"
+#include "app/mainwnd/pages/ButtonPageIds.h"
 #include "app/mainwnd/pages/DpiPage.h"
 #include "app/mainwnd/pages/MacroPage.h"
+#include "app/mainwnd/pages/MacroPageIds.h"
 #include "app/mainwnd/pages/SystemPage.h"
 #include "app/operations/MacroRecords.h"
 #include "app/runtime/DeviceRuntime.h"
@@ -36,11 +39,16 @@
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/button/CCheckButton.h"
 #include "quorl/controls/button/CSwitchButton.h"
+#include "quorl/controls/combo/CComboBoxList.h"
 #include "quorl/controls/combo/MComboBox.h"
 #include "quorl/controls/edit/NumberEdit.h"
 #include "quorl/core/Utf8.h"
+#include "quorl/device/CRecordList.h"
 #include "quorl/device/ColorButtonEx.h"
+#include "quorl/device/MouseKeyCtrl.h"
+#include "quorl/platform/Platform.h"
 #include "quorl/platform/PlatformTestFixture.h"
+#include "quorl/window/CComboBoxWnd.h"
 
 // GTK, then the window fixture last: it brings X11, whose macros clash with names in the
 // headers above.
@@ -789,38 +797,52 @@ TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound)
     ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
     ASSERT_TRUE(RunUntil([&] { return runtime->Session().Synced(); }, 15000))
         << ReadFileText((home / "mouse/virtual-mouse.log").string());
+    // Without a window manager the window takes the keyboard only when given it.
+    Platform::Current().SetForegroundWindow(window->GetSafeHwnd());
+    window->SetFocus();
+    // The tab strip's items in order: home, buttons, DPI, macro; the window's tabs count from 1.
+    auto showTab = [&](int item) {
+        ClickAt(Tabs().GetItemInfo(item)->rect);
+        return RunUntil([&] { return window->CurrentTab() == item + 1; });
+    };
+    ASSERT_TRUE(showTab(3));
     MacroPage& page = *window->GetMacroPage();
-    window->OnMessage(139, 2, 0, 0);  // new macro
+    MControl& macroPage = *window->GetControl(kMacroPageId);
+    auto macroControl = [&](UINT id) -> MControl& { return *macroPage.GetControl(id); };
+    auto& rows = static_cast<CRecordList&>(macroControl(MacroPageIds::kItems));
+    ClickAt(macroControl(MacroPageIds::kNew).GetRect());
+    ASSERT_TRUE(RunUntil([&] { return page.SelectedMacro() != 0; }));
     const int macro = page.SelectedMacro();
-    ASSERT_NE(macro, 0);
 
     // No delays: the macro fits one report.
-    window->GetMacroPage();  // as its tab opens it
-    static_cast<CCheckButton*>(window->GetControl(kMacroPageId)->GetControl(156))->SetCheck(TRUE);
-    window->OnMessage(156, 2, 0, 0);
-    // The keys go to the window under the pointer (there is no window manager).
-    Click(kModelCaptionId);
-    RunUntil([] { return false; }, 300);
-    window->OnMessage(154, 2, 0, 0);
-    ASSERT_TRUE(page.Recording());
+    auto& noDelays = static_cast<CCheckButton&>(macroControl(MacroPageIds::kNoDelays));
+    ClickAt(noDelays.GetRect());
+    ASSERT_TRUE(RunUntil([&] { return noDelays.GetCheck() != FALSE; }));
+    const CRect record = macroControl(MacroPageIds::kRecord).GetRect();
+    ClickAt(record);
+    ASSERT_TRUE(RunUntil([&] { return page.Recording(); }));
+    // Each press and release together (a key held while the test waits would repeat), the
+    // next once the list shows the pair. The pointer stays over Stop, as a person's does.
+    auto shown = [&](const std::function<void()>& input) {
+        const size_t before = rows.GetRecordItems().size();
+        input();
+        XFlush(display);
+        return RunUntil([&] { return rows.GetRecordItems().size() == before + 2; }, 15000);
+    };
     for (const char* key : {"a", "b", "c"}) {
         const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
-        XTestFakeKeyEvent(display, code, True, CurrentTime);
-        XFlush(display);
-        RunUntil([] { return false; }, 60);
-        XTestFakeKeyEvent(display, code, False, CurrentTime);
-        XFlush(display);
-        RunUntil([] { return false; }, 60);
+        ASSERT_TRUE(shown([&] {
+            XTestFakeKeyEvent(display, code, True, CurrentTime);
+            XTestFakeKeyEvent(display, code, False, CurrentTime);
+        })) << key;
     }
     // The back side button too.
-    XTestFakeButtonEvent(display, 8, True, CurrentTime);
-    XFlush(display);
-    RunUntil([] { return false; }, 60);
-    XTestFakeButtonEvent(display, 8, False, CurrentTime);
-    XFlush(display);
-    RunUntil([] { return false; }, 60);
-    window->OnMessage(154, 2, 0, 0);
-    ASSERT_FALSE(page.Recording());
+    ASSERT_TRUE(shown([&] {
+        XTestFakeButtonEvent(display, 8, True, CurrentTime);
+        XTestFakeButtonEvent(display, 8, False, CurrentTime);
+    }));
+    ClickAt(record);
+    ASSERT_TRUE(RunUntil([&] { return !page.Recording(); }));
     DeviceDataDB& store = DeviceDataDB::Instance();
     MacroValues stored;
     ASSERT_TRUE(ReadMacro(store, macro, stored));
@@ -828,13 +850,42 @@ TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound)
     for (const auto& e : stored.items) {
         keys.emplace_back(e->type, e->value);
     }
+    // Neither the click that started nor the one that stopped is a step.
     EXPECT_EQ(keys,
               (std::vector<std::pair<int, int>>{
                   {2, 'A'}, {3, 'A'}, {2, 'B'}, {3, 'B'}, {2, 'C'}, {3, 'C'}, {4, 8}, {5, 8}}));
 
-    // Back is button 3: the macro's bytes and its name go to it.
+    // Back is button 3, chosen in the button page's list, then the macro in its macro box:
+    // the macro's bytes and its name go to it.
+    ASSERT_TRUE(showTab(1));
+    MControl& buttonPage = *window->GetControl(kButtonsPageId);
+    auto& buttons = static_cast<MouseKeyCtrl&>(*buttonPage.GetControl(ButtonPageIds::kButtonList));
+    int backItem = 0;
+    while (backItem < buttons.GetItemCount() && buttons.GetItemKeyValue(backItem) != 3) {
+        ++backItem;
+    }
+    ASSERT_LT(backItem, buttons.GetItemCount());
+    ASSERT_TRUE(RunUntil([&] { return !buttons.GetItemRowRect(backItem).IsRectEmpty(); }));
+    CRect backRow = buttons.GetItemRowRect(backItem);
+    backRow.OffsetRect(buttons.GetRect().left, buttons.GetRect().top);
+    ClickAt(backRow);
+    ASSERT_TRUE(RunUntil([&] { return window->GetButtonPage()->SelectedButton() == 3; }));
+    auto& macroBox = static_cast<MComboBox&>(*buttonPage.GetControl(ButtonPageIds::kMacroCombo));
     const size_t before = ReportsSent(home / "mouse", "52 54").size();
-    ASSERT_TRUE(page.BindSelectedMacro(3));
+    ClickAt(macroBox.GetRect());
+    ASSERT_TRUE(RunUntil([&] {
+        return macroBox.IsDropDownOpen() && macroBox.GetPopup()->GetList() != nullptr &&
+               macroBox.GetPopup()->IsWindowVisible();
+    }));
+    {
+        CComboBoxWnd& popup = *macroBox.GetPopup();
+        auto& list = static_cast<CComboBoxList&>(*popup.GetList());
+        ASSERT_EQ(list.GetItemCount(), 1);  // "Custom 1"
+        const CRect row = list.RowRect(0);
+        POINT pt{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+        popup.ClientToScreen(pt);
+        ClickScreen(pt);
+    }
     ASSERT_TRUE(
         RunUntil([&] { return ReportsSent(home / "mouse", "52 54").size() > before; }, 15000));
     // A new macro plays once, with no delay between its steps; the keys' usages are the HID
@@ -868,13 +919,14 @@ TEST_F(MainWindowGtkTest, AMacroRecordedFromTheKeyboardReachesTheMouseWhenBound)
     // Out through the desktop's file dialog, typed without ".xml"; the file makes a new macro.
     const std::string dir = "/tmp/talvane_macro_" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
+    ASSERT_TRUE(showTab(3));
     {
         Testing::FileChooserPerson person(display, dir + "/mine", XK_Return);
-        window->OnMessage(141, 2, 0, 0);
+        ClickAt(macroControl(MacroPageIds::kExport).GetRect());
+        EXPECT_TRUE(RunUntil([&] { return std::filesystem::exists(dir + "/mine.xml"); }, 15000));
         EXPECT_TRUE(person.SawDialog());
         EXPECT_EQ(person.Filter(), "Macro (*.xml)");
     }
-    EXPECT_TRUE(std::filesystem::exists(dir + "/mine.xml"));
     // In again through the operation the page's import runs (the open dialog's own test is the
     // platform's).
     const PageResult in = ImportMacroFile(store, dir + "/mine.xml");

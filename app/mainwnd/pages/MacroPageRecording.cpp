@@ -15,6 +15,7 @@ using namespace MacroPageIds;
 namespace {
 
 constexpr int kRecordText = 358, kStopText = 359, kLimitText = 386, kNoMacroText = 387;
+constexpr int kLeftButton = 1;  // the mouse-button bit of a left press or release
 
 // The press or release a window message carries; nothing for other messages.
 std::optional<RecordedInput> InputOf(UINT msg, WPARAM wParam) {
@@ -27,9 +28,9 @@ std::optional<RecordedInput> InputOf(UINT msg, WPARAM wParam) {
             return RecordedInput{true, false, static_cast<int>(wParam)};
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            return RecordedInput{false, true, 1};
+            return RecordedInput{false, true, kLeftButton};
         case WM_LBUTTONUP:
-            return RecordedInput{false, false, 1};
+            return RecordedInput{false, false, kLeftButton};
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK:
             return RecordedInput{false, true, 2};
@@ -104,8 +105,9 @@ void MacroPage::ObserveInput(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!recorder_) {
         return;
     }
-    // The clicks that start and stop recording are not part of it.
-    if (!input->key &&
+    // The left clicks that start and stop recording are not part of it. Other buttons do not
+    // work the control: pressed while the pointer rests on it after Record, they are steps.
+    if (!input->key && input->code == kLeftButton &&
         record_->GetRect().PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) {
         return;
     }

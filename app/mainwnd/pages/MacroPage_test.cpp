@@ -307,6 +307,51 @@ TEST_F(MacroPageTest, RecordingTakesTheWindowsInputUntilTheLimit) {
     EXPECT_EQ(told[0].first, 358);
 }
 
+// The pointer rests on Record after the click that starts: the click that stops is no step,
+// but the other buttons pressed there are, as is a left click elsewhere.
+TEST_F(MacroPageTest, OnlyTheLeftClicksOnRecordAreLeftOutOfTheRecording) {
+    Click(kNew);
+    const int macro = page_.SelectedMacro();
+    static_cast<CRadioButton*>(Own().GetControl(kNoDelays))->SetCheck(TRUE);
+    Click(kNoDelays);
+    page_.Layout(window.GetClientRect(), 1.0f);
+    const CRect record = Own().GetControl(kRecord)->GetRect();
+    ASSERT_FALSE(record.IsRectEmpty());
+    const LPARAM onRecord = MAKELPARAM(record.CenterPoint().x, record.CenterPoint().y);
+    const LPARAM elsewhere = MAKELPARAM(record.left - 5, record.top - 5);
+    const struct {
+        UINT msg;
+        WPARAM wParam;
+        LPARAM at;
+    } inputs[] = {
+        {WM_RBUTTONDOWN, 0, onRecord},
+        {WM_RBUTTONUP, 0, onRecord},
+        {WM_MBUTTONDOWN, 0, onRecord},
+        {WM_MBUTTONUP, 0, onRecord},
+        {WM_XBUTTONDOWN, XBUTTON1 << 16, onRecord},
+        {WM_XBUTTONUP, XBUTTON1 << 16, onRecord},
+        {WM_LBUTTONDOWN, 0, elsewhere},
+        {WM_LBUTTONUP, 0, elsewhere},
+        {WM_LBUTTONDOWN, 0, onRecord},  // the click on Stop
+        {WM_LBUTTONUP, 0, onRecord},
+    };
+    Click(kRecord);
+    ASSERT_TRUE(page_.Recording());
+    for (const auto& input : inputs) {
+        now_ += 40;
+        page_.ObserveInput(input.msg, input.wParam, input.at);
+    }
+    Click(kRecord);
+    MacroValues recorded;
+    ASSERT_TRUE(ReadMacro(Store(), macro, recorded));
+    std::vector<std::pair<int, int>> steps;  // type (4 press, 5 release), button bit
+    for (const auto& e : recorded.items) {
+        steps.emplace_back(e->type, e->value);
+    }
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{
+                         {4, 2}, {5, 2}, {4, 4}, {5, 4}, {4, 8}, {5, 8}, {4, 1}, {5, 1}}));
+}
+
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
