@@ -138,7 +138,11 @@ void PaintManager::EachTopLevel(F&& f) {
 // ---------------------------------------------------------------- messages
 
 UINT PaintManager::CurrentModifier() {
-    const HeldModifiers held = HeldAt(t_keyFlags);
+    return ModifierOfKeyMessage(t_keyFlags);
+}
+
+UINT PaintManager::ModifierOfKeyMessage(LPARAM flags) {
+    const HeldModifiers held = HeldAt(flags);
     UINT mod = 0;
     if (held.alt) {
         mod = 18;

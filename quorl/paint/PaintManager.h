@@ -97,6 +97,8 @@ public:
     BOOL OnWindowPosChanged();
     BOOL OnTimer(UINT id);
     static UINT CurrentModifier();
+    // The modifier (as CurrentModifier gives it) held at the key message with these flags.
+    static UINT ModifierOfKeyMessage(LPARAM flags);
 
     // ---- controls ----
     // kind 0: area list, 1: control list, else in no list. Null for an unknown name.

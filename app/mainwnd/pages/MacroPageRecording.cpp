@@ -111,6 +111,12 @@ void MacroPage::ObserveInput(UINT msg, WPARAM wParam, LPARAM lParam) {
         record_->GetRect().PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) {
         return;
     }
+    // Nor are the Space or Enter that work the focused Record/Stop button.
+    if (input->key && record_->IsFocused() &&
+        Quorl::StateButton::IsPressKey(static_cast<UINT>(input->code),
+                                       PaintManager::ModifierOfKeyMessage(lParam))) {
+        return;
+    }
     OnRecordInput(*input);
 }
 

@@ -602,6 +602,32 @@ TEST_F(WindowMacroPageTest, KeysAloneCopyAndDeleteAMacroAndInsertAStep) {
     EXPECT_EQ(spoken, (std::vector<std::wstring>{L"A down", L"A up"}));
 }
 
+// With the keys alone: Space on Record starts, the typed key is the macro, Enter on Stop
+// ends; the keys that work the button are no steps (they were: Enter's press and the
+// release the end adds).
+TEST_F(WindowMacroPageTest, TheKeysThatStartAndStopRecordingAreNoSteps) {
+    Click(kNew);
+    const int macroId = Page().SelectedMacro();
+    ASSERT_NE(macroId, 0);
+    static_cast<CRadioButton*>(Own().GetControl(kNoDelays))->SetCheck(TRUE);
+    Click(kNoDelays);
+    constexpr int kMacroTabIndex = 3;
+    window.SelectPageTab(kMacroTabIndex);
+    Drain();
+    window.GetPaintManager().SetFocusControl(Own().GetControl(kRecord));
+    const auto key = [&](int vk) {
+        platform->InjectKey(window.GetSafeHwnd(), vk, true);
+        platform->InjectKey(window.GetSafeHwnd(), vk, false);
+        Drain();
+    };
+    key(VK_SPACE);
+    ASSERT_TRUE(Page().Recording());
+    key('A');
+    key(VK_RETURN);
+    ASSERT_FALSE(Page().Recording());
+    EXPECT_EQ(Steps(macroId), (std::vector<std::pair<int, int>>{{2, 'A'}, {3, 'A'}}));
+}
+
 // Tab reads the page as a person does: the macro list's column, the steps' column, then
 // the modes on the right.
 TEST_F(WindowMacroPageTest, TabReadsThePageColumnByColumn) {

@@ -20,6 +20,8 @@ public:
     // With the focus, Space and Enter press and release the button as a click at its centre
     // would; other keys are left to the accelerator.
     BOOL OnControlKeyDown(UINT key, UINT repeat, UINT modifier) override;
+    // Whether the key with this modifier presses a focused button.
+    static bool IsPressKey(UINT key, UINT modifier);
 
     int GetState() const { return m_state; }
     BOOL IsPressed() const { return m_pressed; }
@@ -44,7 +46,6 @@ protected:
     CRect SkinFrame(int frame) const;
     bool HasSkin() const;
     bool Inside(CPoint pt) const { return m_rect.PtInRect(pt) != 0; }
-    static bool IsPressKey(UINT key, UINT modifier);
     void ClickByKey();
 
     int m_state = 0;
