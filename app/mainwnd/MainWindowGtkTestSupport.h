@@ -127,6 +127,9 @@ protected:
                           &y, &mask);
             return (mask & Button1Mask) == 0;
         });
+        // A condition met by the press alone (an entry that opens on it) must not let the
+        // next step run before the release is handled.
+        Settle();
     }
 
     // Types the text into the native entry, one key at a time, each once the entry shows the
@@ -140,18 +143,11 @@ protected:
         for (char c : text) {
             const char name[2] = {c, 0};
             const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
-            const std::wstring before = entry.GetText();
+            XTestFakeKeyEvent(display, code, True, CurrentTime);
+            XTestFakeKeyEvent(display, code, False, CurrentTime);
+            XFlush(display);
             typed += static_cast<wchar_t>(c);
-            // A key that reaches the server before the input focus has moved to the window is
-            // dropped: the field then still holds what it held, and the key goes again.
-            bool arrived = false;
-            for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
-                XTestFakeKeyEvent(display, code, True, CurrentTime);
-                XTestFakeKeyEvent(display, code, False, CurrentTime);
-                XFlush(display);
-                arrived = RunUntil([&] { return entry.GetText() != before; }, 3000);
-            }
-            if (!arrived || !RunUntil([&] { return entry.GetText() == typed; })) {
+            if (!RunUntil([&] { return entry.GetText() == typed; })) {
                 return testing::AssertionFailure()
                        << "typed \"" << Quorl::WideToUtf8(typed) << "\", the entry holds \""
                        << Quorl::WideToUtf8(entry.GetText()) << "\"";

@@ -42,4 +42,16 @@ bool GtkFixture::RunUntil(const std::function<bool()>& done, int limitMs) {
     return true;
 }
 
+void GtkFixture::Settle() {
+    XSync(display, False);
+    // Bounded: an animation that is running keeps a timer due for a while.
+    for (int round = 0; round < 1000; ++round) {
+        DispatchQueued(Platform::Current());
+        if (!g_main_context_pending(nullptr)) {
+            return;
+        }
+        g_main_context_iteration(nullptr, FALSE);
+    }
+}
+
 }  // namespace Quorl::Testing

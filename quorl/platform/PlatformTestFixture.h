@@ -73,6 +73,10 @@ protected:
     void Serve();
     // Serves until the condition holds; false after the time limit.
     bool RunUntil(const std::function<bool()>& done, int limitMs = 4000);
+    // Handles every event the server has sent so far and what they queued in turn, so that a
+    // step of a test sees all of its input taken (the release of a click too, not only its
+    // press).
+    void Settle();
 
     _XDisplay* display = nullptr;
 };
