@@ -5,7 +5,7 @@
 #include "quorl/core/AccessibleWindowNode.h"
 #include "quorl/paint/FocusTraversal.h"
 #include "quorl/paint/KeyPopups.h"
-#include "quorl/platform/KeyFlags.h"
+#include "quorl/paint/PaintManager.h"
 #include "quorl/platform/Platform.h"
 #include "quorl/platform/VirtualKeys.h"
 #include "quorl/render/Canvas.h"
@@ -20,7 +20,7 @@ constexpr COLORREF kFill = 0x110B06;
 constexpr ARGB kTextColour = 0xFFB8D3EF;
 // Node items: the animation, the line of text, the close button.
 constexpr int kCloseItem = 2;
-constexpr UINT kShiftModifier = 16;
+constexpr UINT kShiftModifier = 16;  // as PaintManager gives Shift alone
 
 std::unique_ptr<Image> LoadSkinImage(const wchar_t* file) {
     if (!file || !*file) {
@@ -330,14 +330,11 @@ LRESULT LoadingWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
-        case WM_KEYDOWN: {
-            const HeldModifiers held = ModifiersOf(lParam);
-            const UINT modifier = held.alt ? 18 : held.ctrl ? 17 : held.shift ? kShiftModifier : 0;
-            if (OnKey(static_cast<UINT>(wParam), modifier)) {
+        case WM_KEYDOWN:
+            if (OnKey(static_cast<UINT>(wParam), PaintManager::ModifierOfKeyMessage(lParam))) {
                 return 0;
             }
             break;
-        }
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
