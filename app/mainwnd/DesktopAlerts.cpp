@@ -13,22 +13,41 @@ bool Unreached(int textId) {
 
 std::vector<DesktopAlerts::Alert> DesktopAlerts::Take(const TrayState& state) {
     std::vector<Alert> alerts;
+    if (ConnectionAlert(state, alerts)) {
+        BatteryAlert(state, alerts);
+    }
+    return alerts;
+}
+
+// Whether the mouse is reached; a change of that while running is told.
+bool DesktopAlerts::ConnectionAlert(const TrayState& state, std::vector<Alert>& alerts) {
     const bool reached = MouseReached(state.connectionTextId);
+    if (!reached && !Unreached(state.connectionTextId)) {
+        return false;  // asleep, the mouse keeps what it was
+    }
     if (started_ && reached && !reached_) {
         alerts.push_back({Kind::kConnected});
-    } else if (started_ && reached_ && Unreached(state.connectionTextId)) {
+    } else if (started_ && reached_ && !reached) {
         alerts.push_back({Kind::kDisconnected});
     }
-    if (reached || Unreached(state.connectionTextId)) {
-        reached_ = reached;  // asleep, the mouse keeps what it was
-    }
     started_ = true;
-    if (!reached || state.level < 0) {
-        return alerts;
+    reached_ = reached;
+    return reached;
+}
+
+void DesktopAlerts::BatteryAlert(const TrayState& state, std::vector<Alert>& alerts) {
+    if (state.level < 0) {
+        return;  // not reported yet: an unknown level is no level
     }
-    if (state.charging) {
+    // On the cable the mouse charges, whatever its report says.
+    if (state.charging || state.connectionTextId == TextId::kStateCable) {
         warnedAt_ = 100;
-        return alerts;
+        return;
+    }
+    for (int threshold : {kFirstWarning, kLastWarning}) {
+        if (warnedAt_ <= threshold && state.level >= threshold + kRearmMargin) {
+            warnedAt_ = threshold == kFirstWarning ? 100 : kFirstWarning;
+        }
     }
     for (int threshold : {kLastWarning, kFirstWarning}) {
         if (state.level <= threshold && warnedAt_ > threshold) {
@@ -37,7 +56,6 @@ std::vector<DesktopAlerts::Alert> DesktopAlerts::Take(const TrayState& state) {
             break;
         }
     }
-    return alerts;
 }
 
 std::pair<std::wstring, std::wstring> DesktopAlerts::Texts(

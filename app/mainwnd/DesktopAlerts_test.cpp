@@ -59,6 +59,43 @@ TEST(DesktopAlertsTest, ConnectionsAndLowBatteryAreToldOnceEach) {
          {{52, 30, false, {}}, {52, 4, false, {{Kind::kBatteryLow, 4}}}, {52, 2, false, {}}});
     Play("a level before the mouse is reached is not told",
          {{50, 3, false, {}}, {53, 3, false, {}}, {52, -1, false, {{Kind::kConnected, 0}}}});
+    Play("found asleep behind the receiver at start, then awake: not news",
+         {{53, -1, false, {}}, {52, -1, false, {}}, {52, 85, false, {}}});
+    Play("an unknown level is no level",
+         {{52, -1, false, {}}, {52, -1, false, {}}, {52, 85, false, {}}, {52, -1, false, {}}});
+}
+
+TEST(DesktopAlertsTest, AWarningIsDueAgainOnceTheLevelRoseClearOfIt) {
+    Play("charged elsewhere, no charging report seen",
+         {{52, 85, false, {}},
+          {52, 64, false, {}},
+          {52, 14, false, {{Kind::kBatteryLow, 14}}},
+          {52, 13, false, {}},
+          {52, 4, false, {{Kind::kBatteryLow, 4}}},
+          {52, 64, false, {}},
+          {52, 14, false, {{Kind::kBatteryLow, 14}}}});
+    Play("back above the last warning only: the first is not repeated",
+         {{54, 15, false, {{Kind::kBatteryLow, 15}}},
+          {54, 5, false, {{Kind::kBatteryLow, 5}}},
+          {54, 12, false, {}},
+          {54, 14, false, {}},
+          {54, 5, false, {{Kind::kBatteryLow, 5}}}});
+    Play("a reading wavering around the level tells it once",
+         {{52, 16, false, {}},
+          {52, 15, false, {{Kind::kBatteryLow, 15}}},
+          {52, 16, false, {}},
+          {52, 15, false, {}},
+          {52, 17, false, {}},
+          {52, 14, false, {}}});
+}
+
+TEST(DesktopAlertsTest, OnTheCableNoWarningAsksForTheCable) {
+    Play("low on the cable, then unplugged to the receiver",
+         {{51, 10, false, {}},
+          {51, 4, false, {}},
+          {52, 4, false, {{Kind::kBatteryLow, 4}}},
+          {51, 4, false, {}},
+          {52, 4, false, {{Kind::kBatteryLow, 4}}}});
 }
 
 TEST(DesktopAlertsTest, TextsComeFromTheLanguageWithTheModelAndLevel) {

@@ -323,6 +323,9 @@ TrayState DeviceMainDlg::MouseState() const {
 }
 
 void DeviceMainDlg::TellDesktop() {
+    if (!connectionReported_) {
+        return;
+    }
     const TrayState state = MouseState();
     for (const DesktopAlerts::Alert& alert : alerts_.Take(state)) {
         if (!DesktopNotificationsEnabled()) {
@@ -1264,7 +1267,8 @@ void DeviceMainDlg::SetBatteryInfo(int level, int charging) {
         battery_->SetBatteryInfo(level, charging);  // safe from any thread
     }
     uiCalls_.Post([this, level, charging] {
-        batteryLevel_ = level;
+        // Charging state 2 is the empty gauge of a mouse that is not there or asleep.
+        batteryLevel_ = charging == 2 ? -1 : level;
         batteryCharging_ = charging == 1;
         ShowTrayState();
         TellDesktop();
@@ -1281,6 +1285,7 @@ void DeviceMainDlg::ClearMessageLine() {
 
 void DeviceMainDlg::SetStatusText(int textId) {
     uiCalls_.Post([this, textId] {
+        connectionReported_ = true;
         ShowStatusText(textId);
         if (textId == kTextNoDevice) {
             ShowUnopenedMouse();

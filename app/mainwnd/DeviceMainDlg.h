@@ -243,6 +243,9 @@ private:
     float scale_ = 1.0f;
     bool settingsAvailable_ = false;
     int statusTextId_ = 50;
+    // The device worker has said how the mouse is connected; before that the desktop is told
+    // nothing.
+    bool connectionReported_ = false;
     int batteryLevel_ = -1;  // not reported yet
     bool batteryCharging_ = false;
     int currentProfile_ = 1;

@@ -199,18 +199,21 @@ def check_program_end(window, stderr_path):
 
 
 @contextlib.contextmanager
-def program_on_screen(program_dir, lang, before_window=None, mode="receiver"):
+def program_on_screen(program_dir, lang, before_window=None, mode="receiver", more_env=None,
+                      mouse_args=()):
     """The window in `lang` against a virtual mouse (behind its receiver unless `mode` says
-    otherwise), with a user of its own; `before_window(env)` runs once the mouse is there.
-    Yields the `Session`; the window is asked to quit and the mouse ended afterwards."""
+    otherwise, with `mouse_args` added), with a user of its own and `more_env` in its
+    environment; `before_window(env)` runs once the mouse is there. Yields the `Session`; the
+    window is asked to quit and the mouse ended afterwards."""
     with tempfile.TemporaryDirectory() as home:
         env = environment(home)
+        env.update(more_env or {})
         os.makedirs(os.path.join(home, "config/Talvane"), exist_ok=True)
         with open(os.path.join(home, "config/Talvane/settings.ini"), "w") as f:
             f.write("[Talvane]\nLCID=%s\nDeviceType=101\n" % lang)
         mouse = subprocess.Popen(
             [os.path.join(program_dir, "talvane-virtual-mouse"), "--dir",
-             env["TALVANE_VIRTUAL_HID_DIR"], "--mode", mode],
+             env["TALVANE_VIRTUAL_HID_DIR"], "--mode", mode] + list(mouse_args),
             env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         session = Session(home, env, mouse, mode)
         session.program_dir = program_dir
