@@ -39,5 +39,12 @@ function(talvane_test name)
     if(T_XVFB)
         # Real pointers and windows keep their timing best with nothing else running.
         set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+        # GTK as the test sets it up, whatever else the machine has installed: settings kept in
+        # memory, no GIO modules (settings back ends, virtual file systems) and no GTK modules
+        # from the desktop.
+        file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/no-gio-modules)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+            "GSETTINGS_BACKEND=memory" "GIO_MODULE_DIR=${CMAKE_BINARY_DIR}/no-gio-modules"
+            "GTK_MODULES=" "GTK3_MODULES=")
     endif()
 endfunction()

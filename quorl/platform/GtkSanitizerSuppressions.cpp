@@ -4,6 +4,10 @@
 // leaks is still reported.
 extern "C" const char* __lsan_default_suppressions() {
     return
+        // What a library's constructor allocates while the loader runs it: GLib's first
+        // block of quark names, replaced and left without a reference once a process has
+        // made 2048 quarks (more desktop modules and schemas installed make more).
+        "leak:_dl_init\n"
         // fontconfig's configuration and font list, loaded once.
         "leak:FcInitLoadConfigAndFonts\n"
         // Pango lists the fonts again when the application fonts change and keeps the list.
