@@ -59,6 +59,11 @@ public:
         while (filler.write(block.data(), block.size()) && filler.flush()) {
         }
     }
+    // Full but for `room` bytes.
+    void FillLeaving(uintmax_t room) {
+        Fill();
+        fs::resize_file(folder_ / "filler", fs::file_size(folder_ / "filler") - room);
+    }
     void Free() { fs::remove(folder_ / "filler"); }
     bool SetReadOnly(bool readOnly) {
         return mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | (readOnly ? MS_RDONLY : 0),
@@ -202,6 +207,21 @@ TEST_F(StoreFailureTest, AWindowWithoutItsStoreSaysWhyAndTakesItBackOnceThatIsPu
          [&] {
              disk = std::make_unique<SmallDisk>(DbFolder());
              if (disk->Mounted()) {
+                 disk->Fill();
+             }
+         },
+         [&] { disk->Free(); }, 667, true},
+        {"a store left half-made by a full disk, the disk still full",
+         [&] {
+             disk = std::make_unique<SmallDisk>(DbFolder());
+             if (disk->Mounted()) {
+                 // Room for the file's first page and a little of its index, not for its tables.
+                 disk->FillLeaving(16 * 1024);
+                 DeviceDataDB first;
+                 ASSERT_FALSE(first.OpenDeviceDatabase(
+                     Quorl::Utf8ToWide(folder.Path() + "/Talvane/"), L"Veyra"));
+                 ASSERT_GT(fs::file_size(Db()), 0u);
+                 disk->Free();
                  disk->Fill();
              }
          },

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <set>
 
@@ -155,6 +156,18 @@ FileState StateOf(const std::string& path) {
     return S_ISREG(info.st_mode) && info.st_size == 0 ? FileState::Empty : FileState::Present;
 }
 
+// Less room than a new store takes: its file, its log and its index together.
+constexpr uint64_t kRoomForAStore = 512 * 1024;
+
+// Where the disk is full, SQLite may only say "disk I/O error" or "unable to open": its
+// shared-memory index cannot grow. The folder's free space tells the cause.
+bool FolderOnFullDisk(const std::string& path) {
+    struct statvfs info;
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    return statvfs(folder.empty() ? "." : folder.c_str(), &info) == 0 &&
+           static_cast<uint64_t>(info.f_bavail) * info.f_frsize < kRoomForAStore;
+}
+
 }  // namespace
 
 namespace store_detail {
@@ -202,7 +215,7 @@ bool DeviceDataDB::OpenAndComplete(std::wstring_view profileWord) {
     // and giving it the schema loses nothing.
     const bool present = StateOf(path_) == FileState::Present;
     if (!Open(path_.c_str(), present ? kOpenExisting : kOpenCreate)) {
-        openProblem_ = Problem::kCannotOpen;
+        openProblem_ = FolderOnFullDisk(path_) ? Problem::kDiskFull : Problem::kCannotOpen;
         return false;
     }
     // Nothing is written before the file is known to be ours and writable.
@@ -211,17 +224,30 @@ bool DeviceDataDB::OpenAndComplete(std::wstring_view profileWord) {
     auto failedWith = [&](int code) {
         return FailureCount() != failuresBefore && (LastFailureCode() & 0xFF) == code;
     };
+    // Why SQLite failed, where it did; `otherwise` when it did not or said nothing we name.
+    auto failure = [&](Problem otherwise) {
+        if (FailureCount() == failuresBefore) {
+            return otherwise;
+        }
+        const bool full =
+            failedWith(SQLITE_FULL) ||
+            ((failedWith(SQLITE_IOERR) || failedWith(SQLITE_CANTOPEN)) && FolderOnFullDisk(path_));
+        return failedWith(SQLITE_NOTADB)     ? Problem::kNotDatabase
+               : failedWith(SQLITE_CORRUPT)  ? Problem::kDamaged
+               : full                        ? Problem::kDiskFull
+               : failedWith(SQLITE_BUSY)     ? Problem::kBusy
+               : failedWith(SQLITE_READONLY) ? Problem::kReadOnly
+                                             : otherwise;
+    };
     if (IsReadOnly()) {
         refusal = Problem::kReadOnly;
     } else if (!HoldsOnlyOurTables()) {
-        refusal = failedWith(SQLITE_NOTADB)    ? Problem::kNotDatabase
-                  : failedWith(SQLITE_CORRUPT) ? Problem::kDamaged
-                                               : Problem::kForeignTables;
+        // Only a file that could be read whole and holds another schema is someone else's: one
+        // that could not be read (a full disk, a lock) is said as such and tried again later.
+        refusal = FailureCount() == failuresBefore ? Problem::kForeignTables
+                                                   : failure(Problem::kCannotOpen);
     } else if (!UseWriteAheadLog() || !CompleteDefaults(profileWord)) {
-        refusal = failedWith(SQLITE_BUSY)      ? Problem::kBusy
-                  : failedWith(SQLITE_FULL)    ? Problem::kDiskFull
-                  : failedWith(SQLITE_CORRUPT) ? Problem::kDamaged
-                                               : Problem::kIncomplete;
+        refusal = failure(Problem::kIncomplete);
     }
     openProblem_ = refusal;
     if (refusal != Problem::kNone) {
