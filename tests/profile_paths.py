@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 from window_paths import (RATE_TOP, choose_profile, cli, run, settled, shown_window, type_keys,
-                          wait_for, window_geometry)
+                          wait_for)
 from xtest_click import click  # noqa: E402 (tests/support, on the path once window_paths is in)
 import xvfb_screen  # noqa: E402
 
@@ -137,13 +137,9 @@ def make_case(lang, framebuffer):
             if wanted not in text:
                 raise SystemExit("FAIL: the exported file lacks %r:\n%s" % (wanted, text))
 
-        # Profile 2 chosen, then the file imported into it: the mouse is sent profile 2 with
-        # the file's rate. Without a window manager the keyboard does not come back from the
-        # closed chooser by itself: the person's click into the window gives it back, as a
-        # window manager would.
+        # Profile 2 chosen with the first click on its row after the chooser closed, then the
+        # file imported into it: the mouse is sent profile 2 with the file's rate.
         wait_for(lambda: chooser_closed(export_title), 15, "the chooser stayed open")
-        subprocess.run(["xdotool", "windowfocus", "--sync", str(window_geometry()[0])],
-                       check=True)
         choose_profile(window, 2)
         session.wait_for_state("active_profile", "1")
         mark = session.mark()
@@ -159,6 +155,10 @@ def make_case(lang, framebuffer):
         wait_for(lambda: any(r.split()[:len(want)] == want for r in session.sent_since(mark)), 30,
                  "the mouse was not sent profile 2 with the file's settings:\n%s"
                  % "\n".join(session.sent_since(mark)))
+        # After the open chooser too, the first click on a row chooses it.
+        wait_for(lambda: chooser_closed(import_title), 15, "the chooser stayed open")
+        choose_profile(window, 3)
+        session.wait_for_state("active_profile", "2")
     rename_export_import.__name__ = "rename_export_import_" + lang
     return rename_export_import
 

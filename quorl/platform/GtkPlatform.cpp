@@ -378,6 +378,30 @@ public:
         return nullptr;
     }
 
+    // With no window holding the keyboard (no window manager, and a dialog just closed), the
+    // focus follows the pointer: the owner loses it as the pointer goes into its own pop-up,
+    // which must not end that pop-up. The active pop-up under the pointer then, or null.
+    HWND PopupTakingPointerFocus() {
+        for (auto& window : WindowsOfThisThread()) {
+            auto win = std::static_pointer_cast<GtkWin>(window);
+            GdkWindow* gdkWindow = win->widget ? gtk_widget_get_window(win->widget) : nullptr;
+            if (win->kind != WindowKind::Popup || !win->popupActive || !gdkWindow ||
+                !gdk_window_is_visible(gdkWindow) ||
+                !X11KeyboardWithNoWindow(gdk_window_get_display(gdkWindow))) {
+                continue;
+            }
+            GdkDevice* pointer = gdk_seat_get_pointer(
+                gdk_display_get_default_seat(gdk_window_get_display(gdkWindow)));
+            int x = -1, y = -1;
+            gdk_window_get_device_position(gdkWindow, pointer, &x, &y, nullptr);
+            if (x >= 0 && y >= 0 && x < gdk_window_get_width(gdkWindow) &&
+                y < gdk_window_get_height(gdkWindow)) {
+                return win->hwnd;
+            }
+        }
+        return nullptr;
+    }
+
     // A press elsewhere or the owner losing the focus ends every open pop-up of the owner.
     void DeactivatePopupsExcept(HWND keep) {
         for (auto& window : WindowsOfThisThread()) {
@@ -1214,7 +1238,7 @@ private:
         }
         bool in = event->in != 0;
         if (!in) {
-            self->DeactivatePopupsExcept(nullptr);
+            self->DeactivatePopupsExcept(self->PopupTakingPointerFocus());
         }
         self->DeliverActivation(win->hwnd, in);
         self->DeliverFocus(win->hwnd, in);

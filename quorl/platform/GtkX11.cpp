@@ -55,4 +55,16 @@ int X11KeyHeld(void* gdkDisplay, int vk) {
     return 0;
 }
 
+bool X11KeyboardWithNoWindow(void* gdkDisplay) {
+    auto* display = static_cast<GdkDisplay*>(gdkDisplay);
+    if (!display || !GDK_IS_X11_DISPLAY(display)) {
+        return false;
+    }
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(x, &focus, &revertTo);
+    return focus == None || focus == PointerRoot || focus == DefaultRootWindow(x);
+}
+
 }  // namespace Quorl
