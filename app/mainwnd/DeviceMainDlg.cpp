@@ -776,6 +776,45 @@ void DeviceMainDlg::ShowMessageLine() {
     problemText_ = problem;
     const std::wstring& shown = problem.empty() ? messageText_ : problem;
     SetMessage(CString(shown.c_str()), layout_.message, Scaled(scale_, 14));
+    ShowPagesWithStore();
+}
+
+// Without a store the mouse's pages would show values that are nobody's (levels of 0, no
+// profile): their tabs wait under the message until the store is there. Home and the system
+// page (language, start, notifications) stay.
+void DeviceMainDlg::ShowPagesWithStore() {
+    if (!tabs_ || !profileButton_) {
+        return;
+    }
+    const bool store = DeviceDataDB::Instance().IsOpened();
+    for (int index = 0; index < tabs_->GetItemCount(); ++index) {
+        const int id = static_cast<int>(tabs_->GetItemID(index));
+        if (id != kHomeTab && id != kSystemTab) {
+            tabs_->SetItemEnabled(index, store);
+        }
+    }
+    profileButton_->SetVisible(store);
+    if (!store && currentTab_ != kHomeTab && currentTab_ != kSystemTab) {
+        SelectHomeTab();
+    }
+}
+
+void DeviceMainDlg::SelectHomeTab() {
+    for (int index = 0; index < tabs_->GetItemCount(); ++index) {
+        if (static_cast<int>(tabs_->GetItemID(index)) == kHomeTab) {
+            tabs_->SetSelectItem(index);
+            OnTabChange(index);
+        }
+    }
+}
+
+// A store that could not be opened is tried again: its cause may have gone meanwhile.
+void DeviceMainDlg::RetryMissingStore() {
+    if (!DeviceDataDB::Instance().IsOpened() &&
+        DeviceDataDB::Instance().KeepAtPath() == DeviceDataDB::AtPath::kReopened) {
+        RefillPages();
+        ShowMessageLine();
+    }
 }
 
 // ---- the models and their descriptions ----
@@ -1178,12 +1217,16 @@ void DeviceMainDlg::EndKeyCapture() {
     keyCapture_.Stop(keyCapture_.Target());
 }
 
+BOOL DeviceMainDlg::OnLButtonDown(UINT, CPoint) {
+    // A press anywhere, as on a waiting tab, tries the missing store again before the control
+    // under it takes the press.
+    RetryMissingStore();
+    return 0;
+}
+
 BOOL DeviceMainDlg::OnNcActivate(BOOL active) {
-    // A store that could not be opened is tried again: its cause may have gone meanwhile.
-    if (active && !DeviceDataDB::Instance().IsOpened() &&
-        DeviceDataDB::Instance().KeepAtPath() == DeviceDataDB::AtPath::kReopened) {
-        RefillPages();
-        ShowMessageLine();
+    if (active) {
+        RetryMissingStore();
     }
     // The desktop's pointer settings may have changed while the window was in the background.
     if (active && currentTab_ == kPerformanceTab && pointerPanel_) {

@@ -97,6 +97,7 @@ public:
                                    Quorl::LPARAM lParam) override;
     Quorl::BOOL OnInitDialog() override;
     Quorl::BOOL OnNcActivate(Quorl::BOOL active) override;
+    Quorl::BOOL OnLButtonDown(Quorl::UINT flags, Quorl::CPoint point) override;
     // While a key field captures, Tab is a key like the others.
     Quorl::BOOL PreTranslateMessage(Quorl::MSG* msg) override;
     // The worker, the device monitor and the battery stop before the controls go.
@@ -207,6 +208,9 @@ private:
     void ShowWindowMessage(int textId);
     // The message rectangle: a failed store or list of models, else the message of the moment.
     void ShowMessageLine();
+    void ShowPagesWithStore();
+    void SelectHomeTab();
+    void RetryMissingStore();
     // Before a page's change: the store still the file at its path, or opened again (a file
     // that had gone is said in a message box, and the change is dropped). False to drop it.
     bool KeepStoreForChange();

@@ -16,9 +16,11 @@
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/mainwnd/DeviceMainDlg.h"
+#include "app/mainwnd/MainWindowIds.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/startup/Paths.h"
 #include "app/store/DeviceDataDB.h"
+#include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/core/Utf8.h"
 #include "quorl/device/ColorButtonEx.h"
 #include "tests/support/TempFolder.h"
@@ -108,6 +110,21 @@ protected:
     fs::path Db() const { return DbFolder() / "Veyra_data.db"; }
     // What the message rectangle shows.
     std::wstring Shown() { return window->GetPaintManager().GetMessageText(); }
+    // How many of the mouse's pages (all but home and system) can be opened, and whether the
+    // profile button is there.
+    std::string PagesOffered() {
+        auto& tabs = *static_cast<Quorl::MTabCtrl*>(window->GetControl(MainWindow::kTabStripId));
+        int enabled = 0;
+        for (int index = 0; index < tabs.GetItemCount(); ++index) {
+            const int id = static_cast<int>(tabs.GetItemID(index));
+            if (id != MainWindow::kHomeTab && id != MainWindow::kSystemTab) {
+                enabled += tabs.GetItemEnabled(index) ? 1 : 0;
+            }
+        }
+        const bool profile = window->GetControl(MainWindow::kProfileButtonId)->IsVisible();
+        return std::to_string(enabled) + " setting tabs, profile button " +
+               (profile ? "shown" : "hidden");
+    }
     Quorl::ColorButtonEx& Rate(int code) {
         return *static_cast<Quorl::ColorButtonEx*>(
             window->GetControl(kFirstRateId + static_cast<UINT>(code)));
@@ -246,6 +263,8 @@ TEST_F(StoreFailureTest, AWindowWithoutItsStoreSaysWhyAndTakesItBackOnceThatIsPu
                         Holds(shown, Text(c.cause)))
                 << language << ": " << Quorl::WideToUtf8(shown);
         }
+        // No page shows values that are nobody's: they wait under the message.
+        EXPECT_EQ(PagesOffered(), "0 setting tabs, profile button hidden");
         // A change is answered, and nothing is taken as stored.
         EXPECT_EQ(ClickRate(1), std::vector<std::wstring>{Text(kNotStored)});
         EXPECT_NE(CheckedRate(), 1);
@@ -254,6 +273,7 @@ TEST_F(StoreFailureTest, AWindowWithoutItsStoreSaysWhyAndTakesItBackOnceThatIsPu
         EXPECT_TRUE(ClickRate(1).empty());
         EXPECT_TRUE(DeviceDataDB::Instance().IsOpened());
         EXPECT_EQ(Shown(), L"");
+        EXPECT_EQ(PagesOffered(), "5 setting tabs, profile button shown");
         EXPECT_EQ(CheckedRate(), 1);
         EXPECT_EQ(StoredRate(), L"1");
         Stop();
