@@ -10,9 +10,10 @@
   writes      `kill -9` at random moments of settings writes: the store stays whole, with five
               full profiles, and no temporary settings file is left once the next write ran.
   storm       the window running (it needs a display) with several talvane-cli clients
-              changing the active level, the rate and the levels beside it for a bounded time,
-              while the mouse's DPI button, battery and plug/unplug go on; at the next
-              connection after that the store's active profile, level and rate are the mouse's.
+              changing the active level, the rate and the levels beside it, in bursts of a
+              bounded time, while the mouse's DPI button, battery and plug/unplug go on; after
+              each burst the mouse is there and awake, and once quiet the store's active
+              profile, level and rate come to be the mouse's without anything more happening.
 
 Every run prints its seed; `--seed N` (or TALVANE_TEST_SEED=N) replays it.
   fault_runs.py --program-dir DIR [--seed N] [--events N] [--kills N] [RUN...]
@@ -31,6 +32,9 @@ import tempfile
 import time
 
 COMMAND_TIMEOUT = 30  # seconds; the sanitizer build is slow, a hang is far longer
+# How long the store and the mouse may take to agree once nothing happens any more: the
+# window's last commands and the mouse's wake-up read, in the sanitizer build on a busy machine.
+QUIET_SECONDS = 15
 
 
 class Failure(Exception):
@@ -301,7 +305,7 @@ def store_and_mouse(home, mouse):
              int(state["profile.%d.rate" % on_mouse].split(",")[1])))
 
 
-def storm(program_dir, cli, root, rng, seconds, clients):
+def storm(program_dir, cli, root, rng, seconds, clients, bursts):
     if not os.environ.get("DISPLAY"):
         return "skipped: the window needs a display (run under xvfb-run)"
     home = Home(os.path.join(root, "storm"))
@@ -319,44 +323,47 @@ def storm(program_dir, cli, root, rng, seconds, clients):
                 raise Failure("the window did not come up")
             time.sleep(0.1)
         run_cli(cli, home, ["info"])  # once the window has read the mouse
-        end = time.monotonic() + seconds
+        disagreed = []
+        for burst in range(bursts):
+            end = time.monotonic() + seconds / bursts
 
-        def client(seed):
-            own = random.Random(seed)
-            try:
-                while time.monotonic() < end:
-                    run_cli(cli, home, storm_command(own))
-                    commands[0] += 1
-            except Failure as failure:
-                failures.append(failure)
+            def client(seed):
+                own = random.Random(seed)
+                try:
+                    while time.monotonic() < end:
+                        run_cli(cli, home, storm_command(own))
+                        commands[0] += 1
+                except Failure as failure:
+                    failures.append(failure)
 
-        threads = [threading.Thread(target=client, args=(rng.random(),))
-                   for _ in range(clients)]
-        for t in threads:
-            t.start()
-        while time.monotonic() < end:
-            mouse.say(rng.choice(["dpi-button", "dpi-button", "battery %d" % rng.randint(0, 100),
-                                  "unplug receiver", "plug receiver", "sleep", "wake"]))
-            time.sleep(rng.random() * 0.2)
-        for t in threads:
-            t.join()
-        if failures:
-            raise failures[0]
-        # Quiet, and then the next connection.
-        for line in ("plug receiver", "wake", "unplug receiver", "plug receiver", "wake"):
-            mouse.say(line)
-            time.sleep(0.5)
-        agreed = None
-        deadline = time.monotonic() + COMMAND_TIMEOUT
-        while time.monotonic() < deadline:
+            threads = [threading.Thread(target=client, args=(rng.random(),))
+                       for _ in range(clients)]
+            for t in threads:
+                t.start()
+            while time.monotonic() < end:
+                mouse.say(rng.choice(["dpi-button", "dpi-button",
+                                      "battery %d" % rng.randint(0, 100), "unplug receiver",
+                                      "plug receiver", "sleep", "wake"]))
+                time.sleep(rng.random() * 0.2)
+            for t in threads:
+                t.join()
+            if failures:
+                raise failures[0]
+            # The mouse there and awake, then quiet: nothing more happens, and the store and the
+            # mouse must come to agree by themselves.
+            for line in ("plug receiver", "wake"):
+                mouse.say(line)
             stored, held = store_and_mouse(home, mouse)
-            if stored == held:
-                agreed = stored
-                break
-            time.sleep(0.2)
-        if agreed is None:
-            raise Failure("after the storm the store holds profile, level, rate %s and the mouse "
-                          "%s" % (stored, held))
+            deadline = time.monotonic() + QUIET_SECONDS
+            while stored != held and time.monotonic() < deadline:
+                time.sleep(0.2)
+                stored, held = store_and_mouse(home, mouse)
+            if stored != held:
+                disagreed.append("burst %d: store %s, mouse %s" % (burst + 1, stored, held))
+        if disagreed:
+            raise Failure("once quiet, the store (profile, level, rate) and the mouse disagree "
+                          "after %d of %d bursts: %s" % (len(disagreed), bursts,
+                                                          "; ".join(disagreed)))
     finally:
         subprocess.run([os.path.join(program_dir, "talvane"), "--quit"], env=home.env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -366,7 +373,7 @@ def storm(program_dir, cli, root, rng, seconds, clients):
             window.kill()
     mouse.quit()
     check_store(home.database(), keys_of(home))
-    return "%d s, %d clients, %d commands" % (seconds, clients, commands[0])
+    return "%d s in %d bursts, %d clients, %d commands" % (seconds, bursts, clients, commands[0])
 
 
 def keys_of(home):
@@ -385,6 +392,7 @@ def main():
     parser.add_argument("--kills", type=int, default=40)
     parser.add_argument("--storm-seconds", type=int, default=20)
     parser.add_argument("--clients", type=int, default=6)
+    parser.add_argument("--bursts", type=int, default=1)
     parser.add_argument("runs", nargs="*", default=["chaos", "first-start", "writes"])
     args = parser.parse_args()
     if args.seed is None and os.environ.get("TALVANE_TEST_SEED"):
@@ -407,7 +415,7 @@ def main():
                     said = write_kills(args.program_dir, cli, root, rng, args.kills, keys)
                 elif name == "storm":
                     said = storm(args.program_dir, cli, root, rng, args.storm_seconds,
-                                 args.clients)
+                                 args.clients, args.bursts)
                 else:
                     raise Failure("no run named %s" % name)
                 print("%-12s ok: %s in %.1f s" % (name, said, time.monotonic() - started),

@@ -182,6 +182,7 @@ bool DeviceSession::RunTask(const PageTask& task) {
             // The mouse now holds the stored level: its next report is compared with that.
             if (profile == currentProfile_) {
                 dpiLevel_ = ReadPerformanceValues(db_, profile).dpiIndex;
+                reportsMayBeOlder_ = true;
             }
             return true;
         case kTaskSendReportRate:
@@ -190,6 +191,7 @@ bool DeviceSession::RunTask(const PageTask& task) {
             }
             if (profile == currentProfile_) {
                 rateCode_ = ReadPerformanceValues(db_, profile).reportRate;
+                reportsMayBeOlder_ = true;
             }
             return true;
         case kTaskSendSensor:
@@ -622,6 +624,22 @@ void DeviceSession::ApplyMouseState(const MouseState& state) {
     charging_ = state.charging;
     batteryLevel_ = state.battery_level;
     view_.SetBatteryInfo(state.battery_level, state.charging);
+    TakeLevelAndRate(state);
+}
+
+void DeviceSession::TakeLevelAndRate(const MouseState& state) {
+    const bool agrees = state.dpi_level == dpiLevel_ && state.rate_code == rateCode_;
+    if (reportsMayBeOlder_ && !agrees) {
+        // Sent after this report left the mouse, or the button pressed after what was sent:
+        // the mouse's answer comes after both and decides.
+        DeviceSettings settings;
+        if (commands_.ReadDeviceSettings(settings) && StoreDeviceSettings(settings)) {
+            view_.SetCurrentDpiLevel(dpiLevel_);
+            view_.CheckReportRateButton(rateCode_);
+            return;
+        }
+    }
+    reportsMayBeOlder_ = false;
     const int profile = currentProfile_;
     if (state.dpi_level != dpiLevel_ && !InRange(state.dpi_level, kDpiLevels)) {
         TraceOutOfRange("0x54 0xE2", "DPI level", state.dpi_level);

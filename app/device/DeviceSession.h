@@ -111,6 +111,9 @@ private:
     // True unless the mouse is behind a receiver and does not answer the link check.
     bool WirelessLinkUp(int mode);
     bool ReadStateAndRefresh();
+    // The level and rate of a state report, or, while the reports may be older than what was
+    // sent, the mouse's own answer; both stored and shown.
+    void TakeLevelAndRate(const DeviceReports::MouseState& state);
     void StoreActiveLightMode(int profile, int mode);
     bool ReadAndStoreButtonFunctions();
     bool SendButton(int button, int profile);
@@ -143,6 +146,9 @@ private:
     std::atomic<bool> lightingShown_{false};
 
     // Worker only.
+    // A level or rate was sent, or the mouse asked, and no state report has agreed since: a
+    // report read now may have left the mouse before it took what was sent.
+    bool reportsMayBeOlder_ = false;
     int64_t lastPoll_ = 0;
     bool polledOnce_ = false;
     std::optional<DeviceReports::LightingState> lastLighting_;

@@ -232,6 +232,32 @@ TEST_F(DeviceSessionTest, TheDpiButtonAfterASentLevelIsStoredAndShown) {
     EXPECT_TRUE(view.Saw("dpi-level 1"));
 }
 
+// The button's report may leave the mouse before a level sent after it arrives, and be read
+// after the send: the mouse is asked then, and the store and the page hold what it holds.
+TEST_F(DeviceSessionTest, AReportOlderThanASentLevelLeavesTheMousesLevelStored) {
+    VirtualMouseRun mouse(dir, {"--mode", "cable"});
+    Connect(mouse, 2);
+    tasks.Push(kTaskInitialSync);
+    session.RunPass();
+    ASSERT_TRUE(session.Synced());
+    ASSERT_EQ(Config(1, L"dpi_index"), L"1");
+    const size_t pressed = Log().size();
+    mouse.Send("dpi-button");  // the mouse goes to level 2 and reports it
+    ASSERT_TRUE(
+        WaitUntil([&] { return Log().find(" input 54 e2", pressed) != std::string::npos; }));
+    ASSERT_TRUE(db.SetConfigValue(1, L"dpi_index", L"0"));
+    ASSERT_TRUE(session.RunTask(kTaskSendDpi));  // level 0 reaches the mouse after its report
+    view.Clear();
+    ASSERT_TRUE(PassUntil([&] { return view.Saw("dpi-level 0") || view.Saw("dpi-level 2"); }));
+    EXPECT_TRUE(view.Saw("dpi-level 0"));
+    EXPECT_EQ(Config(1, L"dpi_index"), L"0");
+    // What the mouse holds: a state report of its own, from the next press, says level 1.
+    view.Clear();
+    mouse.Send("dpi-button");
+    ASSERT_TRUE(PassUntil([&] { return Config(1, L"dpi_index") != L"0"; }));
+    EXPECT_EQ(Config(1, L"dpi_index"), L"1");
+}
+
 TEST_F(DeviceSessionTest, TasksSendExactlyTheirReportsInOrder) {
     VirtualMouseRun mouse(dir, {"--mode", "receiver"});
     Connect(mouse, 2);
