@@ -1,7 +1,16 @@
 """A desktop notification server of the test's own: owns org.freedesktop.Notifications on the
 session bus it is given, answers each Notify with a new id and keeps (summary, body) in the
 order they came. Served from a thread with a GLib main loop of its own; needs the
-distribution's Python (python3-gi)."""
+distribution's Python (python3-gi).
+
+As a program, on the session bus of its environment: each notification's title and body go
+to FILE as a line, a tab between them; prints "ready" once it owns the name; ends on SIGTERM.
+
+  notification_server.py FILE
+"""
+import os
+import signal
+import sys
 import threading
 
 from gi.repository import Gio, GLib
@@ -17,6 +26,7 @@ INTERFACE = """
       <arg type="u" direction="out"/>
     </method>
     <method name="GetCapabilities"><arg type="as" direction="out"/></method>
+    <method name="CloseNotification"><arg type="u" direction="in"/></method>
     <method name="GetServerInformation">
       <arg type="s" direction="out"/><arg type="s" direction="out"/>
       <arg type="s" direction="out"/><arg type="s" direction="out"/>
@@ -27,7 +37,8 @@ INTERFACE = """
 
 
 class NotificationServer:
-    def __init__(self, address):
+    def __init__(self, address, on_notify=None):
+        self._on_notify = on_notify
         self._lock = threading.Lock()
         self._got = []
         self._context = GLib.MainContext.new()
@@ -62,9 +73,13 @@ class NotificationServer:
             with self._lock:
                 self._got.append((summary, body))
                 number = len(self._got)
+            if self._on_notify:
+                self._on_notify(summary, body)
             invocation.return_value(GLib.Variant("(u)", (number,)))
         elif method == "GetCapabilities":
             invocation.return_value(GLib.Variant("(as)", (["body"],)))
+        elif method == "CloseNotification":
+            invocation.return_value(None)
         else:
             invocation.return_value(GLib.Variant("(ssss)", ("test", "talvane", "1", "1.2")))
 
@@ -76,3 +91,23 @@ class NotificationServer:
     def stop(self):
         self._context.invoke_full(GLib.PRIORITY_DEFAULT, self._loop.quit)
         self._thread.join(10)
+
+
+def main():
+    path = sys.argv[1]
+
+    def write(summary, body):
+        with open(path, "a") as f:
+            f.write("%s\t%s\n" % (summary.replace("\n", " "), body.replace("\n", " ")))
+
+    ended = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: ended.set())
+    server = NotificationServer(os.environ["DBUS_SESSION_BUS_ADDRESS"], write)
+    print("ready", flush=True)
+    while not ended.wait(1):
+        pass
+    server.stop()
+
+
+if __name__ == "__main__":
+    main()
