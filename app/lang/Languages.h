@@ -21,6 +21,7 @@ struct LanguageInfo {
     int id;
     const wchar_t* ownName;
     const char* localeLanguage;  // the locale names' language code: "de", "pt", "zh"
+    int ansiCodePage;            // what a Windows computer in the language writes: 1250, 1252 …
     DefaultNameWords words;
 };
 
@@ -30,6 +31,10 @@ std::span<const LanguageInfo> Languages();
 
 // The entry of a language id, or null for an id that is not shipped.
 const LanguageInfo* FindLanguage(int languageId);
+
+// The ANSI code page of the language (texts the mouse keeps, files that are not UTF-8); 1252
+// for a language that is not shipped.
+int AnsiCodePage(int languageId);
 
 // The shipped languages whose file lies in the language folder, in the box's order.
 std::vector<LanguageInfo> OfferedLanguages();
