@@ -5,7 +5,7 @@ desktop's accessibility bus, read through AT-SPI alone.
 
   accessibility_tree.py PROGRAM_DIR LANG CASE
 
-LANG is the window's language (1033 English, 1049 Russian). CASE is
+LANG is the window's language (1033 English, 1049 Russian, 1031 German …). CASE is
   pages   every page is opened through its tab's action, and every control a person can use
           must have a role, a name and consistent states (the tab names in the window's
           language);
