@@ -5,13 +5,13 @@ desktop's accessibility bus, read through AT-SPI alone.
 
   accessibility_tree.py PROGRAM_DIR LANG CASE
 
-LANG is the window's language (1033 English, 1049 Russian). CASE is
+LANG is the window's language (1033 English, 1049 Russian, 1031 German …). CASE is
   pages   every page is opened through its tab's action, and every control a person can use
           must have a role, a name and consistent states (the tab names in the window's
           language);
-  language  Russian chosen through the language box's item action on the system page: the tab
-          names become the Russian language file's, live and announced, and every control
-          keeps its name;
+  language  each language the box offers (by its own name, in the expected order) chosen in
+          turn through the box's item action on the system page, English last: the tab names
+          become that language file's, live and announced, and every control keeps its name;
   popups  the DPI page's levels-in-use box opens a list window named after the box; its reset
           asks first in an alert titled and worded from the language file, closed by Cancel;
   action  the polling-rate radios' default actions, asked for through AT-SPI, must reach the
@@ -254,29 +254,47 @@ class Events:
                    for t, n, d in self.heard)
 
 
+# The languages the box offers, each by its own name, in the order a person expects them;
+# those whose file the program folder lacks are not offered.
+LANGUAGES = [("1029", "Čeština"), ("1031", "Deutsch"), ("1033", "English"),
+             ("3082", "Español"), ("1036", "Français"), ("1040", "Italiano"),
+             ("1043", "Nederlands"), ("1045", "Polski"), ("1046", "Português (Brasil)"),
+             ("1053", "Svenska"), ("1055", "Türkçe"), ("1049", "Русский язык"),
+             ("1058", "Українська"), ("2052", "中文(简体)"), ("1028", "中文(繁體)"),
+             ("1041", "日本語"), ("1042", "한국어")]
+
+
 def language(top, program_dir):
     english = language_texts(program_dir, "1033", TAB_TEXTS | {LANGUAGE_TITLE})
-    russian = sorted(language_texts(program_dir, "1049", TAB_TEXTS).values())
+    offered = [(lang, name) for lang, name in LANGUAGES
+               if os.path.exists(os.path.join(program_dir, "language", lang + ".lan"))]
     open_tab(top, english[550])
-    boxes = [node for node, _ in walk(top) if node.getRole() == pyatspi.ROLE_COMBO_BOX
-             and node.name == english[LANGUAGE_TITLE]]
-    if len(boxes) != 1:
-        raise SystemExit("FAIL: no combo box named %r" % english[LANGUAGE_TITLE])
-    others = [item for item in boxes[0]
-              if not item.getState().contains(pyatspi.STATE_SELECTED)]
-    if len(others) != 1:
-        raise SystemExit("FAIL: the language box offers %r" % [i.name for i in boxes[0]])
-    events = Events("object:property-change:accessible-name")
-    others[0].queryAction().doAction(0)
-    wait_for(lambda: tab_names(top) == russian, 30,
-             "the tabs are %r, not %r" % (tab_names(top), russian))
-    # Announced, so that a screen reader's copy of the names follows.
-    for name in set(russian) - set(english.values()):
-        wait_for(lambda: events.seen("object:property-change:accessible-name", name), 30,
-                 "no name change event for the tab %r" % name)
-    problems = [p for node in snapshot(top) for p in problems_of(node)]
-    if problems:
-        raise SystemExit("FAIL:\n" + "\n".join(problems))
+    title = english[LANGUAGE_TITLE]
+    previous = set(english.values())
+    # Each language in turn through the box's item action, English last.
+    for lang, own_name in [o for o in offered if o[0] != "1033"] + [("1033", "English")]:
+        boxes = [node for node, _ in walk(top) if node.getRole() == pyatspi.ROLE_COMBO_BOX
+                 and node.name == title]
+        if len(boxes) != 1:
+            raise SystemExit("FAIL: no combo box named %r" % title)
+        names = [item.name for item in boxes[0]]
+        if names != [name for _, name in offered]:
+            raise SystemExit("FAIL: the language box offers %r, not %r" % (names, offered))
+        texts = language_texts(program_dir, lang, TAB_TEXTS | {LANGUAGE_TITLE})
+        wanted = sorted(language_texts(program_dir, lang, TAB_TEXTS).values())
+        events = Events("object:property-change:accessible-name")
+        boxes[0][names.index(own_name)].queryAction().doAction(0)
+        wait_for(lambda: tab_names(top) == wanted, 30,
+                 "%s: the tabs are %r, not %r" % (lang, tab_names(top), wanted))
+        # Announced, so that a screen reader's copy of the names follows.
+        for name in set(wanted) - previous:
+            wait_for(lambda: events.seen("object:property-change:accessible-name", name), 30,
+                     "%s: no name change event for the tab %r" % (lang, name))
+        print("switched to", lang, own_name, flush=True)
+        previous, title = set(texts.values()), texts[LANGUAGE_TITLE]
+        problems = [p for node in snapshot(top) for p in problems_of(node)]
+        if problems:
+            raise SystemExit("FAIL: %s:\n" % lang + "\n".join(problems))
 
 
 def popups(top, program_dir):
@@ -513,10 +531,9 @@ def choice(top, program_dir):
     selection = box.querySelection()
     if selection.clearSelection():
         raise SystemExit("FAIL: the language box let its only choice go")
-    others = [i for i, item in enumerate(box) if not item.getState().contains(
-        pyatspi.STATE_SELECTED)]
-    if len(others) != 1 or not selection.selectChild(others[0]):
-        raise SystemExit("FAIL: the language box would not choose its other language")
+    rows = [item.name for item in box]
+    if "Русский язык" not in rows or not selection.selectChild(rows.index("Русский язык")):
+        raise SystemExit("FAIL: the language box would not choose Russian among %r" % rows)
     wanted = sorted(russian.values())
     wait_for(lambda: tab_names(top) == wanted, 30,
              "the tabs are %r, not %r" % (tab_names(top), wanted))

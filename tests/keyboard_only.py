@@ -188,8 +188,8 @@ def profile_switch(session, window):
 
 
 def language(session, window):
-    """Russian (the first row of the language box) chosen with Space, Up and Enter; Escape
-    first shows that a list closed with it changes nothing."""
+    """German (the row above English in the language box) chosen with Space, Up and Enter;
+    Escape first shows that a list closed with it changes nothing."""
     switch_page(window, "system")
     tab_to(window, LANGUAGE_BOX, "the language box")
     settings = os.path.join(session.env["XDG_CONFIG_HOME"], "Talvane", "settings.ini")
@@ -197,15 +197,15 @@ def language(session, window):
     shown_window("ComboWnd")
     type_keys(["Up", "Escape"])
     wait_for(lambda: window_closed("ComboWnd"), 15, "Escape left the list open")
-    if "LCID=1049" in open(settings).read():
-        raise SystemExit("FAIL: the list closed with Escape chose Russian")
+    if "LCID=1031" in open(settings).read():
+        raise SystemExit("FAIL: the list closed with Escape chose German")
     page = (0, 0, 1100, 600)
     before = window.digest(page)
     type_keys(["Return"])
     shown_window("ComboWnd")
     type_keys(["Up", "Return"])
     wait_for(lambda: window.digest(page) != before, 15, "the page did not change language")
-    wait_for(lambda: "LCID=1049" in open(settings).read(), 15, "Russian was not kept")
+    wait_for(lambda: "LCID=1031" in open(settings).read(), 15, "German was not kept")
 
 
 CASES = [dpi_level, button_media, macro_menus, profile_switch, language]

@@ -33,7 +33,7 @@ tab_shot() {
     tab "$1"
     shot "$2" "$before"
 }
-choose_language() {  # row: 0 Russian, 1 English
+choose_language() {  # row: 1 German, 2 English
     click 270,449
     wait_for "xwininfo -name ComboWnd 2>/dev/null | grep -q IsViewable" 20 ||
         fail "the language box opened no list"
@@ -90,10 +90,10 @@ s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.sendall(sys.stdin.b
     pages_screens "$lang"
     if [ "$lang" = 1033 ]; then
         # Switched live on the system page: every text of the window changes at once.
-        choose_language 0
-        settled_language 1049 || fail "the language box did not switch to Russian"
-        pages_screens switched-1049
         choose_language 1
+        settled_language 1031 || fail "the language box did not switch to German"
+        pages_screens switched-1031
+        choose_language 2
         settled_language 1033 || fail "the language box did not switch back to English"
     fi
     tab_shot 0 "$work/home.png"

@@ -74,8 +74,8 @@ STEP_KEY_FIELD = (860, 485, 1000, 515)
 # The button page's key panel, in the window at scale 1: the right button's label on the
 # picture, Set of the key combination, its key field.
 RIGHT_BUTTON_LABEL, SET_KEY_COMBINATION, KEY_COMBINATION_FIELD = (1165, 185), (555, 560), (855, 565)
-# The system page: the language box (40, 359)-(300, 389), whose list holds Russian, then
-# English; the factory reset (590, 359)-(790, 389).
+# The system page: the language box (40, 359)-(300, 389), whose list shows eight rows at a time,
+# Čeština, Deutsch, English first; the factory reset (590, 359)-(790, 389).
 LANGUAGE_BOX = (40, 359, 300, 389)
 FACTORY_RESET = (590, 359, 790, 389)
 
@@ -454,15 +454,15 @@ def profile_switch_from_the_command_line(session, window):
 
 
 def language_switch(session, window):
-    """Russian chosen on the system page: the window's texts change and the choice is kept."""
+    """German chosen on the system page: the window's texts change and the choice is kept."""
     window.open_tab("system")
     page = (0, 0, 1100, 600)
     before = window.digest(page)
     window.click(LANGUAGE_BOX)
-    combo_row(0, 2)
+    combo_row(1, 8)
     wait_for(lambda: window.digest(page) != before, 15, "the page did not change language")
     settings = os.path.join(session.env["XDG_CONFIG_HOME"], "Talvane", "settings.ini")
-    wait_for(lambda: "LCID=1049" in open(settings).read(), 15, "Russian was not kept")
+    wait_for(lambda: "LCID=1031" in open(settings).read(), 15, "German was not kept")
 
 
 def factory_reset(session, window):

@@ -6,9 +6,11 @@
 
 #include <vector>
 
+#include "app/lang/Languages.h"
+
 namespace {
-const char* CodePage(int languageId) {
-    return languageId == 1049 ? "CP1251" : "CP1252";
+std::string CodePage(int languageId) {
+    return "CP" + std::to_string(AnsiCodePage(languageId));
 }
 
 std::string Convert(const char* to, const char* from, const char* data, size_t size) {
@@ -44,11 +46,11 @@ std::string Convert(const char* to, const char* from, const char* data, size_t s
 }  // namespace
 
 std::wstring AnsiToWide(std::string_view bytes, int languageId) {
-    std::string raw = Convert("WCHAR_T", CodePage(languageId), bytes.data(), bytes.size());
+    std::string raw = Convert("WCHAR_T", CodePage(languageId).c_str(), bytes.data(), bytes.size());
     return std::wstring(reinterpret_cast<const wchar_t*>(raw.data()), raw.size() / sizeof(wchar_t));
 }
 
 std::string WideToAnsi(std::wstring_view text, int languageId) {
-    return Convert(CodePage(languageId), "WCHAR_T", reinterpret_cast<const char*>(text.data()),
-                   text.size() * sizeof(wchar_t));
+    return Convert(CodePage(languageId).c_str(), "WCHAR_T",
+                   reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }

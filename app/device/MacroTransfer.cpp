@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "app/buttonfunctions/KeyCodes.h"
 #include "app/device/AnsiText.h"
 #include "app/device/DeviceCommands.h"
 #include "app/device/DeviceReports.h"
@@ -10,7 +11,6 @@
 #include "app/device/Sleeper.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
-#include "app/buttonfunctions/KeyCodes.h"
 #include "app/store/DeviceDataDB.h"
 
 using namespace DeviceReports;
@@ -197,10 +197,13 @@ bool MacroTransfer::SendMacroName(int button, int macroId) {
     if (!db_.GetMacro(macroId, macro)) {
         return false;
     }
-    std::string bytes = WideToAnsi(Localise(macro.name), languageId_());
-    // Longer names are cut at what the report holds (one byte per character in these code pages).
-    if (bytes.size() > kMacroNameMax) {
-        bytes.resize(kMacroNameMax);
+    std::wstring name = Localise(macro.name);
+    std::string bytes = WideToAnsi(name, languageId_());
+    // Longer names are cut at what the report holds, between characters: a double-byte code
+    // page's character is never halved.
+    while (bytes.size() > kMacroNameMax && !name.empty()) {
+        name.pop_back();
+        bytes = WideToAnsi(name, languageId_());
     }
     Report r = Empty(0x52, 0x53, kBulkLength);
     r[2] = static_cast<uint8_t>(button);

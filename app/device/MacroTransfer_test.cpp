@@ -246,6 +246,23 @@ TEST_F(MacroTransferTest, NamesTravelInTheCodePageOfTheLanguage) {
     ASSERT_TRUE(macros.SendMacroName(2, AddMacro(std::wstring(70, L'x'), 1)));
     EXPECT_EQ(device.sent.back()[3], 61);
 
+    // Polish letters in Windows-1250.
+    language = 1045;
+    ASSERT_TRUE(macros.SendMacroName(2, AddMacro(L"\u0141\u00F3d\u017A", 1)));  // "Łódź"
+    EXPECT_EQ(Bytes(device.sent.back().begin() + 3, device.sent.back().begin() + 8),
+              (Bytes{4,        // length
+                     0xA3,     // Ł
+                     0xF3,     // ó
+                     0x64,     // d
+                     0x9F}));  // ź
+    // Japanese in Shift JIS, two bytes a character: cut between characters, at 60.
+    language = 1041;
+    ASSERT_TRUE(macros.SendMacroName(2, AddMacro(std::wstring(35, L'\u3042'), 1)));  // あ
+    EXPECT_EQ(device.sent.back()[3], 60);
+    EXPECT_EQ(device.sent.back()[4], 0x82);  // あ: 0x82 0xA0
+    EXPECT_EQ(device.sent.back()[5], 0xA0);
+    EXPECT_EQ(device.sent.back()[63], 0xA0);
+
     // Another language's default word becomes this language's (text 351).
     language = 2052;
     device.gets = {NameAnswer("Custom 4")};

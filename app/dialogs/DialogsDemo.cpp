@@ -20,6 +20,7 @@
 #include "app/dialogs/WaitDlg.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/lang/Languages.h"
 #include "app/lang/TextFormat.h"
 #include "app/lang/TextIds.h"
 #include "app/operations/ProfileSettings.h"
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
             args.push_back(Utf8ToWide(argv[++i]));
         }
     }
-    SetCurrentLanguageId(language == kLanguageRussian ? kLanguageRussian : kLanguageEnglish);
+    SetCurrentLanguageId(FindLanguage(language) != nullptr ? language : kLanguageEnglish);
     Manager::InitGdiplus();
     Owner owner;
     owner.open = open;

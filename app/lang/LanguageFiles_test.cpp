@@ -9,6 +9,7 @@
 
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/lang/Languages.h"
 #include "app/lang/TextIds.h"
 #include "quorl/core/Utf8.h"
 #include "tests/support/TempFolder.h"
@@ -27,6 +28,7 @@ std::string ShippedDataFolder() {
 }
 
 struct LanguageFile {
+    int languageId = 0;
     std::vector<int> ids;  // in file order
     std::map<int, std::wstring> texts;
     std::vector<std::string> problems;
@@ -35,7 +37,11 @@ struct LanguageFile {
 // Reads the [LAN] section line by line, so that order, duplicates and stray lines show.
 LanguageFile ReadLanguageFile(const std::string& path) {
     LanguageFile file;
-    const std::wstring text = Quorl::Utf8ToWide(ReadFileText(path));
+    const std::string bytes = ReadFileText(path);
+    if (!Quorl::IsValidUtf8(bytes)) {
+        file.problems.push_back(path + " is not UTF-8");
+    }
+    const std::wstring text = Quorl::Utf8ToWide(bytes);
     bool inLan = false;
     size_t start = 0;
     int lineNumber = 0;
@@ -119,6 +125,14 @@ protected:
         ASSERT_FALSE(data_.empty()) << "set TALVANE_SOURCE_DIR or TALVANE_PROGRAM_DIR";
         english_ = ReadLanguageFile(data_ + "language/1033.lan");
         russian_ = ReadLanguageFile(data_ + "language/1049.lan");
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(data_ + "language", error)) {
+            if (entry.path().extension() == ".lan") {
+                LanguageFile file = ReadLanguageFile(entry.path().string());
+                file.languageId = std::atoi(entry.path().stem().c_str());
+                files_.push_back(std::move(file));
+            }
+        }
         SetLanguageFolder(Quorl::Utf8ToWide(data_ + "language"));
     }
     void TearDown() override { SetLanguageFolder({}); }
@@ -126,7 +140,18 @@ protected:
     std::string data_;
     LanguageFile english_;
     LanguageFile russian_;
+    std::vector<LanguageFile> files_;  // every shipped file, English and Russian among them
 };
+
+// The places a text's words are put in: "%s" and "{0}"-style.
+std::multiset<std::wstring> Placeholders(const std::wstring& text) {
+    static const std::wregex place(LR"(%[sd]|\{[0-9]+\})");
+    std::multiset<std::wstring> found;
+    for (std::wsregex_iterator p(text.begin(), text.end(), place), end; p != end; ++p) {
+        found.insert(p->str());
+    }
+    return found;
+}
 
 TEST_F(ShippedLanguageFiles, DefineEveryIdTheProgramLooksUp) {
     std::set<int> wanted;
@@ -137,22 +162,33 @@ TEST_F(ShippedLanguageFiles, DefineEveryIdTheProgramLooksUp) {
         wanted.insert(id);
     }
     ASSERT_GT(wanted.size(), 250u);
-    for (int language : {kLanguageEnglish, kLanguageRussian}) {
+    for (const LanguageFile& file : files_) {
         for (int id : wanted) {
-            EXPECT_FALSE(GetLangText(L"LAN", id, language).empty())
-                << "text " << id << " missing in " << language << ".lan";
+            EXPECT_FALSE(GetLangText(L"LAN", id, file.languageId).empty())
+                << "text " << id << " missing in " << file.languageId << ".lan";
         }
     }
 }
 
 TEST_F(ShippedLanguageFiles, AreWellFormedAndDefineTheSameIds) {
     ASSERT_FALSE(english_.ids.empty());
-    for (const LanguageFile* file : {&english_, &russian_}) {
-        for (const std::string& problem : file->problems) {
+    ASSERT_GE(files_.size(), 2u);
+    for (const LanguageFile& file : files_) {
+        SCOPED_TRACE(file.languageId);
+        // No line too long or empty, nothing but UTF-8 and id=text lines.
+        for (const std::string& problem : file.problems) {
             ADD_FAILURE() << problem;
         }
+        EXPECT_NE(FindLanguage(file.languageId), nullptr) << "a file no one can choose";
+        EXPECT_EQ(file.ids, english_.ids);
+        // Every word put into the English text has its place in the translation, as often.
+        for (const auto& [id, text] : english_.texts) {
+            const auto translated = file.texts.find(id);
+            if (translated != file.texts.end()) {
+                EXPECT_EQ(Placeholders(translated->second), Placeholders(text)) << "text " << id;
+            }
+        }
     }
-    EXPECT_EQ(english_.ids, russian_.ids);
     // Every text beyond the registry is still one the program can reach: none is left over.
     const std::vector<int> inUse = TextIdsInUse();
     const std::set<int> registry(inUse.begin(), inUse.end());
@@ -173,6 +209,18 @@ TEST_F(ShippedLanguageFiles, DefaultNameWordsMatchTheCompiledOnes) {
               L"\u041A\u043E\u043F\u0438\u0440\u043E\u0432\u0430\u0442\u044C");
     EXPECT_EQ(english_.texts[TextId::kProfileWord], L"Profile");
     EXPECT_EQ(russian_.texts[TextId::kProfileWord], L"\u041F\u0440\u043E\u0444\u0438\u043B\u044C");
+    // The languages beyond the five of the default-name tables use the compiled words.
+    for (const LanguageFile& file : files_) {
+        const LanguageInfo* language = FindLanguage(file.languageId);
+        if (language == nullptr ||
+            std::set<int>{1033, 1049, 2052, 1028, 1041}.contains(file.languageId)) {
+            continue;
+        }
+        SCOPED_TRACE(file.languageId);
+        EXPECT_EQ(file.texts.at(TextId::kCustomName), language->words.custom);
+        EXPECT_EQ(file.texts.at(TextId::kCopy), language->words.copy);
+        EXPECT_EQ(file.texts.at(TextId::kProfileWord), language->words.profile);
+    }
     // Macro steps read from the mouse are told apart by these words.
     EXPECT_NE(english_.texts[112].find(L"Scroll Up"), std::wstring::npos);
     EXPECT_NE(english_.texts[113].find(L"Scroll Down"), std::wstring::npos);

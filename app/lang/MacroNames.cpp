@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/lang/DefaultNameWords.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/lang/TextIds.h"
@@ -96,15 +97,40 @@ std::wstring Localise(const MacroNameRule (&rules)[N], std::wstring_view name, i
     return std::wstring(name);
 }
 
+bool HasOwnRules(int languageId) {
+    for (const MacroNameRule& rule : kRules) {
+        if (rule.languageId == languageId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The shipped languages beyond the five of the tables: the same words in the list as elsewhere.
+std::wstring LocaliseByWords(std::wstring_view name, int languageId, std::wstring_view customWord) {
+    if (customWord.empty()) {
+        return std::wstring(name);
+    }
+    return ReplaceTrailingCopyWord(
+        ReplaceLeadingDefaultWord(name, languageId, &DefaultNameWords::custom, customWord),
+        languageId);
+}
+
 }  // namespace
 
 std::wstring LocaliseMacroName(std::wstring_view name, int languageId,
                                std::wstring_view customWord) {
+    if (!HasOwnRules(languageId)) {
+        return LocaliseByWords(name, languageId, customWord);
+    }
     return Localise(kRules, name, languageId, customWord);
 }
 
 std::wstring LocaliseMacroListName(std::wstring_view name, int languageId,
                                    std::wstring_view customWord) {
+    if (!HasOwnRules(languageId)) {
+        return LocaliseByWords(name, languageId, customWord);
+    }
     return Localise(kListRules, name, languageId, customWord);
 }
 

@@ -16,6 +16,7 @@ const std::wstring kRussianCustom =
     L"\u0439";  // Пользовательский
 const std::wstring kRussianCopy =
     L"\u041A\u043E\u043F\u0438\u0440\u043E\u0432\u0430\u0442\u044C";  // Копировать
+const std::wstring kGerman = L"Benutzerdefiniert";
 const std::wstring kMacro = L"\u041C\u0430\u043A\u0440\u043E\u0441";  // Макрос
 
 struct Case {
@@ -67,7 +68,20 @@ TEST(MacroNames, EachLanguageShowsTheOthersDefaultWordsInItsOwn) {
         // Case matters, the word must be at the very start or end, other languages change nothing.
         {L"custom 1 copy", kLanguageRussian, ru, L"custom 1 copy", L"custom 1 copy"},
         {L"My Custom Copy ", kLanguageRussian, ru, L"My Custom Copy ", L"My Custom Copy "},
-        {L"Custom 1 Copy", 1031, kCustom, L"Custom 1 Copy", L"Custom 1 Copy"},
+        {L"Custom 1 Copy", 1030, kCustom, L"Custom 1 Copy", L"Custom 1 Copy"},
+        // The other shipped languages know every language's words, as whole words, in the
+        // list as elsewhere.
+        {L"Custom 1 Copy", 1031, kGerman, kGerman + L" 1 Kopieren", kGerman + L" 1 Kopieren"},
+        {ru + L" 2", 1031, kGerman, kGerman + L" 2", kGerman + L" 2"},
+        {L"Personalizzata 3 Copia", 1040, L"Personalizzata", L"Personalizzata 3 Copia",
+         L"Personalizzata 3 Copia"},
+        {L"Personalizzata 3 Copia", 1031, kGerman, kGerman + L" 3 Kopieren",
+         kGerman + L" 3 Kopieren"},
+        {kGerman + L" 4 Kopieren", 1036, L"Personnalis\u00E9e", L"Personnalis\u00E9e 4 Copier",
+         L"Personnalis\u00E9e 4 Copier"},
+        {L"Personalizada 5 Copiar", 1046, L"Personalizada", L"Personalizada 5 Copiar",
+         L"Personalizada 5 Copiar"},
+        {L"Customer 6 MyCopy", 1031, kGerman, L"Customer 6 MyCopy", L"Customer 6 MyCopy"},
         {L"", kLanguageRussian, ru, L"", L""},
         {L"Copy", kLanguageRussian, ru, L" " + kRussianCopy, L" " + kRussianCopy},
     };

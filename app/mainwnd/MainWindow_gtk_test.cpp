@@ -22,6 +22,7 @@
 #include "app/files/MacroFile.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/lang/Languages.h"
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/WindowTextsTestSupport.h"
@@ -542,9 +543,10 @@ TEST_F(MainWindowGtkTest, APersonsDragsAndClicksReachTheMouse) {
     ASSERT_TRUE(sentSince("52 57", sent));
 }
 
-// A person switches the language on the system page: the tab strip, the language box and its
-// Russian row, clicked; every text of the window is then the Russian one of its id.
-TEST_F(MainWindowGtkTest, TheSystemPageSwitchesTheWholeWindowToRussian) {
+// A person switches the language on the system page to each language the box offers in turn:
+// the box opened with a click, the language's row reached with the arrows and taken with Enter;
+// every text of the window is then that language's text of its id. English comes last.
+TEST_F(MainWindowGtkTest, TheSystemPageSwitchesTheWholeWindowToEachLanguage) {
     std::filesystem::create_directories(home / "data/Talvane/db");
     Start("receiver");
     ASSERT_TRUE(ShowsState(52, true)) << window->StatusTextId();
@@ -563,15 +565,46 @@ TEST_F(MainWindowGtkTest, TheSystemPageSwitchesTheWholeWindowToRussian) {
     RunUntil([] { return false; }, 150);
     ClickAt(Tabs().GetItemInfo(6)->rect);
     ASSERT_TRUE(RunUntil([&] { return window->CurrentTab() == kSystemTab; }, 15000));
-    ClickAt(page.GetControl(274)->GetRect());
-    MWindow* list = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (list = ShownWindow(L"ComboWnd")) != nullptr; }));
-    // Two rows, Russian first.
-    const CRect r = list->GetWindowRect();
-    ClickScreen(POINT{(r.left + r.right) / 2, r.top + r.Height() / 4});
-    ASSERT_TRUE(RunUntil([] { return CurrentLanguageId() == kLanguageRussian; }, 15000));
-    EXPECT_EQ(ReadLanguageCode(), kLanguageRussian);
-    EXPECT_GT(ExpectRussianOf(english, WindowTexts(*window)), 50);
+    const std::vector<LanguageInfo> offered = OfferedLanguages();
+    ASSERT_GE(offered.size(), 13u);
+    auto row = [&](int languageId) {
+        int i = 0;
+        while (i < static_cast<int>(offered.size()) && offered[i].id != languageId) {
+            ++i;
+        }
+        return i;
+    };
+    auto key = [&](const char* name) {
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+    };
+    std::vector<int> order;
+    for (const LanguageInfo& language : offered) {
+        if (language.id != kLanguageEnglish) {
+            order.push_back(language.id);
+        }
+    }
+    order.push_back(kLanguageEnglish);
+    for (int languageId : order) {
+        SCOPED_TRACE(languageId);
+        const int from = row(CurrentLanguageId()), to = row(languageId);
+        ClickAt(page.GetControl(274)->GetRect());
+        ASSERT_TRUE(RunUntil([&] { return ShownWindow(L"ComboWnd") != nullptr; }));
+        for (int i = from; i != to; i += to > from ? 1 : -1) {
+            key(to > from ? "Down" : "Up");
+        }
+        key("Return");
+        ASSERT_TRUE(RunUntil([&] { return CurrentLanguageId() == languageId; }, 15000))
+            << CurrentLanguageId();
+        ASSERT_TRUE(RunUntil([&] { return ShownWindow(L"ComboWnd") == nullptr; }));
+        EXPECT_EQ(ReadLanguageCode(), languageId);
+        if (languageId != kLanguageEnglish) {
+            EXPECT_GT(ExpectLanguageOf(languageId, english, WindowTexts(*window)), 50);
+        }
+    }
+    EXPECT_EQ(WindowTexts(*window), english);
 }
 
 // The first button of the message box that opens from now on, pressed with XTest from a thread

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/lang/Languages.h"
 #include "app/lang/TextIds.h"
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
@@ -59,18 +61,29 @@ inline void OpenEveryPage(DeviceMainDlg& window) {
     window.GetSystemPage();
 }
 
+// The ids of each English text.
+inline std::multimap<std::wstring, int> EnglishTextIds() {
+    std::multimap<std::wstring, int> ids;
+    for (int id : TextIdsInUse()) {
+        ids.emplace(GetLangText(L"LAN", id, kLanguageEnglish), id);
+    }
+    return ids;
+}
+
 // A text of the language files, line by line: every line that is an English text becomes the
-// Russian text of the same id; other lines (numbers, names) stay.
-inline std::set<std::wstring> InRussian(const std::wstring& english) {
+// language's text of the same id; other lines (numbers, names) stay.
+inline std::set<std::wstring> InLanguage(const std::wstring& english, int languageId,
+                                         const std::multimap<std::wstring, int>& englishIds) {
     std::set<std::wstring> results{L""};
     std::wistringstream lines(english);
     std::wstring line;
     bool first = true;
     while (std::getline(lines, line, L'\n')) {
         std::set<std::wstring> candidates;
-        for (int id : TextIdsInUse()) {
-            if (!line.empty() && GetLangText(L"LAN", id, kLanguageEnglish) == line) {
-                candidates.insert(GetLangText(L"LAN", id, kLanguageRussian));
+        if (!line.empty()) {
+            const auto [from, to] = englishIds.equal_range(line);
+            for (auto it = from; it != to; ++it) {
+                candidates.insert(GetLangText(L"LAN", it->second, languageId));
             }
         }
         if (candidates.empty()) {
@@ -94,22 +107,23 @@ inline constexpr int kMinutesUnitText = 545;
 // Controls whose text is the same in every language (the fire panel's unit).
 inline const std::set<std::string> kLiteralTexts = {"/44/104"};
 
-// Each Russian text is the English one's, text id for text id (the profile name by its own
-// rule, the language box by the language's own name); returns how many changed.
-inline int ExpectRussianOf(const std::vector<WindowText>& english,
-                           const std::vector<WindowText>& russian) {
-    EXPECT_EQ(russian.size(), english.size());
+// Each text in the language is the English one's, text id for text id (the profile name by its
+// own rule, the language box by the language's own name); returns how many changed.
+inline int ExpectLanguageOf(int languageId, const std::vector<WindowText>& english,
+                            const std::vector<WindowText>& shown) {
+    EXPECT_EQ(shown.size(), english.size());
     int changed = 0;
-    for (size_t i = 0; i < english.size() && i < russian.size(); ++i) {
+    const std::multimap<std::wstring, int> englishIds = EnglishTextIds();
+    for (size_t i = 0; i < english.size() && i < shown.size(); ++i) {
         SCOPED_TRACE(english[i].first + " " + Quorl::WideToUtf8(english[i].second));
-        EXPECT_EQ(russian[i].first, english[i].first);
-        std::set<std::wstring> expected = InRussian(english[i].second);
+        EXPECT_EQ(shown[i].first, english[i].first);
+        std::set<std::wstring> expected = InLanguage(english[i].second, languageId, englishIds);
         const std::wstring& text = english[i].second;
         if (text.starts_with(L"Profile ") && text.size() > 8 &&
             std::all_of(text.begin() + 8, text.end(), iswdigit)) {
-            expected = {LocaliseProfileName(english[i].second, kLanguageRussian)};
+            expected = {LocaliseProfileName(english[i].second, languageId)};
         } else if (english[i].second == L"English") {
-            expected = {L"Русский язык"};
+            expected = {FindLanguage(languageId)->ownName};
         } else if (kLiteralTexts.count(english[i].first)) {
             expected = {english[i].second};
         } else if (const std::wstring unit =
@@ -117,10 +131,15 @@ inline int ExpectRussianOf(const std::vector<WindowText>& english,
                    text.size() > unit.size() && text.ends_with(unit) && iswdigit(text[0])) {
             // A number of minutes: the number, then the unit in the language.
             expected = {text.substr(0, text.size() - unit.size()) +
-                        GetLangText(L"LAN", kMinutesUnitText, kLanguageRussian)};
+                        GetLangText(L"LAN", kMinutesUnitText, languageId)};
         }
-        EXPECT_TRUE(expected.count(russian[i].second)) << Quorl::WideToUtf8(russian[i].second);
-        changed += russian[i].second != english[i].second;
+        EXPECT_TRUE(expected.count(shown[i].second)) << Quorl::WideToUtf8(shown[i].second);
+        changed += shown[i].second != english[i].second;
     }
     return changed;
+}
+
+inline int ExpectRussianOf(const std::vector<WindowText>& english,
+                           const std::vector<WindowText>& russian) {
+    return ExpectLanguageOf(kLanguageRussian, english, russian);
 }

@@ -1,37 +1,13 @@
 #include "app/startup/Startup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/lang/LanguageId.h"
+#include "app/lang/Languages.h"
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
-
-namespace {
-
-struct LocaleLanguage {
-    const char* prefix;  // language, or language_territory
-    int languageId;
-};
-
-// Territory-specific entries first.
-const LocaleLanguage kLocaleLanguages[] = {
-    {"zh_TW", 1028}, {"zh_HK", 3076}, {"zh", 2052}, {"ru", 1049}, {"en", 1033}, {"ja", 1041},
-    {"de", 1031},    {"fr", 1036},    {"es", 3082}, {"it", 1040}, {"ko", 1042}, {"uk", 1058},
-};
-
-int LanguageOfLocale(std::string_view locale) {
-    for (const LocaleLanguage& entry : kLocaleLanguages) {
-        const std::string_view prefix = entry.prefix;
-        if (locale.starts_with(prefix) &&
-            (locale.size() == prefix.size() || std::strchr("_.@-", locale[prefix.size()]))) {
-            return entry.languageId;
-        }
-    }
-    return 1033;
-}
-
-}  // namespace
 
 int UserInterfaceLanguage() {
     for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -39,21 +15,32 @@ int UserInterfaceLanguage() {
         if (value == nullptr || value[0] == '\0') {
             continue;
         }
-        std::string_view locale = value;
-        locale = locale.substr(0, locale.find(':'));  // LANGUAGE is a list; its first entry counts
-        if (locale.empty()) {
-            continue;
+        // LANGUAGE is a list in the order of preference: its first shipped language counts.
+        std::string_view list = value;
+        bool any = false;
+        while (!list.empty()) {
+            const std::string_view locale = list.substr(0, list.find(':'));
+            list.remove_prefix(std::min(list.size(), locale.size() + 1));
+            if (locale.empty()) {
+                continue;
+            }
+            if (!any && (locale == "C" || locale == "POSIX" || locale.starts_with("C."))) {
+                return 0;
+            }
+            any = true;
+            if (const int id = LanguageOfLocale(locale)) {
+                return id;
+            }
         }
-        if (locale == "C" || locale == "POSIX" || locale.starts_with("C.")) {
-            return 0;
+        if (any) {
+            return kLanguageEnglish;
         }
-        return LanguageOfLocale(locale);
     }
     return 0;
 }
 
 int SupportedLanguage(int languageId) {
-    return languageId == kLanguageRussian ? kLanguageRussian : kLanguageEnglish;
+    return IsLanguageOffered(languageId) ? languageId : kLanguageEnglish;
 }
 
 int SettleLanguage() {

@@ -6,10 +6,11 @@
 // Start-up services of the program entry.
 
 // The user's interface language from the locale environment (LANGUAGE, LC_ALL, LC_MESSAGES,
-// LANG, the first that is set), as a Windows language id; 0 when none is set or it is C/POSIX.
+// LANG, the first that is set), as the id of a shipped language (English for one that is not
+// shipped); 0 when none is set or it is C/POSIX.
 int UserInterfaceLanguage();
 
-// 1049 stays 1049; everything else becomes 1033.
+// A shipped language whose file is there stays; everything else becomes 1033.
 int SupportedLanguage(int languageId);
 
 // Reads the stored language, falls back to the user's, keeps it to a supported one, makes it

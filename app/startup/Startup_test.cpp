@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/settings/Settings.h"
 #include "app/startup/Paths.h"
@@ -37,6 +38,31 @@ TEST(Startup, UserLanguageFollowsTheLocaleVariablesInOrder) {
         {nullptr, nullptr, nullptr, "zh_CN.UTF-8", 2052},
         {nullptr, nullptr, nullptr, "zh_TW", 1028},
         {nullptr, nullptr, nullptr, "rue_UA", 1033},
+        // Every shipped language by its own locales, regions falling back to the nearest file.
+        {nullptr, nullptr, nullptr, "de_AT.UTF-8", 1031},
+        {nullptr, nullptr, nullptr, "de", 1031},
+        {nullptr, nullptr, nullptr, "fr_CA.UTF-8", 1036},
+        {nullptr, nullptr, nullptr, "es_MX", 3082},
+        {nullptr, nullptr, nullptr, "it_CH.UTF-8", 1040},
+        {nullptr, nullptr, nullptr, "pt_BR.UTF-8", 1046},
+        {nullptr, nullptr, nullptr, "pt_PT.UTF-8", 1046},
+        {nullptr, nullptr, nullptr, "pl_PL.UTF-8", 1045},
+        {nullptr, nullptr, nullptr, "cs_CZ.UTF-8", 1029},
+        {nullptr, nullptr, nullptr, "uk_UA.UTF-8", 1058},
+        {nullptr, nullptr, nullptr, "tr_TR.UTF-8", 1055},
+        {nullptr, nullptr, nullptr, "nl_BE.UTF-8", 1043},
+        {nullptr, nullptr, nullptr, "sv_FI.UTF-8", 1053},
+        {nullptr, nullptr, nullptr, "zh_SG.UTF-8", 2052},
+        {nullptr, nullptr, nullptr, "zh_HK.UTF-8", 1028},
+        {nullptr, nullptr, nullptr, "zh_MO", 1028},
+        {nullptr, nullptr, nullptr, "ja_JP.UTF-8", 1041},
+        {nullptr, nullptr, nullptr, "ko_KR.UTF-8", 1042},
+        {nullptr, nullptr, nullptr, "sr_RS@latin", 1033},
+        {nullptr, nullptr, nullptr, "nb_NO.UTF-8", 1033},
+        {nullptr, nullptr, nullptr, "cy_GB.UTF-8", 1033},
+        // LANGUAGE's first language that ships wins; one that does not is passed over.
+        {"nb:de_DE:en", nullptr, nullptr, "nb_NO.UTF-8", 1031},
+        {"nb:nn", nullptr, nullptr, "de_DE.UTF-8", 1033},
         {nullptr, nullptr, nullptr, "C.UTF-8", 0},
         {nullptr, nullptr, nullptr, "POSIX", 0},
         {nullptr, nullptr, nullptr, nullptr, 0},
@@ -46,7 +72,8 @@ TEST(Startup, UserLanguageFollowsTheLocaleVariablesInOrder) {
         auto opt = [](const char* v) { return v ? std::optional<std::string>(v) : std::nullopt; };
         ScopedEnv a("LANGUAGE", opt(c.language)), b("LC_ALL", opt(c.all)),
             m("LC_MESSAGES", opt(c.messages)), l("LANG", opt(c.lang));
-        EXPECT_EQ(UserInterfaceLanguage(), c.expected) << (c.lang ? c.lang : "-");
+        EXPECT_EQ(UserInterfaceLanguage(), c.expected)
+            << (c.language ? c.language : "-") << " " << (c.lang ? c.lang : "-");
     }
 }
 
@@ -56,7 +83,19 @@ protected:
     void StoreLcid(const std::string& text) {
         WriteFileText(folder_ / "config/Talvane/settings.ini", "[Talvane]\nLCID=" + text + "\n");
     }
+    void SetUp() override {
+        // German and Russian beside English; Portuguese and Chinese not installed.
+        for (const char* id : {"1033", "1049", "1031"}) {
+            WriteFileText(languages_ / (std::string(id) + ".lan"), "[LAN]\n2=x\n");
+        }
+        SetLanguageFolder(Quorl::Utf8ToWide(languages_.Path()));
+    }
+    void TearDown() override {
+        SetLanguageFolder({});
+        SetCurrentLanguageId(1033);
+    }
     TempFolder folder_;
+    TempFolder languages_;
     ScopedEnv config_{"XDG_CONFIG_HOME", folder_ / "config"};
     LocaleEnvironment locale_;
 };
@@ -66,7 +105,9 @@ TEST_F(SettlementTest, StoredLanguagesAreKeptOrMappedAndWrittenBack) {
         const char* stored;
         int expected;
     };
-    const Case cases[] = {{"1049", 1049},    {"2052", 1033},    {"1041", 1033}, {"0", 1033},
+    // A language without its file, or one that is not shipped, is English again.
+    const Case cases[] = {{"1049", 1049},    {"1031", 1031},    {"2052", 1033},
+                          {"1046", 1033},    {"3076", 1033},    {"0", 1033},
                           {"garbage", 1033}, {"1049xyz", 1049}, {"", 1033}};
     ScopedEnv lang("LANG", "en_US.UTF-8");
     for (const Case& c : cases) {
@@ -84,11 +125,14 @@ TEST_F(SettlementTest, FirstStartTakesTheLocaleAndCreatesTheFile) {
         EXPECT_EQ(SettleLanguage(), 1049);
         EXPECT_EQ(SettingsText(), "[Talvane]\nLCID=1049\n");
     }
-    std::filesystem::remove_all(folder_ / "config");
-    ScopedEnv lang("LANG", "de_DE.UTF-8");
-    EXPECT_EQ(SettleLanguage(), 1033);
-    EXPECT_EQ(SettingsText(), "[Talvane]\nLCID=1033\n");
-    SetCurrentLanguageId(1033);
+    const std::pair<const char*, int> desktops[] = {
+        {"de_AT.UTF-8", 1031}, {"pt_PT.UTF-8", 1033}, {"zh_SG.UTF-8", 1033}, {"eo", 1033}};
+    for (const auto& [locale, expected] : desktops) {
+        std::filesystem::remove_all(folder_ / "config");
+        ScopedEnv lang("LANG", locale);
+        EXPECT_EQ(SettleLanguage(), expected) << locale;
+        EXPECT_EQ(SettingsText(), "[Talvane]\nLCID=" + std::to_string(expected) + "\n");
+    }
 }
 
 TEST_F(SettlementTest, UnreadableSettingsGiveEnglishWithoutCreatingAnything) {

@@ -349,8 +349,17 @@ TEST(ProfileNames, EachLanguageTranslatesTheOthersWords) {
         {1028, zh + L" 5", zhTw + L"  5"},
         {1049, zhTw + L"1", ru + L" 1"},
         {1033, L"profile 3", L"profile 3"},  // case matters
-        {1031, L"Profile 3", L"Profile 3"},  // other languages show names as stored
         {1033, L"", L""},
+        // The other shipped languages know every language's word, as a whole word.
+        {1031, L"Profile 3", L"Profil 3"},
+        {1031, ru + L" 2", L"Profil 2"},
+        {1040, L"Profil 1", L"Profilo 1"},
+        {1040, L"Profilo 1", L"Profilo 1"},
+        {1036, L"Profil 4", L"Profil 4"},  // French and German share it
+        {1043, L"Perfil 5", L"Profiel 5"},
+        {1058, zh + L" 1", L"\u041F\u0440\u043E\u0444\u0456\u043B\u044C 1"},
+        {1031, L"Profiles 3", L"Profiles 3"},
+        {1030, L"Profile 3", L"Profile 3"},  // a language not shipped shows names as stored
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LocaliseProfileName(c.stored, c.language), c.shown) << c.language;

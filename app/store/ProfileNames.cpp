@@ -1,6 +1,7 @@
 #include <cwchar>
 #include <string>
 
+#include "app/lang/DefaultNameWords.h"
 #include "app/store/DeviceDataDB.h"
 
 namespace {
@@ -29,10 +30,12 @@ const ProfileWordRule kRules[] = {
 }  // namespace
 
 std::wstring LocaliseProfileName(std::wstring_view stored, int languageId) {
+    bool ownRule = false;
     for (const ProfileWordRule& rule : kRules) {
         if (rule.languageId != languageId) {
             continue;
         }
+        ownRule = true;
         for (const wchar_t* prefix : rule.prefixes) {
             if (prefix != nullptr && stored.starts_with(prefix)) {
                 // The rest keeps the blank that followed the word: "Profile 3" -> word + "  3".
@@ -42,6 +45,11 @@ std::wstring LocaliseProfileName(std::wstring_view stored, int languageId) {
                 return shown;
             }
         }
+    }
+    const LanguageInfo* language = FindLanguage(languageId);
+    if (!ownRule && language != nullptr && language->words.profile != nullptr) {
+        return ReplaceLeadingDefaultWord(stored, languageId, &DefaultNameWords::profile,
+                                         language->words.profile);
     }
     return std::wstring(stored);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/lang/LanguageId.h"
+#include "app/lang/Languages.h"
 #include "quorl/core/Utf8.h"
 
 namespace {
@@ -221,7 +222,9 @@ std::string EncodeUtf8(std::wstring_view text, size_t& lost) {
 }  // namespace
 
 std::string SystemAnsiEncoding() {
-    return CurrentLanguageId() == kLanguageRussian ? "WINDOWS-1251" : "WINDOWS-1252";
+    // iconv knows the double-byte ones by their CP names only.
+    const int codePage = AnsiCodePage(CurrentLanguageId());
+    return (codePage >= 1250 ? "WINDOWS-" : "CP") + std::to_string(codePage);
 }
 
 std::string DeclaredEncoding(std::string_view head) {

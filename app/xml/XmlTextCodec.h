@@ -9,8 +9,9 @@
 
 enum class XmlByteOrderMark { None, Utf8, Utf16LE, Utf16BE };
 
-// The 8-bit code page a Windows computer of the current interface language would write:
-// "WINDOWS-1251" for Russian, "WINDOWS-1252" otherwise.
+// The code page a Windows computer of the current interface language would write:
+// "WINDOWS-1251" for Russian, "WINDOWS-1250" for Polish, "CP932" for Japanese …, "WINDOWS-1252"
+// for English and any language not shipped.
 std::string SystemAnsiEncoding();
 
 // The encoding a text names for itself: the encoding of its XML declaration or, for HTML, the

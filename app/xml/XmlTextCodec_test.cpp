@@ -58,6 +58,14 @@ TEST(XmlTextCodec, AnsiCodePageFollowsTheInterfaceLanguage) {
     EXPECT_EQ(SystemAnsiEncoding(), "WINDOWS-1251");
     SetCurrentLanguageId(kLanguageEnglish);
     EXPECT_EQ(SystemAnsiEncoding(), "WINDOWS-1252");
+    const std::pair<int, const char*> others[] = {
+        {1031, "WINDOWS-1252"}, {1045, "WINDOWS-1250"}, {1029, "WINDOWS-1250"},
+        {1058, "WINDOWS-1251"}, {1055, "WINDOWS-1254"}, {1041, "CP932"},
+        {2052, "CP936"},        {1030, "WINDOWS-1252"}};  // 1030: not shipped
+    for (const auto& [language, encoding] : others) {
+        SetCurrentLanguageId(language);
+        EXPECT_EQ(SystemAnsiEncoding(), encoding) << language;
+    }
     SetCurrentLanguageId(saved);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What the desktop and Debian's tools read from the source tree: the AppStream modalias names
 exactly the family's USB product ids of data/config.xml, the desktop entry and the metainfo
-speak Russian too, and the manual pages' dates are in the form mandoc and lintian parse.
+speak every language the window ships a file for, and the manual pages' dates are in the form
+mandoc and lintian parse.
 
   desktop_files.py SOURCE_DIR METAINFO
 """
@@ -12,6 +13,10 @@ import sys
 import xml.etree.ElementTree as ET
 
 LANG = "{http://www.w3.org/XML/1998/namespace}lang"
+# The desktop's locale of each language file.
+LOCALES = {"1028": "zh_TW", "1029": "cs", "1031": "de", "1036": "fr", "1040": "it", "1041": "ja",
+           "1042": "ko", "1043": "nl", "1045": "pl", "1046": "pt_BR", "1049": "ru", "1053": "sv",
+           "1055": "tr", "1058": "uk", "2052": "zh_CN", "3082": "es"}
 
 
 def main():
@@ -25,14 +30,23 @@ def main():
     if not wanted or offered != wanted:
         problems.append("modalias %s, the family's USB ids are %s" % (sorted(offered),
                                                                        sorted(wanted)))
-    if not any(s.get(LANG) == "ru" for s in component.findall("summary")):
-        problems.append("the metainfo has no Russian summary")
     if not any(p.get(LANG) == "ru" for p in component.find("description")):
         problems.append("the metainfo has no Russian description")
     entry = open(os.path.join(source, "packaging/talvane.desktop"), encoding="utf-8").read()
-    for key in ("GenericName", "Comment", "Keywords"):
-        if not re.search(r"^%s\[ru\]=\S" % key, entry, re.M):
-            problems.append("the desktop entry has no %s[ru]" % key)
+    summaries = {s.get(LANG) for s in component.findall("summary")}
+    for lan in sorted(glob.glob(os.path.join(source, "data/language/*.lan"))):
+        language = os.path.basename(lan)[:-4]
+        if language == "1033":
+            continue
+        locale = LOCALES.get(language)
+        if locale is None:
+            problems.append("%s.lan: no desktop locale known for it" % language)
+            continue
+        if locale not in summaries:
+            problems.append("the metainfo has no %s summary" % locale)
+        for key in ("GenericName", "Comment", "Keywords"):
+            if not re.search(r"^%s\[%s\]=\S" % (key, locale), entry, re.M):
+                problems.append("the desktop entry has no %s[%s]" % (key, locale))
     for page in sorted(glob.glob(os.path.join(source, "man/*.1"))):
         th = open(page, encoding="utf-8").readline()
         if not re.match(r'\.TH \S+ \d+ "\d{4}-\d{2}-\d{2}"', th):

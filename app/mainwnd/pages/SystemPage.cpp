@@ -6,6 +6,7 @@
 #include "app/device/DeviceTaskQueue.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/lang/Languages.h"
 #include "app/lang/TextIds.h"
 #include "app/mainwnd/DesktopAlerts.h"
 #include "app/mainwnd/FrameLayout.h"
@@ -65,14 +66,6 @@ constexpr PageParts::Title kTitles[] = {{kTitleId, 550},
                                         {kNotificationsTitleId, TextId::kNotificationsSwitch}};
 constexpr PageParts::Title kTooltips[] = {
     {kLockId, 573}, {kResetId, 574}, {kNotificationsId, TextId::kNotificationsDescription}};
-
-// The languages offered, by their own names.
-struct Language {
-    const wchar_t* name;
-    int id;
-};
-constexpr Language kLanguages[] = {{L"Русский язык", kLanguageRussian},
-                                   {L"English", kLanguageEnglish}};
 
 constexpr int kNoticeTitle = 576;
 constexpr int kNotConnectedText = 57, kBluetoothText = 56;
@@ -169,8 +162,8 @@ void SystemPage::Build(MControl& page) {
         static_cast<MComboBox*>(add(new MComboBox(&page, kLanguageId, CRect(), TRUE, TRUE)));
     language_->SetImage(L"img_combobox.png", 4);
     language_->SetAlignment(DT_CENTER);
-    for (const Language& l : kLanguages) {
-        language_->AddItem(l.name, l.id);
+    for (const LanguageInfo& l : OfferedLanguages()) {
+        language_->AddItem(l.ownName, l.id);
     }
     area(kResetAreaId, kResetTitleId);
     auto* reset =

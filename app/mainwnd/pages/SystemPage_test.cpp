@@ -18,6 +18,7 @@
 #include "app/device/DeviceTaskQueue.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/lang/Languages.h"
 #include "app/lang/TextIds.h"
 #include "app/mainwnd/DesktopAlerts.h"
 #include "app/mainwnd/MainWindowIds.h"
@@ -42,8 +43,6 @@ namespace {
 
 constexpr UINT kTitle = 261, kMouseFirmware = 267, kAutostart = 271, kLanguage = 274;
 constexpr UINT kReset = 277, kLock = 280, kNotifications = 283;
-constexpr int kRussianRow = 0, kEnglishRow = 1;
-
 class SystemPageTest : public HeadlessMainWindowTest {
 protected:
     void SetUp() override {
@@ -72,7 +71,14 @@ protected:
         Switch(id).SetCheck(on);
         page_->OnNotify(id, 2, 0, on);
     }
-    void Choose(int row) {
+    // The row of a language, as a person picks it.
+    void Choose(int languageId) {
+        int row = 0;
+        while (row < Languages().GetItemCount() &&
+               static_cast<int>(Languages().GetItemData(row)) != languageId) {
+            ++row;
+        }
+        ASSERT_LT(row, Languages().GetItemCount()) << languageId;
         Languages().SetCurSel(row);
         page_->OnNotify(kLanguage, 2, static_cast<UINT>(row), 19);
     }
@@ -129,7 +135,7 @@ TEST_F(SystemPageTest, WithoutAUsableMouseLanguageLockAndResetAreRefused) {
     const std::pair<MouseReach, int> reaches[] = {{MouseReach::kAbsent, 57},
                                                   {MouseReach::kBluetooth, 56}};
     const std::pair<const char*, std::function<void()>> actions[] = {
-        {"language", [&] { Choose(kRussianRow); }},
+        {"language", [&] { Choose(kLanguageRussian); }},
         {"lock off", [&] { Click(kLock, false); }},
         {"reset", [&] { page_->OnNotify(kReset, 2, 0, 0); }},
     };
@@ -213,7 +219,7 @@ TEST_F(SystemPageTest, ALanguageWithoutItsFileIsNotTaken) {
     TempFolder texts;
     std::filesystem::copy_file(LanguageFolder() + L"1033.lan", texts / "1033.lan");
     SetLanguageFolder(Utf8ToWide(texts.Path()));
-    Choose(kRussianRow);
+    Choose(kLanguageRussian);
     EXPECT_EQ(TakeTold(), (std::vector<std::pair<int, int>>{{576, 578}}));
     EXPECT_EQ(CurrentLanguageId(), kLanguageEnglish);
     EXPECT_EQ(Languages().GetCurData(), kLanguageEnglish);
@@ -221,7 +227,7 @@ TEST_F(SystemPageTest, ALanguageWithoutItsFileIsNotTaken) {
     EXPECT_EQ(Title(kTitle), L"System");
 
     UseShippedLanguageFiles();
-    Choose(kRussianRow);
+    Choose(kLanguageRussian);
     EXPECT_TRUE(TakeTold().empty());
     EXPECT_EQ(CurrentLanguageId(), kLanguageRussian);
     EXPECT_EQ(ReadLanguageCode(), kLanguageRussian);
@@ -234,7 +240,7 @@ TEST_F(SystemPageTest, ALanguageWithoutItsFileIsNotTaken) {
                 .GetString());
     };
     EXPECT_EQ(windowTitle(), GetLangText(L"LAN", 550, kLanguageRussian));
-    Choose(kEnglishRow);
+    Choose(kLanguageEnglish);
     EXPECT_EQ(CurrentLanguageId(), kLanguageEnglish);
     EXPECT_EQ(windowTitle(), L"System");
 }
@@ -301,9 +307,17 @@ protected:
 TEST_F(WindowLanguageTest, ALiveSwitchChangesEveryTextOfTheWindow) {
     OpenEveryPage(window);
     const auto english = WindowTexts(window);
-    SetLanguage(kLanguageRussian);
-    // The frame, the tabs and every page that exists changed, not a few texts.
-    EXPECT_GT(ExpectRussianOf(english, WindowTexts(window)), 50);
+    const std::vector<LanguageInfo> offered = OfferedLanguages();
+    ASSERT_GE(offered.size(), 13u);
+    for (const LanguageInfo& language : offered) {
+        if (language.id == kLanguageEnglish) {
+            continue;
+        }
+        SCOPED_TRACE(language.id);
+        SetLanguage(language.id);
+        // The frame, the tabs and every page that exists changed, not a few texts.
+        EXPECT_GT(ExpectLanguageOf(language.id, english, WindowTexts(window)), 50);
+    }
 }
 
 // Pages opened only after a switch come in the language switched to, as if they had been there.
