@@ -5,12 +5,21 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 
 #include "quorl/render/TextFormat.h"
 
 namespace Quorl {
 
 namespace {
+
+std::mutex g_languageLock;
+PangoLanguage* g_language = nullptr;  // null: the locale's
+
+PangoLanguage* LayoutLanguage() {
+    std::lock_guard guard(g_languageLock);
+    return g_language;
+}
 
 // Longer texts are cut: no control shows more, and layout time grows with the length.
 constexpr int kMaxTextLength = 65536;
@@ -41,6 +50,9 @@ void SetText(PangoLayout* layout, const CString& text, const Font& font) {
     const std::string utf8 = text.ToUtf8();
     pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
     PangoAttrList* attrs = pango_attr_list_new();
+    if (PangoLanguage* language = LayoutLanguage()) {
+        pango_attr_list_insert(attrs, pango_attr_language_new(language));
+    }
     if (font.IsUnderline()) {
         pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     }
@@ -180,6 +192,23 @@ CSize MeasureTextLayout(const CString& text, const Font& font, UINT format, int 
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     g_object_unref(layout);
     return {logical.width, logical.height};
+}
+
+void SetLayoutLanguage(const std::string& tag) {
+    std::lock_guard guard(g_languageLock);
+    // Pango keeps every language it was given for the process's life.
+    g_language = tag.empty() ? nullptr : pango_language_from_string(tag.c_str());
+}
+
+int CountMissingGlyphs(const CString& text, const Font& font) {
+    if (text.IsEmpty()) {
+        return 0;
+    }
+    PangoLayout* layout = pango_cairo_create_layout(MeasuringContext());
+    Configure(layout, text, font, DT_SINGLELINE, 0, 0);
+    const int missing = pango_layout_get_unknown_glyphs_count(layout);
+    g_object_unref(layout);
+    return missing;
 }
 
 void NotifyFontsChanged() {
