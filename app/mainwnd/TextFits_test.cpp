@@ -19,11 +19,14 @@
 #include "app/mainwnd/DeviceMainDlg.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/MainWindowTestSupport.h"
+#include "app/mainwnd/pages/ButtonPageIds.h"
+#include "app/mainwnd/pages/MacroPageIds.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/core/MControl.h"
 #include "quorl/core/MControlFont.h"
 #include "quorl/core/Utf8.h"
+#include "quorl/device/CRecordList.h"
 #include "quorl/render/TextFit.h"
 #include "quorl/render/TextFormat.h"
 #include "tests/support/TempFolder.h"
@@ -106,6 +109,8 @@ void PrintTo(const Screen& screen, std::ostream* out) {
     *out << screen.name;
 }
 
+constexpr int kButtonsTabIndex = 1, kMacroTabIndex = 3;
+
 class TextFitsTest : public HeadlessWindowPlace, public testing::WithParamInterface<Screen> {
 protected:
     void SetUp() override {
@@ -145,14 +150,47 @@ TEST_P(TextFitsTest, EveryPageInEveryLanguage) {
         DeviceMainDlg window{runtime, devices_};
         ASSERT_TRUE(window.CreateMainWindow(true));
         auto& tabs = *static_cast<MTabCtrl*>(window.GetControl(kTabStripId));
+        const std::string where = std::to_string(language) + " " + GetParam().name + " ";
+        // Paints what is pending, windows and pop-ups alike, and checks what was drawn.
+        const auto look = [&](const std::string& what, std::initializer_list<int> shown = {}) {
+            Drain();
+            platform->UpdateWindow(window.GetSafeHwnd());
+            EXPECT_FALSE(draws_.empty()) << where << what;
+            for (int id : shown) {
+                const std::wstring text = GetLangText(L"LAN", id);
+                EXPECT_TRUE(std::any_of(draws_.begin(), draws_.end(),
+                                        [&](const TextDraw& d) { return d.text == text.c_str(); }))
+                    << where << what << " without text " << id;
+            }
+            Check(where + what, problems);
+        };
+        const auto click = [&](UINT id, UINT code = 2) { window.OnMessage(id, code, 0, 0); };
         for (int tab = 0; tab < tabs.GetItemCount(); ++tab) {
             tabs.SetSelectItem(tab);
             window.OnMessage(kTabStripId, 13, static_cast<UINT>(tab), 0);
-            Drain();
-            platform->UpdateWindow(window.GetSafeHwnd());
-            EXPECT_FALSE(draws_.empty()) << language << " tab " << tab;
-            Check(std::to_string(language) + " " + GetParam().name + " tab " + std::to_string(tab),
-                  problems);
+            look("tab " + std::to_string(tab));
+            if (tab == kButtonsTabIndex) {
+                // The right button's: the left one is locked against a key or fire function.
+                window.OnMessage(ButtonPageIds::kButtonList, 2, 1, 0);
+                click(ButtonPageIds::kOpenKeyPanel);
+                look("key combination panel", {160});
+                click(ButtonPageIds::kOpenFirePanel);
+                look("fire key panel", {166});
+            } else if (tab == kMacroTabIndex) {
+                // A macro with a key's press and release, then each of the page's menus.
+                click(MacroPageIds::kNew);
+                click(MacroPageIds::kInsert);
+                look("insert menu", {396, 397, 398});
+                window.OnWindowMessage(kMsgMacroInsertMenu, 0, MacroPageIds::kInsertKeyPair);
+                look("macro steps");
+                click(MacroPageIds::kMacros, NOTIFY_EDITICON);
+                look("macro menu", {405, 30});
+                static_cast<CRecordList*>(
+                    window.GetControl(kMacroPageId)->GetControl(MacroPageIds::kItems))
+                    ->SetCurSel(0);
+                click(MacroPageIds::kItems, NOTIFY_EDITICON);
+                look("step menu", {400, 401, 402, 403});
+            }
         }
         window.DestroyWindow();
     }
