@@ -25,13 +25,14 @@ constexpr const wchar_t* kCopySimplified = L"\u590D\u5236";   // 复制
 constexpr const wchar_t* kCopyTraditional = L"\u8907\u88FD";  // 複製
 constexpr const wchar_t* kCopyRussian =
     L"\u041A\u043E\u043F\u0438\u0440\u043E\u0432\u0430\u0442\u044C";  // Копировать
+constexpr const wchar_t* kCopyKorean = L"\uBCF5\uC0AC";               // 복사
 
 struct MacroNameRule {
     int languageId;
     // Tested in order, first match wins; null ends the list. The full Russian word comes
     // before its short form, so that "Пользовательский 2" does not keep "ельский".
-    std::array<const wchar_t*, 5> customPrefixes;
-    std::array<const wchar_t*, 3> copyWords;
+    std::array<const wchar_t*, 6> customPrefixes;
+    std::array<const wchar_t*, 4> copyWords;
     const wchar_t* ownCopyWord;
 };
 
@@ -56,6 +57,12 @@ const MacroNameRule kRules[] = {
      {kCustomSimplified, kCustomEnglish, kCustomTraditional, kCustomJapanese, nullptr},
      {kCopySimplified, kCopyEnglish, nullptr},
      kCopyRussian},
+    // Korean shows every other language's default words in its own.
+    {1042,
+     {kCustomSimplified, kCustomEnglish, kCustomTraditional, kCustomJapanese, kCustomRussian,
+      kCustomRussianShort},
+     {kCopySimplified, kCopyEnglish, kCopyTraditional, kCopyRussian},
+     kCopyKorean},
 };
 
 const MacroNameRule kListRules[] = {

@@ -9,9 +9,9 @@
 
 // For button function texts: a name that begins with another language's "custom" word gets
 // customWord (text 351 of the language) instead, and a name that ends with another language's
-// "copy" word gets the language's own. languageId 1033, 1049, 1028, 1041 and 2052 have rules of
-// their own; the other shipped languages recognise every shipped language's words as whole words
-// (DefaultNameWords.h); an unknown language leaves the name unchanged.
+// "copy" word gets the language's own. languageId 1033, 1049, 1028, 1041, 2052 and 1042 have
+// rules of their own; the other shipped languages recognise every shipped language's words as
+// whole words (DefaultNameWords.h); an unknown language leaves the name unchanged.
 std::wstring LocaliseMacroName(std::wstring_view name, int languageId,
                                std::wstring_view customWord);
 

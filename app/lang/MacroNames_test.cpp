@@ -62,6 +62,12 @@ TEST(MacroNames, EachLanguageShowsTheOthersDefaultWordsInItsOwn) {
          L"\u30AB\u30B9\u30BF\u30E0 8  \u8907\u88FD", L"Custom 8 Copy"},
         {L"\u81EA\u5B9A\u7FA9 9", 1028, L"\u81EA\u5B9A\u7FA9", L"\u81EA\u5B9A\u7FA9 9",
          L"\u81EA\u5B9A\u7FA9 9"},
+        // Korean takes every other language's words, the Japanese one included.
+        {L"\u30AB\u30B9\u30BF\u30E0 2 \u8907\u88FD", 1042, L"\uC0AC\uC6A9\uC790 \uC9C0\uC815",
+         L"\uC0AC\uC6A9\uC790 \uC9C0\uC815 2  \uBCF5\uC0AC",
+         L"\u30AB\u30B9\u30BF\u30E0 2 \u8907\u88FD"},
+        {ru + L" 3 Copy", 1042, L"\uC0AC\uC6A9\uC790 \uC9C0\uC815",
+         L"\uC0AC\uC6A9\uC790 \uC9C0\uC815 3  \uBCF5\uC0AC", ru + L" 3 Copy"},
         // Only the word at the end is replaced; a name holding it earlier keeps that part.
         {L"Copy of mine Copy", kLanguageRussian, ru, L"Copy of mine  " + kRussianCopy,
          L"Copy of mine  " + kRussianCopy},

@@ -51,6 +51,7 @@
 #include "quorl/core/Utf8.h"
 #include "quorl/device/BatteryCtrl.h"
 #include "quorl/device/CDeviceState.h"
+#include "quorl/render/FontLibrary.h"
 #include "quorl/render/Image.h"
 #include "quorl/render/Manager.h"
 
@@ -159,6 +160,23 @@ CSize ImageSize(const MPicture* picture) {
     return image ? image->Size() : CSize(0, 0);
 }
 
+// The language the texts are drawn in, so that Chinese, Japanese and Korean get the fonts and
+// the forms of the Han characters their readers expect; the locale's for the others.
+std::string TextLanguageTag(int languageId) {
+    switch (languageId) {
+        case 2052:
+            return "zh-cn";
+        case 1028:
+            return "zh-tw";
+        case 1041:
+            return "ja";
+        case 1042:
+            return "ko";
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 DeviceMainDlg::DeviceMainDlg(DeviceRuntime& runtime, DeviceList devices)
@@ -199,6 +217,7 @@ bool DeviceMainDlg::CreateMainWindow(bool show) {
 
 BOOL DeviceMainDlg::OnInitDialog() {
     MarkStartup("window created");
+    FontLibrary::Instance().SetTextLanguage(TextLanguageTag(CurrentLanguageId()));
     const BOOL ok = MDialog::OnInitDialog();
     SetBackColor(RGB(17, 23, 31), RGB(62, 85, 109));
     SetCaptionRect(CRect(0, 0, 0, 50));
@@ -1258,6 +1277,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
         return;
     }
     Manager::SetFontName(L"Arial");
+    FontLibrary::Instance().SetTextLanguage(TextLanguageTag(CurrentLanguageId()));
     static_cast<MControl*>(GetControl(kCloseId))->SetTooltip(Text(5).c_str());
     static_cast<MControl*>(GetControl(kMinimiseId))->SetTooltip(Text(6).c_str());
     maximise_->SetTooltip(Text(7).c_str());

@@ -340,6 +340,7 @@ TEST(ProfileNames, EachLanguageTranslatesTheOthersWords) {
     };
     const std::wstring ru = L"\u041F\u0440\u043E\u0444\u0438\u043B\u044C";
     const std::wstring zh = L"\u914D\u7F6E", zhTw = L"\u914D\u5BD8", ja = L"\u30DC\u30BF\u30F3";
+    const std::wstring ko = L"\uD504\uB85C\uD544";
     const Case cases[] = {
         {2052, L"Profile 3", zh + L"  3"},
         {1033, L"Profile 3", L"Profile 3"},
@@ -348,6 +349,8 @@ TEST(ProfileNames, EachLanguageTranslatesTheOthersWords) {
         {1033, ja + L" 1", L"Profile  1"},
         {1028, zh + L" 5", zhTw + L"  5"},
         {1049, zhTw + L"1", ru + L" 1"},
+        {1042, L"Profile 2", ko + L"  2"},
+        {1042, ru + L" 4", ko + L"  4"},
         {1033, L"profile 3", L"profile 3"},  // case matters
         {1033, L"", L""},
         // The other shipped languages know every language's word, as a whole word.

@@ -8,7 +8,7 @@ namespace {
 
 struct ProfileWordRule {
     int languageId;
-    const wchar_t* prefixes[4];
+    const wchar_t* prefixes[5];
     const wchar_t* word;
 };
 
@@ -25,6 +25,10 @@ const ProfileWordRule kRules[] = {
      {L"Profile", L"\u914D\u7F6E", L"\u914D\u5BD8", L"\u30DC\u30BF\u30F3"},
      L"\u041F\u0440\u043E\u0444\u0438\u043B\u044C"},
     {2052, {L"Profile", L"\u914D\u5BD8", L"\u30DC\u30BF\u30F3", nullptr}, L"\u914D\u7F6E"},
+    {1042,
+     {L"Profile", L"\u914D\u7F6E", L"\u914D\u5BD8", L"\u30DC\u30BF\u30F3",
+      L"\u041F\u0440\u043E\u0444\u0438\u043B\u044C"},
+     L"\uD504\uB85C\uD544"},  // 프로필
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "quorl/core/ControlHost.h"
 #include "quorl/platform/Messages.h"
 #include "quorl/render/Canvas.h"
+#include "quorl/render/TextFit.h"
 
 namespace Quorl {
 
@@ -101,6 +102,7 @@ MControl::~MControl() {
         m_host->ForgetControl(this, false);
     }
     MControl::RemoveAllControl();
+    ForgetTextOwner(this);
 }
 
 BOOL MControl::PtInRect(CPoint pt) {
@@ -377,7 +379,10 @@ void MControl::Draw(Canvas& target, CRect clip) {
             area->Draw(target, clip);
         }
     });
-    DrawControl(target, clip);
+    {
+        ScopedTextOwner owner(this);
+        DrawControl(target, clip);
+    }
     DrawSubControls(target, clip);
 }
 
@@ -408,9 +413,11 @@ BOOL MControl::OnMouseMove(UINT flags, CPoint pt) {
     const bool hadChild = SetMouseChild(m_controlLock, m_mouseChild, nullptr) != nullptr;
 
     const bool inside = m_rect.PtInRect(original) != 0;
-    if (!m_tooltip.IsEmpty() && inside && OnCheckMouseResponse(flags, original) && m_host &&
+    // A text of the control drawn cut with an ellipsis is shown whole there.
+    const CString tooltip = inside ? TooltipWithCutTexts(this, m_tooltip) : CString();
+    if (!tooltip.IsEmpty() && OnCheckMouseResponse(flags, original) && m_host &&
         m_host->GetTooltipCtrlID() != static_cast<int>(m_id)) {
-        m_host->SetTooltip(m_tooltip, m_rect);
+        m_host->SetTooltip(tooltip, m_rect);
         m_host->SetTooltipCtrlID(static_cast<int>(m_id));
     }
 

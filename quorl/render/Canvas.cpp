@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quorl/render/TextFit.h"
 #include "quorl/render/TextLayout.h"
 
 namespace Quorl {
@@ -361,7 +362,28 @@ int Canvas::DrawText(const CString& text, const CRect& rect, const Font& font, C
     if (!m_cr || text.IsEmpty()) {
         return 0;
     }
-    return DrawTextLayout(Cr(m_cr), text, rect, font, colour, format);
+    if (format & DT_CALCRECT) {
+        return DrawTextLayout(Cr(m_cr), text, rect, font, colour, format);
+    }
+    const int minSize = DefaultMinTextSize(font.GetSize());
+    const auto sized = [&font](int size) { return Font(font.GetFace(), size, font.GetStyle()); };
+    const TextFit fit =
+        FitText(rect, font.GetSize(), minSize, format, [&](int size, UINT measured) {
+            return MeasureTextLayout(text, sized(size), measured,
+                                     (measured & DT_SINGLELINE) ? 0 : rect.Width());
+        });
+    const Font drawn = fit.size == font.GetSize() ? font : sized(fit.size);
+    const int height = DrawTextLayout(Cr(m_cr), text, rect, drawn, colour, fit.format);
+    NoteTextFit(ScopedTextOwner::Current(), text, fit.ellipsised);
+    if (IsTextDrawObserved()) {
+        const bool wraps = !(fit.format & DT_SINGLELINE) && (fit.format & DT_WORDBREAK);
+        TextDraw draw{text,    rect, GetClipBox(), font.GetSize(),
+                      minSize, fit,  {},           ScopedTextOwner::Current()};
+        draw.laidOut =
+            MeasureTextLayout(text, drawn, fit.format, wraps || fit.ellipsised ? rect.Width() : 0);
+        ReportTextDraw(draw);
+    }
+    return height;
 }
 
 CSize Canvas::MeasureText(const CString& text, const Font& font, UINT format, int maxWidth) const {

@@ -207,6 +207,15 @@ bool FontLibrary::HasFamily(const CString& family) {
     return false;
 }
 
+bool FontLibrary::CoversText(const CString& text, const CString& family) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return CountMissingGlyphs(text, Font(family, 14)) == 0;
+}
+
+void FontLibrary::SetTextLanguage(const std::string& tag) {
+    SetLayoutLanguage(tag);
+}
+
 int FontLibrary::GetRegisteredFileCount() {
     std::lock_guard<std::mutex> guard(m_lock);
     int n = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "quorl/core/CString.h"
@@ -26,6 +27,12 @@ public:
     // known under another name count when their twin is present: Source Han Sans CN as
     // Noto Sans CJK SC, Arial as Liberation Sans.
     bool HasFamily(const CString& family);
+    // Whether the text renderer has a glyph for every character of the text in that font or
+    // in a font it falls back to (for CJK text, the system's CJK fonts).
+    bool CoversText(const CString& text, const CString& family);
+    // The language of the texts drawn (a tag such as "ja" or "zh-tw"; empty: the locale's),
+    // which picks the fonts and the regional forms of the Han characters.
+    void SetTextLanguage(const std::string& tag);
     int GetRegisteredFileCount();
 
 private:

@@ -4,13 +4,30 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "quorl/render/TextFormat.h"
 
 namespace Quorl {
 
 namespace {
+
+// Measurements kept per thread, and their generation: new fonts or another language measure
+// anew.
+constexpr size_t kMeasuresKept = 1024;
+std::atomic<unsigned> g_measureGeneration{0};
+
+std::mutex g_languageLock;
+PangoLanguage* g_language = nullptr;  // null: the locale's
+
+PangoLanguage* LayoutLanguage() {
+    std::lock_guard guard(g_languageLock);
+    return g_language;
+}
 
 // Longer texts are cut: no control shows more, and layout time grows with the length.
 constexpr int kMaxTextLength = 65536;
@@ -41,6 +58,9 @@ void SetText(PangoLayout* layout, const CString& text, const Font& font) {
     const std::string utf8 = text.ToUtf8();
     pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
     PangoAttrList* attrs = pango_attr_list_new();
+    if (PangoLanguage* language = LayoutLanguage()) {
+        pango_attr_list_insert(attrs, pango_attr_language_new(language));
+    }
     if (font.IsUnderline()) {
         pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     }
@@ -174,15 +194,52 @@ CSize MeasureTextLayout(const CString& text, const Font& font, UINT format, int 
     if (text.IsEmpty()) {
         return {};
     }
+    // Every paint measures its texts again to see whether they fit: the same texts, mostly.
+    thread_local std::unordered_map<std::wstring, CSize> measured;
+    thread_local unsigned measuredGeneration = 0;
+    const unsigned generation = g_measureGeneration.load(std::memory_order_acquire);
+    if (measuredGeneration != generation || measured.size() >= kMeasuresKept) {
+        measured.clear();
+        measuredGeneration = generation;
+    }
+    std::wstring key = font.GetFace().GetString();
+    key += L'\n';
+    key += std::to_wstring(font.GetSize()) + L' ' + std::to_wstring(font.GetStyle()) + L' ' +
+           std::to_wstring(format) + L' ' + std::to_wstring(std::max(maxWidth, 0)) + L'\n';
+    key += text.GetString();
+    if (auto known = measured.find(key); known != measured.end()) {
+        return known->second;
+    }
     PangoLayout* layout = pango_cairo_create_layout(MeasuringContext());
     Configure(layout, text, font, format, std::max(maxWidth, 0), 0);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     g_object_unref(layout);
-    return {logical.width, logical.height};
+    const CSize size(logical.width, logical.height);
+    measured.emplace(std::move(key), size);
+    return size;
+}
+
+void SetLayoutLanguage(const std::string& tag) {
+    std::lock_guard guard(g_languageLock);
+    // Pango keeps every language it was given for the process's life.
+    g_language = tag.empty() ? nullptr : pango_language_from_string(tag.c_str());
+    g_measureGeneration.fetch_add(1, std::memory_order_release);
+}
+
+int CountMissingGlyphs(const CString& text, const Font& font) {
+    if (text.IsEmpty()) {
+        return 0;
+    }
+    PangoLayout* layout = pango_cairo_create_layout(MeasuringContext());
+    Configure(layout, text, font, DT_SINGLELINE, 0, 0);
+    const int missing = pango_layout_get_unknown_glyphs_count(layout);
+    g_object_unref(layout);
+    return missing;
 }
 
 void NotifyFontsChanged() {
+    g_measureGeneration.fetch_add(1, std::memory_order_release);
     PangoFontMap* map = pango_cairo_font_map_get_default();
     if (PANGO_IS_FC_FONT_MAP(map)) {
         pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));

@@ -4,6 +4,8 @@
 
 #include "quorl/controls/ControlsTestSupport.h"
 #include "quorl/core/ControlRegistry.h"
+#include "quorl/paint/TooltipWnd.h"
+#include "quorl/render/TextFit.h"
 
 namespace Quorl {
 namespace {
@@ -84,6 +86,39 @@ TEST_F(TextTest, ALongLineEndsInAnEllipsisInsideItsRect) {
         EXPECT_LT(columns, 10);  // dots, not a letter block
         y += 40;
     }
+}
+
+// A title a little too long is drawn smaller; one far too long ends in an ellipsis, and the
+// pointer over it shows the whole title, as assistive technology reads it.
+TEST_F(TextTest, ATitleTooLongShrinksThenIsCutWithTheWholeOfItInTheTooltip) {
+    const CString title =
+        L"\u30DD\u30FC\u30EA\u30F3\u30B0\u30EC\u30FC\u30C8\u306E\u30EA"
+        L"\u30BB\u30C3\u30C8";  // ポーリングレートのリセット
+    MText* fits = Label(CRect(20, 20, 380, 50), title);
+    const int natural = Ink(CRect(20, 20, 380, 50)).Width();
+    MText* shrunk = Label(CRect(20, 80, 20 + natural * 9 / 10, 110), title);
+    MText* cut = Label(CRect(20, 140, 20 + natural / 3, 170), title);
+    cut->SetTooltip(L"Resets the rate");
+    const CRect shrunkInk = Ink(shrunk->GetRect());
+    ASSERT_FALSE(shrunkInk.IsRectEmpty());
+    EXPECT_LE(shrunkInk.right, shrunk->GetRect().right);
+    EXPECT_GT(shrunkInk.Width(), natural * 3 / 4);  // whole, only smaller
+    EXPECT_LE(Ink(cut->GetRect()).right, cut->GetRect().right);
+
+    EXPECT_FALSE(IsTextCut(static_cast<MControl*>(fits), title));
+    EXPECT_FALSE(IsTextCut(static_cast<MControl*>(shrunk), title));
+    EXPECT_TRUE(IsTextCut(static_cast<MControl*>(cut), title));
+    MoveTo(cut->GetRect().left + 5, cut->GetRect().top + 10);
+    ASSERT_NE(host->manager.GetTooltipWnd(), nullptr);
+    EXPECT_EQ(host->manager.GetTooltipWnd()->GetText(), title + L"\nResets the rate");
+    AccessibleInfo info;
+    cut->DescribeAccessible(info);
+    EXPECT_EQ(info.name, title.GetString());
+
+    // Given room, the title is whole again.
+    cut->SetRect(CRect(20, 140, 380, 170));
+    Paint();
+    EXPECT_FALSE(IsTextCut(static_cast<MControl*>(cut), title));
 }
 
 TEST_F(TextTest, MultiLineTextWrapsIntoACentredBlock) {
