@@ -19,7 +19,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
 import xvfb_screen  # noqa: E402
-from program_session import click, environment  # noqa: E402
+from program_session import click, environment, quit_window  # noqa: E402
 
 TITLE_BAR = (33, 45, 59)  # the title bar's colour
 
@@ -118,13 +118,7 @@ def first_frame_seconds(program_dir, framebuffer, home):
 
 def end(program_dir, home, process):
     # As a person ends it.
-    subprocess.run([os.path.join(program_dir, "talvane"), "--quit"], env=environment(home),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
+    quit_window(program_dir, environment(home), process)
 
 
 def main():

@@ -4,6 +4,8 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "quorl/core/Utf8.h"
 #include "quorl/platform/GtkAccessibilityBridge.h"
@@ -1235,8 +1237,14 @@ private:
 
 std::unique_ptr<Platform> CreateGtkPlatform() {
     static bool initialised = [] {
-        // Pop-ups are placed in screen coordinates, which only X11 allows.
-        gdk_set_allowed_backends("x11,*");
+        // Pop-ups and message boxes are placed in screen coordinates, which only X11 allows:
+        // under Wayland the window goes through XWayland, whatever GDK_BACKEND says. The
+        // variable is put back once the display is open, so that what we start keeps it.
+        gdk_set_allowed_backends("x11");
+        const char* asked = g_getenv("GDK_BACKEND");
+        const std::optional<std::string> backend =
+            asked ? std::optional<std::string>(asked) : std::nullopt;
+        g_setenv("GDK_BACKEND", "x11", TRUE);
         // Everything is drawn with Cairo: without this GDK loads the OpenGL stack at start to
         // pick its visuals, which doubles the memory and adds a tenth of a second to the first
         // frame. A setting of the user's own stays.
@@ -1244,6 +1252,11 @@ std::unique_ptr<Platform> CreateGtkPlatform() {
         HoldAccessibilityBridge();
         const bool started = gtk_init_check(nullptr, nullptr) != FALSE;
         ReleaseAccessibilityBridge();
+        if (backend) {
+            g_setenv("GDK_BACKEND", backend->c_str(), TRUE);
+        } else {
+            g_unsetenv("GDK_BACKEND");
+        }
         return started;
     }();
     if (!initialised) {
