@@ -438,6 +438,13 @@ void DeviceMainDlg::CreateFrame(CRect) {
         new MButton(this, kSystemButtonId, CRect(), Text(70).c_str(), TRUE, TRUE)));
     systemButton_->SetImage(L"img_button.png", 4);
     systemButton_->SetFont(L"Arial", 18, 0);
+
+    // What only shows lets a press through to the frame, which starts the desktop's move of
+    // the window: the whole title strip but its buttons moves it.
+    for (UINT id : {kTitleAreaId, kBottomAreaId, kLogoId, kCaptionPictureId, kModelCaptionId,
+                    kBatteryId, kDeviceStateId, kHomePictureId}) {
+        GetControl(id)->SetRresponse(FALSE);
+    }
 }
 
 void DeviceMainDlg::CreateTabs() {

@@ -204,6 +204,9 @@ public:
         gtk_widget_set_app_paintable(widget, TRUE);
         if (desc.kind == WindowKind::Tool) {
             gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
+        } else if (desc.kind == WindowKind::Dialog) {
+            // Desktops keep a dialog over its owner, place it there and give it the keyboard.
+            gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
         }
         if (desc.kind != WindowKind::TopLevel) {
             gtk_window_set_skip_taskbar_hint(window, TRUE);
@@ -406,6 +409,45 @@ public:
         return TRUE;
     }
 
+    // A desktop may move a window without a configure event (a compositor does for its X
+    // clients), so the origin of a shown window is asked of the X server, on the thread that
+    // owns the display; elsewhere, and for a hidden window, the last known place serves.
+    BOOL ClientToScreen(HWND hwnd, POINT& pt) const override {
+        POINT origin;
+        if (!CurrentOrigin(hwnd, origin)) {
+            return PlatformBase::ClientToScreen(hwnd, pt);
+        }
+        pt.x += origin.x;
+        pt.y += origin.y;
+        return TRUE;
+    }
+
+    BOOL ScreenToClient(HWND hwnd, POINT& pt) const override {
+        POINT origin;
+        if (!CurrentOrigin(hwnd, origin)) {
+            return PlatformBase::ScreenToClient(hwnd, pt);
+        }
+        pt.x -= origin.x;
+        pt.y -= origin.y;
+        return TRUE;
+    }
+
+    bool CurrentOrigin(HWND hwnd, POINT& origin) const {
+        if (std::this_thread::get_id() != gtkThread_) {
+            return false;
+        }
+        auto win = FindGtk(hwnd);
+        if (!win || !win->widget || !gtk_widget_get_mapped(win->widget)) {
+            return false;
+        }
+        GdkWindow* gdkWindow = gtk_widget_get_window(win->widget);
+        if (!gdkWindow) {
+            return false;
+        }
+        gdk_window_get_origin(gdkWindow, &origin.x, &origin.y);
+        return true;
+    }
+
     BOOL SetForegroundWindow(HWND hwnd) override {
         auto win = FindGtk(hwnd);
         if (!win || !win->widget) {
@@ -591,8 +633,6 @@ public:
         AccessibleAreaChanged(win->area);
         CRect rect;
         GetWindowRect(hwnd, rect);
-        POINT origin = topLeft ? *topLeft : POINT{rect.left, rect.top};
-        CRect target(origin.x, origin.y, origin.x + surface.Width(), origin.y + surface.Height());
         if (!win->rgba) {
             // Without a compositor the alpha can only cut the window's outline.
             cairo_region_t* region = gdk_cairo_region_create_from_surface(
@@ -600,7 +640,18 @@ public:
             gtk_widget_shape_combine_region(win->widget, region);
             cairo_region_destroy(region);
         }
-        MoveWindow(hwnd, target, FALSE);
+        if (topLeft) {
+            MoveWindow(hwnd,
+                       CRect(topLeft->x, topLeft->y, topLeft->x + surface.Width(),
+                             topLeft->y + surface.Height()),
+                       FALSE);
+        } else if (rect.Width() != surface.Width() || rect.Height() != surface.Height()) {
+            // Sized where it is: the place last known may be one the desktop has not taken
+            // yet (a dialog just mapped), and moving there would undo the desktop's placing.
+            gtk_window_resize(GTK_WINDOW(win->widget), surface.Width(), surface.Height());
+            DeliverGeometry(hwnd, CRect(rect.left, rect.top, rect.left + surface.Width(),
+                                        rect.top + surface.Height()));
+        }
         gtk_widget_queue_draw(win->area);
         return TRUE;
     }
@@ -714,8 +765,10 @@ public:
         if (capture_ == win.hwnd) {
             ReleaseCapture();
         }
-        // Without a window manager GDK moves the window itself, following the pointer.
-        gtk_window_begin_move_drag(GTK_WINDOW(win.widget), 1, static_cast<int>(win.lastPressRootX),
+        // The desktop moves the window for the press's button until its release; without a
+        // window manager GDK moves it itself, following the pointer.
+        gtk_window_begin_move_drag(GTK_WINDOW(win.widget), static_cast<gint>(win.lastButton),
+                                   static_cast<int>(win.lastPressRootX),
                                    static_cast<int>(win.lastPressRootY), win.lastPressTime);
         return true;
     }
@@ -1183,13 +1236,17 @@ private:
         if (!win) {
             return FALSE;
         }
-        int x = event->x;
-        int y = event->y;
-        if (GdkWindow* gdkWindow = gtk_widget_get_window(widget)) {
-            gdk_window_get_origin(gdkWindow, &x, &y);
-        }
         CRect old;
         Self()->GetWindowRect(win->hwnd, old);
+        // A window not shown yet goes where it was last asked to when it is mapped: until then
+        // the server still has it where it was made (the corner), and a late size change must
+        // not bring that back.
+        int x = old.left;
+        int y = old.top;
+        GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+        if (gdkWindow && gtk_widget_get_mapped(widget)) {
+            gdk_window_get_origin(gdkWindow, &x, &y);
+        }
         Self()->DeliverGeometry(win->hwnd, CRect(x, y, x + event->width, y + event->height));
         if (win->roundRegion && (old.Width() != event->width || old.Height() != event->height)) {
             Self()->ApplyRoundRegion(*win);
