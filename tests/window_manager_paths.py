@@ -4,8 +4,8 @@ xvfb-run with -fbdir), against a virtual mouse behind its receiver, driven throu
 judged by the X server: where windows are, their properties, which one has the keyboard.
 
   title_bar   a press on the title strip (three points, none a button) and a drag by (80, 60)
-              (or back) moves the window by that much; the same drag from the DPI slider's thumb moves
-              the thumb, not the window
+              (or back) moves the window by that much, and a double-click there leaves it be;
+              the same drag from the DPI slider's thumb moves the thumb, not the window
   moved       the window's frame moved behind the program's back (no configure event, as a
               compositor does): the language box's list opens right under its box, and the
               factory reset's question is a dialog of the window, centred over it from its
@@ -99,6 +99,19 @@ def title_bar(session, window, wid):
         # It stays where the release left it.
         if settled(lambda: place(wid), 5, "the window keeps moving") != target:
             raise SystemExit("FAIL: the window went on from %s after the release" % (target,))
+    # A double-click on the strip leaves the window as it was, and no move goes on after it.
+    x0, y0 = place(wid)
+    size = window_geometry()[3:]
+    with Pointer() as pointer:
+        pointer.to(x0 + width // 2, y0 + 25)
+        time.sleep(0.2)
+        for down in (True, False, True, False):
+            pointer.button(down)
+        pointer.to(x0 + width // 2 + 60, y0 + 85)
+    if settled(lambda: place(wid), 5, "the window keeps moving") != (x0, y0) or \
+            window_geometry()[3:] != size:
+        raise SystemExit("FAIL: a double-click on the title strip took the window from %s %s to "
+                         "%s %s" % ((x0, y0), size, place(wid), window_geometry()[3:]))
     # Over a control: the DPI slider's thumb follows, the window stays.
     window.x, window.y = place(wid)
     window.open_tab("dpi")
