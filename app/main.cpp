@@ -135,7 +135,8 @@ int RunWindow(DeviceRuntime::Options device, bool hidden) {
     MarkStartup("language and data folders");
     if (dynamic_cast<Quorl::HeadlessPlatform*>(&Quorl::Platform::Current()) != nullptr) {
         std::fprintf(stderr,
-                     "talvane: cannot open a window (no display?); --console works without\n");
+                     "talvane: cannot open a window (no display?): the window needs an X display, "
+                     "which Wayland desktops offer through XWayland; --console works without\n");
         return 1;
     }
     MarkStartup("platform");

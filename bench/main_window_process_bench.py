@@ -19,7 +19,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
 import xvfb_screen  # noqa: E402
-from program_session import click, environment  # noqa: E402
+from program_session import click, environment, quit_window  # noqa: E402
 
 TITLE_BAR = (33, 45, 59)  # the title bar's colour
 
@@ -118,13 +118,7 @@ def first_frame_seconds(program_dir, framebuffer, home):
 
 def end(program_dir, home, process):
     # As a person ends it.
-    subprocess.run([os.path.join(program_dir, "talvane"), "--quit"], env=environment(home),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
+    quit_window(program_dir, environment(home), process)
 
 
 def main():
@@ -151,11 +145,19 @@ def main():
         # The last launch stays for the idle figures, once the mouse has been read.
         time.sleep(1)
         shown = idle_figures(process.pid, args.idle)
+        # A tray to hide in (an X11 one): without any, the close only minimises the window.
+        tray = subprocess.Popen(["trayer", "--edge", "top", "--align", "left", "--widthtype",
+                                 "request", "--height", "32", "--SetDockType", "false"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        while subprocess.run(["xwininfo", "-name", "panel"], capture_output=True).returncode:
+            time.sleep(0.1)
         x, y = window_origin(args.framebuffer)
         click(x + 1221 - 40, y + 25)  # the close button: hidden in the tray
         time.sleep(1)
         hidden = idle_figures(process.pid, args.idle)
         end(args.program_dir, home, process)
+        tray.terminate()
+        tray.wait(timeout=10)
         for mouse in mice:
             mouse.stdin.close()
             mouse.wait(timeout=10)

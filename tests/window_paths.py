@@ -10,6 +10,7 @@ the expected bytes are written out here, never made by the program. The program 
 
 FRAMEBUFFER is the Xvfb_screen0 file of the display (xvfb-run -s "-fbdir DIR").
 """
+import contextlib
 import json
 import os
 import subprocess
@@ -527,6 +528,18 @@ RECEIVER_CASES = [report_rate, dpi_level_dragged, dpi_button_followed,
 CABLE_CASES = [no_lighting_over_the_cable]
 
 
+@contextlib.contextmanager
+def screen_on_failure(framebuffer, name):
+    """What the screen showed when the block failed, beside the display's screen file."""
+    try:
+        yield
+    except SystemExit:
+        shot = os.path.join(os.path.dirname(framebuffer), name + "-failed.png")
+        xvfb_screen.write_png(framebuffer, shot)
+        print("the screen is in", shot, flush=True)
+        raise
+
+
 def run(program_dir, framebuffer, mode, cases, chosen, lang=1033):
     cases = [c for c in cases if not chosen or c.__name__ in chosen]
     if not cases:
@@ -536,14 +549,8 @@ def run(program_dir, framebuffer, mode, cases, chosen, lang=1033):
         window = Window(framebuffer, mode != "cable")
         for case in cases:
             print("case", case.__name__, flush=True)
-            try:
+            with screen_on_failure(framebuffer, case.__name__):
                 case(session, window)
-            except SystemExit:
-                # What the screen showed, beside the display's screen file.
-                shot = os.path.join(os.path.dirname(framebuffer), case.__name__ + "-failed.png")
-                xvfb_screen.write_png(framebuffer, shot)
-                print("the screen is in", shot, flush=True)
-                raise
             print("ok", case.__name__, flush=True)
 
 

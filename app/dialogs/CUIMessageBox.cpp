@@ -110,10 +110,11 @@ UINT ShowMessageBox(int titleId, const std::wstring& message, HWND parent, int b
     box.SetButtonSet(buttonSet);
     box.LoadBKImage(CString(L"bk_prompt.png"));
     box.SetBackMode(BACK_MODE_FRAME, 30);
-    // Topmost from its creation (there is no later z-order call); layered for its alpha. Hidden
-    // until centred: shown at the corner first, a click meant for OK could land beside it.
+    // A dialog of its window, which the desktop keeps over it and gives the keyboard; topmost
+    // from its creation (there is no later z-order call); layered for its alpha. Hidden until
+    // centred: shown at the corner first, a click meant for OK could land beside it.
     if (!box.Create(parent, L"MessageBox", WS_POPUP,
-                    WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED, CRect(0, 0, 430, 230))) {
+                    WS_EX_DLGMODALFRAME | WS_EX_TOPMOST | WS_EX_LAYERED, CRect(0, 0, 430, 230))) {
         return IDCANCEL;
     }
     box.CenterWindow();

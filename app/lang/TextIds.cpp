@@ -28,6 +28,7 @@ const TextIdRange kRanges[] = {
     {581, 582, "profile file import and export failures"},
     {600, 621, "refusals a person can cause: file names, imported values, keys, names"},
     {640, 647, "tray menu and tip, desktop notifications and their switch"},
+    {650, 651, "the window closed without a tray: the notification that Talvane keeps running"},
     {660, 671, "store and config.xml failures: the window's message and message boxes"},
     {680, 680, "DPI page refusal: Apply on a level beyond the levels in use"},
     {700, 700, "key capture field's tooltip: how the keyboard leaves it"},

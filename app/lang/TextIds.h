@@ -50,6 +50,9 @@ constexpr int kConnectedTitle = 644;
 constexpr int kDisconnectedTitle = 645;
 constexpr int kNotificationsSwitch = 646;
 constexpr int kNotificationsDescription = 647;
+// The window closed with no tray to hide in.
+constexpr int kKeptRunningTitle = 650;
+constexpr int kKeptRunningMessage = 651;
 }  // namespace TextId
 
 struct TextIdRange {

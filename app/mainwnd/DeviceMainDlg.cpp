@@ -326,6 +326,40 @@ void DeviceMainDlg::AfterFirstFrame() {
     SetIcon(107);  // for the desktop's task list, not drawn in the window
     AddTrayIcon();
     MarkStartup("tray icon");
+    // A hidden start with no tray to come back from waits in the task list instead.
+    if (!IsWindowVisible() && !TrayShown()) {
+        ShowWindow(SW_SHOWMINNOACTIVE);
+    }
+}
+
+bool DeviceMainDlg::TrayShown() {
+    return tray_ && tray_->HasHost();
+}
+
+void DeviceMainDlg::CloseToTray() {
+    if (TrayShown()) {
+        ShowWindow(SW_HIDE);  // the program keeps running in the tray
+        return;
+    }
+    // Hidden with no tray the window could only come back by starting talvane again, which
+    // nobody would guess: it stays in the task list, and the desktop says so once (not news of
+    // the mouse, which the system page's switch is about).
+    ShowWindow(SW_MINIMIZE);
+    if (toldKeptRunning_) {
+        return;
+    }
+    toldKeptRunning_ = true;
+    if (DesktopNotifier* notifier = Notifier()) {
+        notifier->Notify(WideToUtf8(Text(TextId::kKeptRunningTitle)),
+                         WideToUtf8(Text(TextId::kKeptRunningMessage)));
+    }
+}
+
+DesktopNotifier* DeviceMainDlg::Notifier() {
+    if (!notifier_) {
+        notifier_ = CreateDesktopNotifier();
+    }
+    return notifier_.get();
 }
 
 void DeviceMainDlg::AddTrayIcon() {
@@ -350,12 +384,9 @@ void DeviceMainDlg::TellDesktop() {
         if (!DesktopNotificationsEnabled()) {
             continue;
         }
-        if (!notifier_) {
-            notifier_ = CreateDesktopNotifier();
-        }
-        if (notifier_) {
+        if (DesktopNotifier* notifier = Notifier()) {
             const auto [title, body] = DesktopAlerts::Texts(alert, state, Text);
-            notifier_->Notify(WideToUtf8(title), WideToUtf8(body));
+            notifier->Notify(WideToUtf8(title), WideToUtf8(body));
         }
     }
 }
@@ -460,6 +491,13 @@ void DeviceMainDlg::CreateFrame(CRect) {
         new MButton(this, kSystemButtonId, CRect(), Text(70).c_str(), TRUE, TRUE)));
     systemButton_->SetImage(L"img_button.png", 4);
     systemButton_->SetFont(L"Arial", 18, 0);
+
+    // What only shows lets a press through to the frame, which starts the desktop's move of
+    // the window: the whole title strip but its buttons moves it.
+    for (UINT id : {kTitleAreaId, kBottomAreaId, kLogoId, kCaptionPictureId, kModelCaptionId,
+                    kBatteryId, kDeviceStateId, kHomePictureId}) {
+        GetControl(id)->SetRresponse(FALSE);
+    }
 }
 
 void DeviceMainDlg::CreateTabs() {
@@ -906,7 +944,7 @@ LRESULT DeviceMainDlg::OnMessage(UINT id, UINT code, UINT wParam, LONG lParam) {
         case NotificationRoute::kNone:
             return 0;
         case NotificationRoute::kClose:
-            ShowWindow(SW_HIDE);  // the program keeps running in the tray
+            CloseToTray();
             return 0;
         case NotificationRoute::kMinimise:
             OnMinimize();
@@ -1158,7 +1196,7 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             // Only a quit ends the window; the window manager's close hides it to the tray.
             if (!quitRequested_) {
-                ShowWindow(SW_HIDE);
+                CloseToTray();
                 return 0;
             }
             break;

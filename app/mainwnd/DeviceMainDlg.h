@@ -204,6 +204,13 @@ private:
     TrayState MouseState() const;
     // Desktop notifications for what changed, unless the system page turned them off.
     void TellDesktop();
+    // Made when first needed; null without a session bus.
+    DesktopNotifier* Notifier();
+    // Whether the tray icon is shown by a tray host now.
+    bool TrayShown();
+    // The close button and the window manager's close: hidden to the tray, or minimised where
+    // there is none.
+    void CloseToTray();
     void RemoveTrayIcon();
     void ShowWindowMessage(int textId);
     // The message rectangle: a failed store or list of models, else the message of the moment.
@@ -262,6 +269,8 @@ private:
     // pages' refill go through unchecked.
     bool answeringStoreFailure_ = false;
     bool quitRequested_ = false;
+    // The desktop was told that the window closed without a tray keeps the program running.
+    bool toldKeptRunning_ = false;
     bool painted_ = false;
     bool afterFirstFrameDone_ = false;
     bool workerStarted_ = false;

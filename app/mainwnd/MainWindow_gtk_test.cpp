@@ -94,15 +94,18 @@ TEST_F(MainWindowGtkTest, TheFrameFollowsTheMouseBehindItsReceiver) {
     EXPECT_FALSE(Tabs().GetItemVisible(kLightingTabIndex));
 }
 
-TEST_F(MainWindowGtkTest, TheCloseButtonHidesToTheTrayWhichBringsItBack) {
+// The display has no tray, so the close button minimises rather than hides (tray_absent.py
+// has the window under a window manager with and without a tray).
+TEST_F(MainWindowGtkTest, TheCloseButtonWithoutATrayMinimisesAndTheWindowComesBack) {
     Start("cable");
     ASSERT_TRUE(ShowsState(51, true)) << window->StatusTextId();
     Click(kCloseId);
-    ASSERT_TRUE(RunUntil([&] { return window->IsWindowVisible() == 0; }, 15000));
+    ASSERT_TRUE(RunUntil([&] { return window->IsIconic() != 0; }, 15000));
+    EXPECT_TRUE(window->IsWindowVisible());
     EXPECT_FALSE(window->QuitRequested());
     // The tray's activation arrives as a left press on its icon.
     window->PostMessageW(kMsgTray, 0, kTrayLeftDown);
-    EXPECT_TRUE(RunUntil([&] { return window->IsWindowVisible() != 0; }, 15000));
+    EXPECT_TRUE(RunUntil([&] { return window->IsIconic() == 0; }, 15000));
 }
 
 // The tray icon waits for the window's first frame, and then comes without being asked for.

@@ -58,6 +58,8 @@ public:
     // Hosts open the menu themselves; this is the window's own request for it.
     void PopUpMenu() override { menu_.PopUp(); }
 
+    bool HasHost() override { return StatusNotifierWatcherPresent(); }
+
 private:
     GtkTrayMenu menu_;
     AppIndicator* indicator_ = nullptr;

@@ -2,14 +2,31 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "app/platform/GtkTrayMenu.h"
 #include "app/startup/Trace.h"
+
+// Last: X11 defines macros (None, Status) that clash with other names.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 // GtkStatusIcon is deprecated in favour of the StatusNotifierItem, which desktops without a
 // watcher lack: there it is the only tray left.
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
 namespace {
+
+// An X11 system tray owns the manager selection of its screen.
+bool X11SystemTrayPresent() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) {
+        return false;
+    }
+    Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+    const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(xdisplay));
+    return XGetSelectionOwner(xdisplay, XInternAtom(xdisplay, selection.c_str(), False)) != 0;
+}
 
 class GtkStatusIconTray : public TrayIcon {
 public:
@@ -51,6 +68,12 @@ public:
     }
 
     void PopUpMenu() override { menu_.PopUp(); }
+
+    // The tray embeds the icon a moment after it is made, so a tray that is there counts
+    // before that too.
+    bool HasHost() override {
+        return (icon_ != nullptr && gtk_status_icon_is_embedded(icon_)) || X11SystemTrayPresent();
+    }
 
 private:
     // A copy: the owner may remove and even destroy the icon from its handler.

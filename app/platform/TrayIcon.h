@@ -35,6 +35,10 @@ public:
     // Opens the menu at the pointer, where the program and not the tray host draws it (the
     // status icon's right click). It closes as any desktop menu does: a click elsewhere, Esc.
     virtual void PopUpMenu() = 0;
+    // Whether a tray host is there to show the icon now (the desktop's StatusNotifierWatcher,
+    // or an X11 system tray), asked of the desktop at each call: without one the icon is
+    // nowhere to be seen, and a window hidden to it could not be found again.
+    virtual bool HasHost() = 0;
 };
 
 enum class TrayKind {
@@ -46,7 +50,7 @@ enum class TrayKind {
 // watcher is there, else the status icon, also when there is no bus at all.
 TrayKind ChooseTrayKind(const std::string& busAddress = {});
 
-// The tray icon of the kind ChooseTrayKind picks on the session bus; null (traced) when
-// neither can be had: both need the GTK display the window's platform opened. Create, show
-// and remove it on the UI thread.
+// The tray icon of the kind ChooseTrayKind picks on the session bus, made again of the other
+// kind when a watcher comes or goes; null (traced) when neither can be had: both need the GTK
+// display the window's platform opened. Create, show and remove it on the UI thread.
 std::unique_ptr<TrayIcon> CreateTrayIcon(TrayHandlers handlers);

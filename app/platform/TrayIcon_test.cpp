@@ -343,6 +343,23 @@ TEST_F(TrayIconTest, TheItemOffersItsPictureTitleAndMenuOverTheBus) {
     tray->Remove();
 }
 
+// A panel started after the program gets the item; once it ends, no tray host is left (this
+// display has no X11 tray), which the window asks before it hides to the tray.
+TEST_F(TrayIconTest, TheIconFollowsAWatcherThatComesAndGoes) {
+    auto tray = CreateTrayIcon(handlers);
+    ASSERT_TRUE(tray);
+    EXPECT_TRUE(tray->Show(look));
+    EXPECT_FALSE(tray->HasHost());
+    {
+        TestWatcher watcher;
+        ASSERT_TRUE(watcher.Ready());
+        EXPECT_TRUE(Iterate([&] { return watcher.Registered().size() == 1; }));
+        EXPECT_TRUE(tray->HasHost());
+    }
+    EXPECT_TRUE(Iterate([&] { return !tray->HasHost(); }));
+    tray->Remove();
+}
+
 TEST_F(TrayIconTest, WithoutAWatcherTheStatusIconCarriesTheSameMenu) {
     std::vector<std::string> traces;
     SetTraceHook([&](std::string_view text) { traces.emplace_back(text); });

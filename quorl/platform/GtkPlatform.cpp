@@ -4,6 +4,8 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "quorl/core/Utf8.h"
 #include "quorl/platform/GtkAccessibilityBridge.h"
@@ -202,6 +204,9 @@ public:
         gtk_widget_set_app_paintable(widget, TRUE);
         if (desc.kind == WindowKind::Tool) {
             gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
+        } else if (desc.kind == WindowKind::Dialog) {
+            // Desktops keep a dialog over its owner, place it there and give it the keyboard.
+            gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
         }
         if (desc.kind != WindowKind::TopLevel) {
             gtk_window_set_skip_taskbar_hint(window, TRUE);
@@ -428,6 +433,45 @@ public:
         return TRUE;
     }
 
+    // A desktop may move a window without a configure event (a compositor does for its X
+    // clients), so the origin of a shown window is asked of the X server, on the thread that
+    // owns the display; elsewhere, and for a hidden window, the last known place serves.
+    BOOL ClientToScreen(HWND hwnd, POINT& pt) const override {
+        POINT origin;
+        if (!CurrentOrigin(hwnd, origin)) {
+            return PlatformBase::ClientToScreen(hwnd, pt);
+        }
+        pt.x += origin.x;
+        pt.y += origin.y;
+        return TRUE;
+    }
+
+    BOOL ScreenToClient(HWND hwnd, POINT& pt) const override {
+        POINT origin;
+        if (!CurrentOrigin(hwnd, origin)) {
+            return PlatformBase::ScreenToClient(hwnd, pt);
+        }
+        pt.x -= origin.x;
+        pt.y -= origin.y;
+        return TRUE;
+    }
+
+    bool CurrentOrigin(HWND hwnd, POINT& origin) const {
+        if (std::this_thread::get_id() != gtkThread_) {
+            return false;
+        }
+        auto win = FindGtk(hwnd);
+        if (!win || !win->widget || !gtk_widget_get_mapped(win->widget)) {
+            return false;
+        }
+        GdkWindow* gdkWindow = gtk_widget_get_window(win->widget);
+        if (!gdkWindow) {
+            return false;
+        }
+        gdk_window_get_origin(gdkWindow, &origin.x, &origin.y);
+        return true;
+    }
+
     BOOL SetForegroundWindow(HWND hwnd) override {
         auto win = FindGtk(hwnd);
         if (!win || !win->widget) {
@@ -613,8 +657,6 @@ public:
         AccessibleAreaChanged(win->area);
         CRect rect;
         GetWindowRect(hwnd, rect);
-        POINT origin = topLeft ? *topLeft : POINT{rect.left, rect.top};
-        CRect target(origin.x, origin.y, origin.x + surface.Width(), origin.y + surface.Height());
         if (!win->rgba) {
             // Without a compositor the alpha can only cut the window's outline.
             cairo_region_t* region = gdk_cairo_region_create_from_surface(
@@ -622,7 +664,18 @@ public:
             gtk_widget_shape_combine_region(win->widget, region);
             cairo_region_destroy(region);
         }
-        MoveWindow(hwnd, target, FALSE);
+        if (topLeft) {
+            MoveWindow(hwnd,
+                       CRect(topLeft->x, topLeft->y, topLeft->x + surface.Width(),
+                             topLeft->y + surface.Height()),
+                       FALSE);
+        } else if (rect.Width() != surface.Width() || rect.Height() != surface.Height()) {
+            // Sized where it is: the place last known may be one the desktop has not taken
+            // yet (a dialog just mapped), and moving there would undo the desktop's placing.
+            gtk_window_resize(GTK_WINDOW(win->widget), surface.Width(), surface.Height());
+            DeliverGeometry(hwnd, CRect(rect.left, rect.top, rect.left + surface.Width(),
+                                        rect.top + surface.Height()));
+        }
         gtk_widget_queue_draw(win->area);
         return TRUE;
     }
@@ -736,8 +789,10 @@ public:
         if (capture_ == win.hwnd) {
             ReleaseCapture();
         }
-        // Without a window manager GDK moves the window itself, following the pointer.
-        gtk_window_begin_move_drag(GTK_WINDOW(win.widget), 1, static_cast<int>(win.lastPressRootX),
+        // The desktop moves the window for the press's button until its release; without a
+        // window manager GDK moves it itself, following the pointer.
+        gtk_window_begin_move_drag(GTK_WINDOW(win.widget), static_cast<gint>(win.lastButton),
+                                   static_cast<int>(win.lastPressRootX),
                                    static_cast<int>(win.lastPressRootY), win.lastPressTime);
         return true;
     }
@@ -1205,13 +1260,17 @@ private:
         if (!win) {
             return FALSE;
         }
-        int x = event->x;
-        int y = event->y;
-        if (GdkWindow* gdkWindow = gtk_widget_get_window(widget)) {
-            gdk_window_get_origin(gdkWindow, &x, &y);
-        }
         CRect old;
         Self()->GetWindowRect(win->hwnd, old);
+        // A window not shown yet goes where it was last asked to when it is mapped: until then
+        // the server still has it where it was made (the corner), and a late size change must
+        // not bring that back.
+        int x = old.left;
+        int y = old.top;
+        GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+        if (gdkWindow && gtk_widget_get_mapped(widget)) {
+            gdk_window_get_origin(gdkWindow, &x, &y);
+        }
         Self()->DeliverGeometry(win->hwnd, CRect(x, y, x + event->width, y + event->height));
         if (win->roundRegion && (old.Width() != event->width || old.Height() != event->height)) {
             Self()->ApplyRoundRegion(*win);
@@ -1259,8 +1318,14 @@ private:
 
 std::unique_ptr<Platform> CreateGtkPlatform() {
     static bool initialised = [] {
-        // Pop-ups are placed in screen coordinates, which only X11 allows.
-        gdk_set_allowed_backends("x11,*");
+        // Pop-ups and message boxes are placed in screen coordinates, which only X11 allows:
+        // under Wayland the window goes through XWayland, whatever GDK_BACKEND says. The
+        // variable is put back once the display is open, so that what we start keeps it.
+        gdk_set_allowed_backends("x11");
+        const char* asked = g_getenv("GDK_BACKEND");
+        const std::optional<std::string> backend =
+            asked ? std::optional<std::string>(asked) : std::nullopt;
+        g_setenv("GDK_BACKEND", "x11", TRUE);
         // Everything is drawn with Cairo: without this GDK loads the OpenGL stack at start to
         // pick its visuals, which doubles the memory and adds a tenth of a second to the first
         // frame. A setting of the user's own stays.
@@ -1268,6 +1333,11 @@ std::unique_ptr<Platform> CreateGtkPlatform() {
         HoldAccessibilityBridge();
         const bool started = gtk_init_check(nullptr, nullptr) != FALSE;
         ReleaseAccessibilityBridge();
+        if (backend) {
+            g_setenv("GDK_BACKEND", backend->c_str(), TRUE);
+        } else {
+            g_unsetenv("GDK_BACKEND");
+        }
         return started;
     }();
     if (!initialised) {

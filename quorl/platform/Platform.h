@@ -27,6 +27,7 @@ enum class WindowKind {
     TopLevel,  // an ordinary window with a task-bar entry
     Popup,     // menus, lists, bubbles: placed by the toolkit, never managed by the desktop
     Tool,      // a small helper window without a task-bar entry
+    Dialog,    // a dialog of its owner (a message box): kept over it, given the keyboard
 };
 
 struct WindowDesc {
@@ -71,6 +72,7 @@ public:
     virtual BOOL GetWindowRect(HWND hwnd, CRect& rect) const = 0;
     virtual BOOL GetClientRect(HWND hwnd, CRect& rect) const = 0;
     virtual BOOL MoveWindow(HWND hwnd, const CRect& screenRect, BOOL repaint = TRUE) = 0;
+    // Where the window is now, as the display says: pop-ups are placed from it.
     virtual BOOL ClientToScreen(HWND hwnd, POINT& pt) const = 0;
     virtual BOOL ScreenToClient(HWND hwnd, POINT& pt) const = 0;
     // Raises the window and gives it the keyboard focus.

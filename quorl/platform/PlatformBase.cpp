@@ -429,9 +429,13 @@ void PlatformBase::Post(Window& window, UINT msg, WPARAM wParam, LPARAM lParam) 
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = NowMs();
-    POINT client = window.pointer;
-    ClientToScreen(window.hwnd, client);
-    m.pt = client;
+    // The place last known: every message carries it, so it asks no round trip of the display.
+    m.pt = window.pointer;
+    {
+        std::lock_guard lock(window.mutex);
+        m.pt.x += window.rect.left;
+        m.pt.y += window.rect.top;
+    }
     PostTo(*window.queue, m);
 }
 

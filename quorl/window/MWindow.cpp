@@ -43,9 +43,10 @@ HWND MWindow::Create(HWND parent, const wchar_t* title, DWORD style, DWORD exSty
     WindowDesc desc;
     // A pop-up without an owner is a borderless top-level window: the desktop manages it
     // (focus, keyboard, task bar) as any other, which it does not for a pop-up.
-    desc.kind = (exStyle & WS_EX_TOOLWINDOW)   ? WindowKind::Tool
-                : (style & WS_POPUP) && parent ? WindowKind::Popup
-                                               : WindowKind::TopLevel;
+    desc.kind = (exStyle & WS_EX_DLGMODALFRAME) && parent ? WindowKind::Dialog
+                : (exStyle & WS_EX_TOOLWINDOW)            ? WindowKind::Tool
+                : (style & WS_POPUP) && parent            ? WindowKind::Popup
+                                                          : WindowKind::TopLevel;
     desc.owner = parent;
     desc.title = title ? title : L"";
     desc.rect = rect;
@@ -111,7 +112,11 @@ void MWindow::CenterWindow(MWindow* reference) {
     const CRect work = p.GetWorkArea(refUsable ? ref : m_hwnd);
     CRect centre = work;
     if (refUsable) {
+        // Where the reference is now: the desktop may have moved it without a word.
+        POINT origin{0, 0};
         p.GetWindowRect(ref, centre);
+        p.ClientToScreen(ref, origin);
+        centre.OffsetRect(origin.x - centre.left, origin.y - centre.top);
     }
     const CRect own = GetWindowRect();
     int x = centre.left + (centre.Width() - own.Width()) / 2;

@@ -9,6 +9,7 @@ namespace Quorl {
 // Style bits the toolkit's windows are created with.
 inline constexpr DWORD WS_POPUP = 0x80000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 inline constexpr DWORD WS_EX_LAYERED = 0x00080000;
@@ -35,7 +36,8 @@ public:
     HWND Create(HWND parent);
     HWND Create(HWND parent, CRect rect);
     // Style bits: WS_POPUP makes a pop-up, WS_VISIBLE shows it; WS_EX_TOOLWINDOW a tool
-    // window, WS_EX_LAYERED per-pixel alpha, WS_EX_TOPMOST keeps it above.
+    // window, WS_EX_DLGMODALFRAME a dialog of its parent, WS_EX_LAYERED per-pixel alpha,
+    // WS_EX_TOPMOST keeps it above.
     HWND Create(HWND parent, const wchar_t* title, DWORD style, DWORD exStyle, CRect rect);
 
     HWND GetSafeHwnd() const { return m_hwnd; }

@@ -187,6 +187,18 @@ class Session:
                  "the mouse's %s stayed %r, not %r" % (key, self.state().get(key), value))
 
 
+def quit_window(program_dir, env, window):
+    """Asks the running window to quit (talvane --quit) and waits for it to end; killed if it
+    does not."""
+    subprocess.run([os.path.join(program_dir, "talvane"), "--quit"], env=env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        window.kill()
+        window.wait()
+
+
 def check_program_end(window, stderr_path):
     """Fails unless the window ended with 0 and printed no sanitizer report."""
     with open(stderr_path, errors="replace") as f:
@@ -200,11 +212,12 @@ def check_program_end(window, stderr_path):
 
 @contextlib.contextmanager
 def program_on_screen(program_dir, lang, before_window=None, mode="receiver", more_env=None,
-                      mouse_args=()):
+                      mouse_args=(), args=()):
     """The window in `lang` against a virtual mouse (behind its receiver unless `mode` says
     otherwise, with `mouse_args` added), with a user of its own and `more_env` in its
-    environment; `before_window(env)` runs once the mouse is there. Yields the `Session`; the
-    window is asked to quit and the mouse ended afterwards."""
+    environment; `before_window(env)` runs once the mouse is there. Yields the `Session` once a
+    window named Talvane exists (also hidden: `args` may hold -hide); the window is asked to
+    quit and the mouse ended afterwards."""
     with tempfile.TemporaryDirectory() as home:
         env = environment(home)
         env.update(more_env or {})
@@ -226,7 +239,8 @@ def program_on_screen(program_dir, lang, before_window=None, mode="receiver", mo
             if before_window:
                 before_window(env)
             with open(session.stderr_path, "wb") as errors:
-                window = subprocess.Popen([os.path.join(program_dir, "talvane")], env=env,
+                window = subprocess.Popen([os.path.join(program_dir, "talvane")] + list(args),
+                                          env=env,
                                           stdout=subprocess.DEVNULL, stderr=errors)
             wait_for(lambda: subprocess.run(["xwininfo", "-name", "Talvane"],
                                             capture_output=True).returncode == 0, 30,
@@ -235,13 +249,7 @@ def program_on_screen(program_dir, lang, before_window=None, mode="receiver", mo
             ended = True
         finally:
             if window:
-                subprocess.run([os.path.join(program_dir, "talvane"), "--quit"], env=env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                try:
-                    window.wait(timeout=30)
-                except subprocess.TimeoutExpired:
-                    window.kill()
-                    window.wait()
+                quit_window(program_dir, env, window)
             mouse.stdin.close()
             try:
                 mouse.wait(timeout=10)
