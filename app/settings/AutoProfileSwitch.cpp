@@ -3,8 +3,9 @@
 std::optional<int> AutoProfileSwitch::FrontChanged(const FrontApplication& app,
                                                    const AutoProfileRules& rules, int active,
                                                    bool mouseThere) {
-    // Another window of the same application is no change of application.
-    if (app == front_) {
+    // Another window of the same application is no change of application, nor is a moment
+    // without an active window (window managers pass through one between two windows).
+    if (app == front_ || app.kind == FrontApplication::Kind::kNone) {
         return std::nullopt;
     }
     front_ = app;

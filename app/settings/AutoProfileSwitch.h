@@ -6,10 +6,11 @@
 #include "app/settings/AutoProfileRules.h"
 
 // Which profile is due when the application in front changes. It decides only on a change of
-// that application, so a profile chosen by hand meanwhile (the pop-up, the command line, the
-// mouse's own button) holds until the next change; this program's own window in front changes
-// nothing, so that another profile can be edited there. A switch decided while the mouse was
-// away is owed to it when it comes back. Not thread-safe: the UI thread's.
+// that application (a moment without an active window is none), so a profile chosen by hand
+// meanwhile (the pop-up, the command line, the mouse's own button) holds until the next change;
+// this program's own window in front changes nothing, so that another profile can be edited there.
+// A switch decided while the mouse was away is owed to it when it comes back. Not thread-safe: the
+// UI thread's.
 class AutoProfileSwitch {
 public:
     // The application in front is now app; active is the store's active profile. The profile to

@@ -75,7 +75,9 @@ TEST(AutoProfileSwitchTest, AChoiceByHandHoldsUntilTheNextChange) {
     EXPECT_EQ(decide.SwitchedBy(), L"steam_app_570");
     decide.ChosenByHand();  // profile 4 from the pop-up, with the game still in front
     EXPECT_EQ(decide.SwitchedBy(), L"");
-    RunSteps(decide, Rules(), {{kGame, 4, 0}, {kEditor, 4, 2}, {kGame, 2, 3}});
+    // No active window for a moment in between is no change either.
+    RunSteps(decide, Rules(), {{kGame, 4, 0}, {kNothing, 4, 0}, {kGame, 4, 0}});
+    RunSteps(decide, Rules(), {{kEditor, 4, 2}, {kGame, 2, 3}});
     EXPECT_EQ(decide.SwitchedBy(), L"steam_app_570");
 }
 
