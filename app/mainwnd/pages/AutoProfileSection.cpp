@@ -46,11 +46,11 @@ constexpr PageParts::Label kLabels[] = {{kSwitchId, kTitleId}, {kOtherId, kOther
 
 // Below the language, in the left column.
 constexpr PageParts::Place kPlaces[] = {
-    {kAreaId, 20, 424, 550, 635},         {kTitleId, 40, 434, 470, 464},
-    {kSwitchId, 486, 438, 530, 460},      {kRulesId, 40, 474, 290, 504},
-    {kRuleProfileId, 296, 474, 420, 504}, {kRemoveId, 426, 474, 530, 504},
-    {kNameId, 40, 514, 200, 544},         {kOpenId, 206, 514, 330, 544},
-    {kProfileId, 336, 514, 440, 544},     {kAddId, 446, 514, 530, 544},
+    {kAreaId, 20, 424, 550, 614},         {kTitleId, 40, 434, 470, 464},
+    {kSwitchId, 486, 438, 530, 460},      {kRulesId, 40, 474, 280, 504},
+    {kRuleProfileId, 286, 474, 420, 504}, {kRemoveId, 426, 474, 530, 504},
+    {kNameId, 40, 514, 210, 544},         {kOpenId, 216, 514, 300, 544},
+    {kProfileId, 306, 514, 440, 544},     {kAddId, 446, 514, 530, 544},
     {kOtherTitleId, 40, 559, 250, 589},   {kOtherId, 260, 559, 530, 589},
 };
 
@@ -94,6 +94,8 @@ void AutoProfileSection::Build(MControl& page) {
     ruleProfile_ = combo(kRuleProfileId);
     button(kRemoveId);
     name_ = static_cast<MEdit*>(add(new MEdit(&page, kNameId, CRect(), L"", TRUE, TRUE)));
+    name_->SetImage(L"img_edit.png", 4);
+    name_->SetTextColor(Color(PageParts::kTitleColour));
     name_->SetLimitText(static_cast<int>(AutoProfileRules::kMaxApplicationLength) + 1);
     open_ = combo(kOpenId);
     profile_ = combo(kProfileId);
