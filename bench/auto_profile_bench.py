@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Profiles that follow the application in front, with the rules on: the time from the active
 window's change (the window manager's answer to an activation request) to the profile's first
-report at the virtual mouse, over --switches alternations between two xmessage windows of
+report at the virtual mouse, over --switches alternations between two GTK windows of
 different rules, under openbox; and the program's wake-ups per second and CPU over --idle
 seconds each, shown and untouched and hidden in the tray, with the rules on and nothing
-changing in front. Run on a virtual X display (xvfb-run).
+changing in front. Run on a virtual X display (xvfb-run), with a Python that has GTK's
+bindings (the distribution's).
 
   auto_profile_bench.py PROGRAM_DIR [--switches N] [--idle SECONDS]
 """
@@ -71,6 +72,15 @@ def window_of(instance):
     return int(found[0])
 
 
+def until(condition, what):
+    """Looks every half millisecond, for 30 s at most."""
+    began = time.monotonic()
+    while not condition():
+        if time.monotonic() - began > 30:
+            raise SystemExit("FAIL: " + what)
+        time.sleep(0.0005)
+
+
 def switch_reports(session, mark):
     return [r for r in session.sent_since(mark) if r.split()[:2] == ["52", "57"]]
 
@@ -89,27 +99,32 @@ def main():
             wait_for(lambda: b"window id" in subprocess.run(
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout,
                 30, "openbox never managed the screen")
+            gtk = os.path.join(here, "..", "tests", "support", "named_gtk_windows.py")
             for name in ("game_a", "game_b"):
-                helpers.append(start(["xmessage", "-name", name, name], session.env))
+                helpers.append(start([sys.executable, gtk, name], session.env))
             windows = [window_of("game_a"), window_of("game_b")]
             for words in (["add", "game_a", "3"], ["add", "game_b", "2"], ["on"]):
                 subprocess.run([cli, "profile", "auto"] + words, env=session.env, check=True,
                                stdout=subprocess.DEVNULL)
             root = RootWatch()
+            # The first change is to the window not in front; the profiles are 3 and 2.
+            profiles = {windows[0]: "2", windows[1]: "1"}  # the mouse's, counted from 0
+            if root.active_window() == windows[0]:
+                windows.reverse()
             times = []
             for n in range(args.switches + 1):
                 wid = windows[n % 2]
                 mark = session.mark()
                 subprocess.run(["xdotool", "windowactivate", str(wid)], check=True)
-                while root.active_window() != wid:
-                    time.sleep(0.0005)
+                until(lambda: root.active_window() == wid, "the window never became active")
                 changed = time.monotonic()
-                while not switch_reports(session, mark):
-                    time.sleep(0.0005)
+                until(lambda: switch_reports(session, mark), "the mouse was never switched")
                 if n > 0:  # the first may find the profile active already
                     times.append((time.monotonic() - changed) * 1000)
-                # The switch's other reports go before the next change.
-                session.wait_for_state("active_profile", "2" if n % 2 == 0 else "1")
+                session.wait_for_state("active_profile", profiles[wid])
+                # The rest of the switch (the buttons' reports, 10 ms apart) goes before the
+                # next change, which would wait behind it.
+                time.sleep(0.5)
             time.sleep(1)
             pid = session.pid
             shown = idle_figures(pid, args.idle)
