@@ -100,10 +100,19 @@ class Desktop:
 
     @staticmethod
     def activate(*windows, sync=True):
-        """The window manager is asked to activate each in turn, as a taskbar does."""
+        """The window manager is asked to activate each in turn, as a taskbar does; with sync,
+        each is the active window before the next is asked for."""
         for wid in windows:
             subprocess.run(["xdotool", "windowactivate"] + (["--sync"] if sync else []) + [wid],
                            check=True, timeout=30)
+            if sync and Desktop.active() != int(wid):
+                raise SystemExit("FAIL: window %s was not activated" % wid)
+
+    @staticmethod
+    def active():
+        out = subprocess.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], capture_output=True,
+                             text=True).stdout
+        return int(out.rsplit("#", 1)[1].split(",")[0], 16)
 
     def end(self):
         for process in reversed(self.processes):
@@ -143,8 +152,8 @@ def run(session, desktop):
                   "Any other application keeps the current profile"])
 
     desktop.window_manager()
-    talvane = subprocess.run(["xdotool", "search", "--name", "^Talvane$"], capture_output=True,
-                             text=True).stdout.split()[0]
+    talvane = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Talvane$"],
+                             capture_output=True, text=True).stdout.split()[0]
     gtk = os.path.join(os.path.dirname(os.path.abspath(__file__)), "support",
                        "named_gtk_windows.py")
     game_a, game_a2 = desktop.window("game_a", sys.executable, gtk, "game_a", "2", count=2)
@@ -183,9 +192,12 @@ def run(session, desktop):
     # Talvane's own window in front switches nothing, even where any other application would.
     cli(session, "profile", "auto", "default", "5")
     mark = session.mark()
-    desktop.activate(talvane, game_b)
+    desktop.activate(talvane, game_a)
+    wait_for_switch(session, mark, 3)
+    expect_switches(session, mark, [3])
+    mark = session.mark()
+    desktop.activate(game_b)
     wait_for_switch(session, mark, 5)
-    expect_switches(session, mark, [5])
 
     # A burst of changes ends with the last application's profile.
     mark = session.mark()
