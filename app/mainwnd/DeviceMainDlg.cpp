@@ -654,7 +654,8 @@ void DeviceMainDlg::BuildSystemPage() {
             return runtime_.ConnectionMode() == kConnectionBluetooth ? MouseReach::kBluetooth
                                                                      : MouseReach::kReady;
         },
-        Notice(), [this] { return devices_.ModelName(deviceType_); },
+        Notice(),
+        [this] { return devices_.ModelName(deviceType_); },
         [this]() -> DeviceTaskQueue* {
             return runtime_.IsConnectedUp() ? &runtime_.Tasks() : nullptr;
         },
