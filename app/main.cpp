@@ -122,6 +122,7 @@ public:
     void CallOnUiThread(std::function<void()> call) override {
         window_.CallOnUiThread(std::move(call));
     }
+    void AutoProfileRulesChanged() override { window_.AutoProfileRulesChanged(); }
 
 private:
     DeviceMainDlg& window_;

@@ -101,10 +101,13 @@ _talvane_cli() {
                         2/mode) words="0 1 2 3 4 5 6" ;;
                     esac ;;
                 profile)
-                    case $n/$sub in
-                        1/) words="list switch rename export import" ;;
-                        2/switch | 2/rename | 2/export) words=$profiles ;;
-                        2/import | 3/export) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+                    case $n/$sub/${args[2]-} in
+                        1//) words="list switch rename export import auto" ;;
+                        2/switch/ | 2/rename/ | 2/export/) words=$profiles ;;
+                        2/import/ | 3/export/*) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+                        2/auto/) words="on off add remove default" ;;
+                        3/auto/default) words="$profiles keep" ;;
+                        4/auto/add) words=$profiles ;;
                     esac ;;
             esac
             ;;

@@ -30,3 +30,7 @@ screen=$(mktemp -d)
 xvfb-run -a -s "-screen 0 1600x1000x24 -fbdir $screen" \
     python3 bench/main_window_process_bench.py build/release/program "$screen/Xvfb_screen0"
 rm -rf "$screen"
+# The profile that follows the application in front: the active window's change to the report
+# at the virtual mouse, and the idle figures with the rules on.
+xvfb-run -a -s "-screen 0 1300x850x24" /usr/bin/python3 bench/auto_profile_bench.py \
+    build/release/program

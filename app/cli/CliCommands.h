@@ -39,6 +39,7 @@ int CliButton(CliSession& s, const CliArgs& args);
 int CliMacro(CliSession& s, const CliArgs& args);
 int CliLighting(CliSession& s, const CliArgs& args);
 int CliProfile(CliSession& s, const CliArgs& args);
+int CliAutoProfile(CliSession& s, const CliArgs& args);
 int CliFactoryReset(CliSession& s, const CliArgs& args);
 
 // Shared steps of the commands.

@@ -33,4 +33,7 @@ public:
     virtual std::optional<int> BluetoothBatteryLevel() = 0;
     // The window is closing: no wait of the command should go on.
     virtual bool Stopping() = 0;
+    // The command wrote the model's rules of profiles by application: the window reads them
+    // again.
+    virtual void AutoProfileRulesChanged() = 0;
 };

@@ -64,6 +64,9 @@ int CliProfile(CliSession& s, const CliArgs& args) {
         return List(s);
     }
     const std::string& verb = args[0];
+    if (verb == "auto") {
+        return CliAutoProfile(s, CliArgs(args.begin() + 1, args.end()));
+    }
     int profile = 0;
     const std::string numberRange = "a profile number is 1 to " + std::to_string(kProfileCount);
     if (verb == "export" && args.size() == 3) {
@@ -124,8 +127,8 @@ int CliProfile(CliSession& s, const CliArgs& args) {
             JsonValue::MakeObject());
     }
     return CliUsageError(s,
-                         "profile takes list, switch N, rename N NAME, export N FILE or "
-                         "import FILE");
+                         "profile takes list, switch N, rename N NAME, export N FILE, "
+                         "import FILE or auto");
 }
 
 int CliFactoryReset(CliSession& s, const CliArgs& args) {

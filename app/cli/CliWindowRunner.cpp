@@ -77,6 +77,7 @@ public:
         return window_.WorkerViews().BatteryLevel();
     }
     bool Stopping() override { return stopping_; }
+    void AutoProfileRulesChanged() override { window_.AutoProfileRulesChanged(); }
 
 private:
     CliWindow& window_;

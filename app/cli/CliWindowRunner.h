@@ -30,6 +30,8 @@ public:
     // From any thread: the call runs on the UI thread once the window has started, or is
     // dropped when the window closes first.
     virtual void CallOnUiThread(std::function<void()> call) = 0;
+    // From any thread: the model's rules of profiles by application changed in their file.
+    virtual void AutoProfileRulesChanged() = 0;
 };
 
 // Runs, in the window's process, the talvane-cli commands that clients hand over the instance

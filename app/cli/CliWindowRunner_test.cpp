@@ -34,6 +34,7 @@ public:
     SessionViewFanOut& WorkerViews() override { return views_; }
     void RefreshPagesFromStore() override { ++refreshes; }
     void CallOnUiThread(std::function<void()> call) override { call(); }
+    void AutoProfileRulesChanged() override {}
 
     DeviceList devices;
     std::atomic<int> refreshes{0};

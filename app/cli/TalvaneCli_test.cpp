@@ -476,6 +476,63 @@ TEST_F(TalvaneCliTest, AnotherProfileIsOnlyStoredAndSwitchingSendsIt) {
     EXPECT_NE(r.out.find(R"("active_profile":2)"), std::string::npos) << r.out;
 }
 
+TEST_F(TalvaneCliTest, ApplicationRulesAreListedChangedAndRefused) {
+    StartMouse("cable");
+    const std::string file = folder / "config/Talvane/Veyra.applications";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } changes[] = {
+        {{"profile", "auto", "add", "steam_app_570", "3"}, "steam_app_570 switches to profile 3\n"},
+        {{"profile", "auto", "add", "Gedit", "2"}, "Gedit switches to profile 2\n"},
+        {{"profile", "auto", "add", "xclock", "5"}, "xclock switches to profile 5\n"},
+        {{"profile", "auto", "remove", "XCLOCK"}, "The rule for XCLOCK is removed\n"},
+        {{"profile", "auto", "on"}, "Switching profiles with the application in front is on\n"},
+        {{"profile", "auto", "default", "4"}, "Any other application switches to profile 4\n"},
+    };
+    for (const auto& c : changes) {
+        CliResult r = cli.Run(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+    CliResult r = cli.Run({"profile", "auto"});
+    EXPECT_EQ(r.out,
+              "Switch profiles with the application in front: on\n"
+              "  steam_app_570  profile 3 (Profile 3)\n"
+              "  Gedit  profile 2 (Profile 2)\n"
+              "Any other application switches to profile 4\n");
+    r = cli.Run({"--json", "profile", "auto"});
+    EXPECT_EQ(r.out, R"({"on":true,"other":4,"rules":[)"
+                     R"({"application":"steam_app_570","profile":3,"name":"Profile 3"},)"
+                     R"({"application":"Gedit","profile":2,"name":"Profile 2"}]})"
+                     "\n");
+    r = cli.Run({"profile", "auto", "default", "keep"});
+    EXPECT_EQ(r.out, "Any other application keeps the current profile\n");
+
+    const std::string kept = ReadFileText(file);
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } refused[] = {
+        {{"profile", "auto", "add", "", "1"}, "an application name is needed"},
+        {{"profile", "auto", "add", std::string(129, 'x'), "1"},
+         "an application name is at most 128 characters, without control characters"},
+        {{"profile", "auto", "add", "game", "6"}, "a profile number is 1 to 5"},
+        {{"profile", "auto", "add", "game", "x"}, "a profile number is 1 to 5"},
+        {{"profile", "auto", "add", "GEDIT", "1"}, "that application already has a rule"},
+        {{"profile", "auto", "remove", "game"}, "no rule names that application"},
+        {{"profile", "auto", "default", "0"}, "a profile number is 1 to 5"},
+        {{"profile", "auto", "maybe"},
+         "profile auto takes on, off, add APP N, remove APP or default N|keep"},
+    };
+    for (const auto& c : refused) {
+        r = cli.Run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, "talvane-cli: " + c.err + " (talvane-cli --help lists the commands)\n");
+    }
+    EXPECT_EQ(ReadFileText(file), kept);
+}
+
 TEST_F(TalvaneCliTest, SwitchingToAProfileWithoutLightingSendsItsStoredEffect) {
     StartMouse("receiver");
     // Nothing has shown profile 2's lighting yet: the store has no rows of it.

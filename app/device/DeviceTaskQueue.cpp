@@ -69,6 +69,28 @@ bool DeviceTaskQueue::PushIfEmpty(int code) {
     return true;
 }
 
+bool DeviceTaskQueue::PushReplacing(const PageTask& task) {
+    {
+        std::lock_guard guard(lock_);
+        for (Entry& waiting : codes_) {
+            if (waiting.ticket == 0 && waiting.task.code == task.code) {
+                const std::string refused = WhyTaskRefused(task, limits_);
+                if (!refused.empty()) {
+                    TraceDeviceFailure(refused);
+                    return false;
+                }
+                waiting.task = task;
+                return true;  // the worker is awake for it already
+            }
+        }
+        if (!Append(task, 0)) {
+            return false;
+        }
+    }
+    TellListener();
+    return true;
+}
+
 std::optional<int> DeviceTaskQueue::TryPop() {
     if (std::optional<Entry> entry = TryPopEntry()) {
         return entry->task.code;

@@ -32,6 +32,9 @@ public:
     bool Push(int code) { return Push(MakeTask(code)); }
     // Appends unless a task is already waiting; true when appended.
     bool PushIfEmpty(int code);
+    // Takes the place of a waiting task of the same code that nobody waits for (a later
+    // profile switch makes an earlier one that has not run yet moot), else appends.
+    bool PushReplacing(const PageTask& task);
     std::optional<int> TryPop();
     std::optional<Entry> TryPopEntry();
     bool Empty() const;

@@ -137,3 +137,31 @@ TEST(DeviceTaskQueueTest, TheWakeDescriptorIsReadableExactlyWhileATaskWaits) {
 }
 
 }  // namespace
+
+// Profile switches in quick succession: the mouse gets only the last of those not yet run,
+// in the place of the first, and a tracked one is left for its waiter.
+TEST(DeviceTaskQueueTest, ALaterProfileSwitchReplacesOneStillWaiting) {
+    auto switchTo = [](int profile) {
+        PageTask task = MakeTask(kTaskProfileSwitch);
+        task.profile = profile;
+        return task;
+    };
+    DeviceTaskQueue tasks;
+    const uint64_t tracked = tasks.PushTracked(switchTo(1));
+    EXPECT_TRUE(tasks.PushReplacing(switchTo(2)));
+    tasks.Push(kTaskSendDpi);
+    EXPECT_TRUE(tasks.PushReplacing(switchTo(3)));
+    EXPECT_TRUE(tasks.PushReplacing(switchTo(4)));
+    EXPECT_FALSE(tasks.PushReplacing(switchTo(9)));
+
+    std::vector<std::pair<int, int>> run;
+    while (auto entry = tasks.TryPopEntry()) {
+        run.emplace_back(entry->task.code, entry->task.profile);
+        if (entry->ticket == tracked) {
+            EXPECT_EQ(entry->task.profile, 1);
+        }
+    }
+    const std::vector<std::pair<int, int>> expected = {
+        {kTaskProfileSwitch, 1}, {kTaskProfileSwitch, 4}, {kTaskSendDpi, -1}};
+    EXPECT_EQ(run, expected);
+}

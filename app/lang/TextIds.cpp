@@ -36,6 +36,9 @@ const TextIdRange kRanges[] = {
      "names read by assistive technology: the macro menu, the lighting presets, the "
      "model list"},
     {760, 761, "a macro step's press and release as assistive technology reads them"},
+    {780, 793,
+     "profiles by application: the rules file set aside, the system page's section, its "
+     "refusals, the rule that chose the profile"},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cwctype>
 #include <exception>
 
@@ -17,6 +18,7 @@
 #include "app/dialogs/WaitDlg.h"
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
+#include "app/lang/TextFormat.h"
 #include "app/lang/TextIds.h"
 #include "app/mainwnd/MainWindowIds.h"
 #include "app/mainwnd/ProfileFileDialogs.h"
@@ -32,6 +34,7 @@
 #include "app/operations/ProfileSettings.h"
 #include "app/platform/DesktopNotifier.h"
 #include "app/platform/DesktopPointerSettings.h"
+#include "app/platform/FrontWindow.h"
 #include "app/platform/TrayIcon.h"
 #include "app/runtime/DeviceRuntime.h"
 #include "app/settings/Settings.h"
@@ -71,6 +74,7 @@ constexpr int kImportTitleText = 26, kExportTitleText = 27;
 constexpr int kImportRefusedText = 581, kExportFailedText = 582;
 constexpr int kNoticeTitleText = 576, kFileFailedText = 602;
 constexpr int kModelListName = 739;
+constexpr int kAutoProfileDamagedText = 780, kSwitchedByRuleText = 793;
 // The performance page's controls are numbered from here; below are the DPI page's.
 constexpr UINT kFirstPerformanceId = 200;
 // The system page's controls are numbered from here; below are the pointer settings'.
@@ -182,7 +186,10 @@ std::string TextLanguageTag(int languageId) {
 DeviceMainDlg::DeviceMainDlg(DeviceRuntime& runtime, DeviceList devices)
     : runtime_(runtime),
       uiCalls_([this] { PostMessageW(kMsgUiCalls, 0, 0); }),
-      devices_(std::move(devices)) {}
+      devices_(std::move(devices)),
+      autoProfile_({[] { return DeviceDataDB::Instance().GetActiveProfile(); },
+                    [this] { return runtime_.IsConnectedUp() && runtime_.Session().Online(); },
+                    [this](int profile) { SwitchProfile(profile); }}) {}
 
 DeviceMainDlg::~DeviceMainDlg() {
     StopDevice();
@@ -330,6 +337,7 @@ void DeviceMainDlg::AfterFirstFrame() {
     if (!IsWindowVisible() && !TrayShown()) {
         ShowWindow(SW_SHOWMINNOACTIVE);
     }
+    autoProfile_.Follow(MakeFrontWindowSource());
 }
 
 bool DeviceMainDlg::TrayShown() {
@@ -362,6 +370,24 @@ DesktopNotifier* DeviceMainDlg::Notifier() {
     return notifier_.get();
 }
 
+void DeviceMainDlg::AutoProfileRulesChanged() {
+    uiCalls_.Post([this] { LoadAutoProfileRules(); });
+}
+
+void DeviceMainDlg::LoadAutoProfileRules() {
+    const std::string setAside = autoProfile_.Load(devices_.ModelName(deviceType_));
+    if (!setAside.empty()) {
+        std::fprintf(stderr,
+                     "talvane: the rules of profiles by application could not be read; the "
+                     "file is set aside as %s and the switch is off\n",
+                     setAside.c_str());
+        ShowWindowMessage(kAutoProfileDamagedText);
+    }
+    if (systemSettings_) {
+        systemSettings_->Fill();
+    }
+}
+
 void DeviceMainDlg::AddTrayIcon() {
     // Posted: the tray calls from inside its own menu's signal.
     TrayHandlers handlers;
@@ -372,7 +398,8 @@ void DeviceMainDlg::AddTrayIcon() {
 }
 
 TrayState DeviceMainDlg::MouseState() const {
-    return {devices_.ModelName(deviceType_), statusTextId_, batteryLevel_, batteryCharging_};
+    return {devices_.ModelName(deviceType_), statusTextId_, batteryLevel_, batteryCharging_,
+            ProfileName()};
 }
 
 void DeviceMainDlg::TellDesktop() {
@@ -687,7 +714,8 @@ void DeviceMainDlg::BuildSystemPage() {
             return runtime_.ConnectionMode() == kConnectionBluetooth ? MouseReach::kBluetooth
                                                                      : MouseReach::kReady;
         },
-        Notice(), [this] { return devices_.ModelName(deviceType_); },
+        Notice(),
+        [this] { return devices_.ModelName(deviceType_); },
         [this]() -> DeviceTaskQueue* {
             return runtime_.IsConnectedUp() ? &runtime_.Tasks() : nullptr;
         },
@@ -696,7 +724,18 @@ void DeviceMainDlg::BuildSystemPage() {
             // Whether or not the mouse takes the reset, the store has changed under every page.
             currentProfile_ = EnsureProfiles(DeviceDataDB::Instance(), Text(kProfileWordText));
             RefillPages();
-        }});
+        },
+        {autoProfile_,
+         [] {
+             ProfileList profiles;
+             ReadProfiles(DeviceDataDB::Instance(), profiles);
+             std::vector<std::wstring> names;
+             for (const auto& p : profiles) {
+                 names.push_back(p->name);
+             }
+             return names;
+         },
+         Notice()}});
     systemSettings_->Build(*GetControl(kSystemPageId));
     systemSettings_->ShowSoftwareVersion(devices_.softwareVersion);
     if (firmwareKnown_) {
@@ -731,8 +770,13 @@ void DeviceMainDlg::BuildMacroPage() {
 }
 
 void DeviceMainDlg::FollowActiveProfile() {
+    if (runtime_.IsConnectedUp() && runtime_.Session().Online()) {
+        autoProfile_.MouseBack();
+    }
     const int active = DeviceDataDB::Instance().GetActiveProfile();
     if (active >= 1 && active != currentProfile_) {
+        // The mouse's own button or the command line chose it.
+        autoProfile_.ChosenByHand();
         currentProfile_ = active;
         RefillPages();
     }
@@ -899,6 +943,7 @@ void DeviceMainDlg::LoadDeviceDescription() {
     if (currentProfile_ < 1) {
         currentProfile_ = 1;
     }
+    LoadAutoProfileRules();
     ShowProfileName();
     FillSensorPages();
     if (lightingPage_) {
@@ -926,10 +971,19 @@ void DeviceMainDlg::LoadDeviceDescription() {
     UISize(GetClientRect());
 }
 
-void DeviceMainDlg::ShowProfileName() {
+std::wstring DeviceMainDlg::ProfileName() const {
     std::wstring name;
     DeviceDataDB::Instance().GetProfileName(currentProfile_, name);
-    profileButton_->SetTitle(LocaliseProfileName(name, CurrentLanguageId()).c_str());
+    return LocaliseProfileName(name, CurrentLanguageId());
+}
+
+void DeviceMainDlg::ShowProfileName() {
+    profileButton_->SetTitle(ProfileName().c_str());
+    // Which rule of the application in front chose it, when one did.
+    const std::wstring& rule = autoProfile_.SwitchedBy();
+    profileButton_->SetTooltip(
+        rule.empty() ? L"" : FormatText(Text(kSwitchedByRuleText), {rule}).c_str());
+    ShowTrayState();  // its tip names the profile
 }
 
 // ---- notifications ----
@@ -1143,8 +1197,13 @@ void DeviceMainDlg::SwitchProfile(int profile) {
     }
     currentProfile_ = profile;
     RefillPages();
-    // The worker takes the new profile with the switch's task, after what was queued before.
-    QueueTasks(result.tasks);
+    // The worker takes the new profile with the switch's task, after what was queued before;
+    // a switch still waiting is replaced, so the mouse goes straight to the last one.
+    if (runtime_.IsConnectedUp()) {
+        for (const PageTask& task : result.tasks) {
+            runtime_.Tasks().PushReplacing(task);
+        }
+    }
 }
 
 void DeviceMainDlg::ImportProfile() {
@@ -1230,6 +1289,7 @@ LRESULT DeviceMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case kMsgProfileChoice:
             return Guarded([&] {
                 if (wParam == kProfileSwitch) {
+                    autoProfile_.ChosenByHand();
                     SwitchProfile(static_cast<int>(lParam));
                 } else if (wParam == kProfileImport) {
                     ImportProfile();

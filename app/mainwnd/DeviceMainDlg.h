@@ -10,6 +10,7 @@
 #include "app/console/SessionViewFanOut.h"
 #include "app/devicedesc/DeviceDescription.h"
 #include "app/devicedesc/DeviceList.h"
+#include "app/mainwnd/AutoProfileFollow.h"
 #include "app/mainwnd/DesktopAlerts.h"
 #include "app/mainwnd/FrameLayout.h"
 #include "app/mainwnd/KeyCapture.h"
@@ -87,6 +88,9 @@ public:
     void CallOnUiThread(std::function<void()> call) { uiCalls_.Post(std::move(call)); }
     // The worker's view: this window, and the watches attached beside it.
     SessionViewFanOut& WorkerViews() { return workerViews_; }
+    // From any thread: the model's rules of profiles by application are read again.
+    void AutoProfileRulesChanged();
+    AutoProfileFollow& AutoProfile() { return autoProfile_; }
 
     // ---- toolkit ----
     void InitUI(Quorl::CRect rect) override;
@@ -193,10 +197,14 @@ private:
     void OnMaximise();
     void SetMaximiseImage();
     void SwitchProfile(int profile);
+    // The model's rules of profiles by application; a damaged file is said.
+    void LoadAutoProfileRules();
     // The profile pop-up's file choices: a file into the current profile, a profile to a file.
     void ImportProfile();
     void ExportProfile(int profile);
     void ShowProfileName();
+    // The current profile's name in the interface language.
+    std::wstring ProfileName() const;
     void AddTrayIcon();
     void AfterFirstFrame();
     // The tray's picture, tip and menu line for the model, connection and battery shown.
@@ -298,6 +306,7 @@ private:
     DesktopAlerts alerts_;
     std::unique_ptr<DesktopNotifier> notifier_;
     KeyCapture keyCapture_;
+    AutoProfileFollow autoProfile_;
     std::unique_ptr<ButtonPage> buttonPage_;
     std::unique_ptr<DpiPage> dpiPage_;
     std::unique_ptr<PerformancePage> performancePage_;

@@ -45,8 +45,9 @@ const RouteRow kRows[] = {
     // The double-click slider's moves too: the wheel moves it without a release.
     {{242, 251, 274, 255}, true, NotificationRoute::kSystemPage},
     {{246, 252, 253, 277, 280, 248}, false, NotificationRoute::kSystemPage},
-    // Autostart and the notifications' switch: settings of the program, no mouse needed.
-    {{271, 283}, false, NotificationRoute::kAutostart},
+    // Autostart, the notifications' switch and the profiles by application: settings of the
+    // program, no mouse needed.
+    {{271, 283, 286, 287, 288, 289, 291, 293, 295}, false, NotificationRoute::kAutostart},
 };
 
 }  // namespace

@@ -17,17 +17,20 @@ TrayDescription DescribeTray(const TrayState& state, const std::function<std::ws
         d.picture = "talvane";
         d.tip = (MouseReached(state.connectionTextId) ? state.model : L"Talvane") + L" — " +
                 d.statusLine;
-        return d;
+    } else {
+        const int level = std::clamp(state.level, 0, 100);
+        char picture[32];
+        std::snprintf(picture, sizeof picture, "battery-%03d%s", (level + 5) / 10 * 10,
+                      state.charging ? "-charging" : "");
+        d.picture = picture;
+        d.statusLine += L" — " + std::to_wstring(level) + L" %";
+        if (state.charging) {
+            d.statusLine += L", " + text(TextId::kTrayCharging);
+        }
+        d.tip = state.model + L" — " + d.statusLine;
     }
-    const int level = std::clamp(state.level, 0, 100);
-    char picture[32];
-    std::snprintf(picture, sizeof picture, "battery-%03d%s", (level + 5) / 10 * 10,
-                  state.charging ? "-charging" : "");
-    d.picture = picture;
-    d.statusLine += L" — " + std::to_wstring(level) + L" %";
-    if (state.charging) {
-        d.statusLine += L", " + text(TextId::kTrayCharging);
+    if (MouseReached(state.connectionTextId) && !state.profile.empty()) {
+        d.tip += L" — " + state.profile;
     }
-    d.tip = state.model + L" — " + d.statusLine;
     return d;
 }

@@ -10,13 +10,14 @@ struct TrayState {
     int connectionTextId;  // the connection plate's text id (50 … 55)
     int level = -1;        // 0 … 100; below 0 not reported yet
     bool charging = false;
+    std::wstring profile;  // the current profile's name, shown with a mouse reached
 };
 
 struct TrayDescription {
     // A picture of the skin's tray folder, without extension: "talvane" while no mouse is
     // reached, else "battery-060" or "battery-060-charging" (the level to the nearest ten).
     std::string picture;
-    std::wstring tip;         // "Talvane Veyra — Wireless — 64 %, charging"
+    std::wstring tip;         // "Talvane Veyra — Wireless — 64 %, charging — Profile 2"
     std::wstring statusLine;  // "Wireless — 64 %, charging"
 };
 

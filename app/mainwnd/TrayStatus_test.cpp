@@ -64,4 +64,15 @@ TEST(TrayStatusTest, ThePictureTipAndLineFollowTheConnectionAndBattery) {
     }
 }
 
+TEST(TrayStatusTest, TheTipNamesTheCurrentProfileOfAMouseReached) {
+    const std::pair<TrayState, const wchar_t*> cases[] = {
+        {{L"Talvane Veyra", 52, 64, false, L"Work"}, L"Talvane Veyra — Wireless — 64 % — Work"},
+        {{L"Talvane Veyra", 51, -1, false, L"Игры"}, L"Talvane Veyra — Wired — Игры"},
+        {{L"Talvane Veyra", 50, 64, false, L"Work"}, L"Talvane — Not connected"},
+    };
+    for (const auto& [state, tip] : cases) {
+        EXPECT_EQ(DescribeTray(state, Texts).tip, tip);
+    }
+}
+
 }  // namespace

@@ -242,6 +242,7 @@ def program_on_screen(program_dir, lang, before_window=None, mode="receiver", mo
                 window = subprocess.Popen([os.path.join(program_dir, "talvane")] + list(args),
                                           env=env,
                                           stdout=subprocess.DEVNULL, stderr=errors)
+            session.pid = window.pid
             wait_for(lambda: subprocess.run(["xwininfo", "-name", "Talvane"],
                                             capture_output=True).returncode == 0, 30,
                      "no window named Talvane")

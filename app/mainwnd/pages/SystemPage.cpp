@@ -125,7 +125,8 @@ std::wstring Text(int id) {
 
 }  // namespace
 
-SystemPage::SystemPage(SystemPageServices services) : services_(std::move(services)) {}
+SystemPage::SystemPage(SystemPageServices services)
+    : services_(std::move(services)), autoProfile_(services_.autoProfile) {}
 
 SystemPage::~SystemPage() = default;
 
@@ -173,6 +174,7 @@ void SystemPage::Build(MControl& page) {
     leftLock_ = switchButton(kLockId);
     area(kNotificationsAreaId, kNotificationsTitleId);
     notifications_ = switchButton(kNotificationsId);
+    autoProfile_.Build(page);
     PageParts::LinkLabels(page, kLabels);
     ApplyTexts();
     Fill();
@@ -188,6 +190,7 @@ void SystemPage::ApplyTexts() {
     }
     // Also when another copy changed the language.
     ShowLanguage();
+    autoProfile_.ApplyTexts();
 }
 
 void SystemPage::Layout(CRect client, float s) {
@@ -207,6 +210,7 @@ void SystemPage::Layout(CRect client, float s) {
     }
     language_->SetFont(L"Arial", Scaled(s, 14), 0);
     static_cast<MButton*>(page_->GetControl(kResetId))->SetFont(L"Arial", Scaled(s, 13), 0);
+    autoProfile_.Layout(client, s);
 }
 
 // ---- filling ----
@@ -220,6 +224,7 @@ void SystemPage::Fill() {
     leftLock_->SetCheck(
         ReadPerformanceValues(services_.page.store, services_.page.profile()).leftButtonLocked);
     ShowLanguage();
+    autoProfile_.Fill();
 }
 
 void SystemPage::ShowLanguage() {
@@ -273,6 +278,9 @@ LRESULT SystemPage::OnNotify(UINT id, UINT code, UINT wParam, LONG) {
             OnFactoryReset();
             break;
         default:
+            if (id >= AutoProfileSection::kFirstId && id <= AutoProfileSection::kLastId) {
+                autoProfile_.OnClicked(id, wParam);
+            }
             break;  // other windows' messages on this route are not the page's
     }
     return 0;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/mainwnd/DeviceMainDlg.h"
+#include "app/mainwnd/pages/AutoProfileSection.h"
 #include "app/mainwnd/pages/PageServices.h"
 
 class DeviceTaskQueue;
@@ -36,12 +37,15 @@ struct SystemPageServices {
     std::function<void(std::function<void()>)> post;
     // The store was reset: the window shows it again (profile, pages).
     std::function<void()> refill;
+    // The profiles that follow the application in front.
+    AutoProfileSection::Services autoProfile;
 };
 
 // The system page: the program's language (switched live), autostart at log-on, the desktop
-// notifications, the left button's lock, the factory reset of the mouse and its store, and the
-// version labels. The language, the lock and the reset need the mouse connected by cable or
-// receiver, as on the mouse's own pages. Everything here runs on the UI thread.
+// notifications, the left button's lock, the factory reset of the mouse and its store, the
+// profiles that follow the application in front, and the version labels. The language, the lock and
+// the reset need the mouse connected by cable or receiver, as on the mouse's own pages. Everything
+// here runs on the UI thread.
 class SystemPage : public MainPageHandler {
 public:
     explicit SystemPage(SystemPageServices services);
@@ -81,4 +85,5 @@ private:
     // Desktop notifications of connections and a low battery (settings.ini).
     Quorl::CSwitchButton* notifications_ = nullptr;
     std::jthread resetWait_;
+    AutoProfileSection autoProfile_;
 };

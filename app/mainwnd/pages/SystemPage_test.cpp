@@ -27,10 +27,12 @@
 #include "app/mainwnd/WindowTextsTestSupport.h"
 #include "app/mainwnd/pages/SystemPage.h"
 #include "app/platform/Autostart.h"
+#include "app/settings/AutoProfileRules.h"
 #include "app/settings/Settings.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/controls/button/CSwitchButton.h"
 #include "quorl/controls/combo/MComboBox.h"
+#include "quorl/controls/edit/MEdit.h"
 #include "quorl/controls/tab/MTabCtrl.h"
 #include "quorl/core/MControlFont.h"
 #include "quorl/core/Utf8.h"
@@ -48,6 +50,7 @@ protected:
     void SetUp() override {
         HeadlessMainWindowTest::SetUp();
         ReadLanguageCode();  // as at start: settings.ini exists from here on
+        follow_.Load(L"M3");
         page_ = std::make_unique<SystemPage>(Services());
         page_->Build(Own());
     }
@@ -99,7 +102,12 @@ protected:
                     std::lock_guard lock(postedLock_);
                     posted_.push_back(std::move(call));
                 },
-                [this] { ++refills_; }};
+                [this] { ++refills_; },
+                {follow_,
+                 [] {
+                     return std::vector<std::wstring>{L"P1", L"P2", L"P3", L"P4", L"P5"};
+                 },
+                 [this](int title, int message) { told_.emplace_back(title, message); }}};
     }
     // What the reset's wait handed to the UI thread, once it has.
     bool RunPosted() {
@@ -128,6 +136,7 @@ protected:
     DeviceTaskQueue tasks_;
     std::mutex postedLock_;
     std::vector<std::function<void()>> posted_;
+    AutoProfileFollow follow_{{[] { return 1; }, [] { return true; }, [](int) {}}};
     std::unique_ptr<SystemPage> page_;
 };
 
@@ -284,6 +293,53 @@ TEST_F(SystemPageTest, FactoryResetEmptiesTheStoreRefillsAndTellsWhenTheMouseRef
             EXPECT_EQ(TakeTold(), (std::vector<std::pair<int, int>>{{576, 579}}));
         }
     }
+}
+
+// The section of the profiles that follow the application in front: each change is in the
+// model's rules file at once; a refusal is told and leaves the file.
+TEST_F(SystemPageTest, ApplicationRulesAreAddedChangedRemovedAndRefused) {
+    constexpr UINT kOn = 286, kRules = 287, kRuleProfile = 288, kRemove = 289, kName = 290;
+    constexpr UINT kProfile = 292, kAdd = 293, kOther = 295;
+    auto combo = [&](UINT id) { return static_cast<MComboBox*>(Own().GetControl(id)); };
+    auto choose = [&](UINT id, int row) {
+        combo(id)->SetCurSel(row);
+        page_->OnNotify(id, 2, static_cast<UINT>(row), 19);
+    };
+    auto add = [&](const wchar_t* name, int profileRow) {
+        static_cast<MEdit*>(Own().GetControl(kName))->SetTitle(name);
+        choose(kProfile, profileRow);
+        page_->OnNotify(kAdd, 2, 0, 0);
+    };
+    auto stored = [] { return ReadAutoProfileRules(AutoProfileRulesPath(L"M3")).rules; };
+
+    add(L"steam_app_570", 2);
+    add(L"xclock", 0);
+    Click(kOn, true);
+    choose(kOther, 2);  // after "keep": profile 2
+    AutoProfileRules expected{true, 2, {{L"steam_app_570", 3}, {L"xclock", 1}}};
+    EXPECT_EQ(stored(), expected);
+    ASSERT_EQ(combo(kRules)->GetItemCount(), 2);
+    EXPECT_EQ(std::wstring(combo(kRules)->GetItemText(0).GetString()), L"steam_app_570 — P3");
+    EXPECT_TRUE(TakeTold().empty());
+
+    // Refused: told, nothing stored.
+    add(L"XClock", 4);
+    add(L"", 4);
+    add(std::wstring(129, L'x').c_str(), 4);
+    EXPECT_EQ(TakeTold(), (std::vector<std::pair<int, int>>{{576, 789}, {576, 787}, {576, 788}}));
+    EXPECT_EQ(stored(), expected);
+
+    // The chosen rule's profile shows beside it and is changed there; then the rule goes.
+    choose(kRules, 0);
+    EXPECT_EQ(combo(kRuleProfile)->GetCurData(), 3);
+    choose(kRuleProfile, 4);
+    expected.rules[0].profile = 5;
+    EXPECT_EQ(stored(), expected);
+    page_->OnNotify(kRemove, 2, 0, 0);
+    choose(kOther, 0);
+    Click(kOn, false);
+    EXPECT_EQ(stored(), (AutoProfileRules{false, AutoProfileRules::kKeep, {{L"xclock", 1}}}));
+    EXPECT_EQ(combo(kRules)->GetItemCount(), 1);
 }
 
 TEST_F(SystemPageTest, VersionsShowWhatTheWorkerReadAndZeroForNothing) {
