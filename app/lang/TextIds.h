@@ -53,6 +53,10 @@ constexpr int kNotificationsDescription = 647;
 // The window closed with no tray to hide in.
 constexpr int kKeptRunningTitle = 650;
 constexpr int kKeptRunningMessage = 651;
+// The file dialogs' filters: a profile, one macro, macros.
+constexpr int kProfileFileFilter = 794;
+constexpr int kMacroFileFilter = 795;
+constexpr int kMacrosFileFilter = 796;
 }  // namespace TextId
 
 struct TextIdRange {

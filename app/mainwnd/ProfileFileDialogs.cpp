@@ -11,6 +11,7 @@
 #include "app/lang/LangText.h"
 #include "app/lang/LanguageId.h"
 #include "app/lang/TextFormat.h"
+#include "app/lang/TextIds.h"
 #include "app/startup/Trace.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/FileNameText.h"
@@ -115,7 +116,7 @@ ProfileFileOutcome ExportProfileThroughDialog(Quorl::HWND owner, DeviceDataDB& s
     Quorl::FileDialogDesc desc;
     desc.save = true;
     desc.title = Text(kExportText);
-    desc.filterName = L"Profile (*.xml)";
+    desc.filterName = Text(TextId::kProfileFileFilter);
     desc.pattern = L"*.xml";
     desc.suggestedName = FileNameFor(LocaliseProfileName(name, CurrentLanguageId()));
     const auto path = Choose(owner, desc);

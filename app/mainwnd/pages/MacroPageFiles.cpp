@@ -4,6 +4,7 @@
 #include "app/files/MacroFile.h"
 #include "app/lang/LangText.h"
 #include "app/lang/MacroNames.h"
+#include "app/lang/TextIds.h"
 #include "app/mainwnd/pages/MacroPage.h"
 #include "app/store/DeviceDataDB.h"
 #include "quorl/core/FileNameText.h"
@@ -23,7 +24,8 @@ std::optional<std::filesystem::path> ChooseMacroFile(HWND owner, bool save,
     desc.save = save;
     desc.title = GetLangText(L"LAN", save ? kExportText : kImportText);
     // The save dialog offers one macro, the open dialog any of them.
-    desc.filterName = save ? L"Macro (*.xml)" : L"Macros (*.xml)";
+    desc.filterName =
+        GetLangText(L"LAN", save ? TextId::kMacroFileFilter : TextId::kMacrosFileFilter);
     desc.pattern = L"*.xml";
     desc.suggestedName = name.empty() ? name : name + L".xml";
     const std::wstring chosen = Platform::Current().ChooseFile(owner, desc);
