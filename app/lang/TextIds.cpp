@@ -39,6 +39,7 @@ const TextIdRange kRanges[] = {
     {780, 793,
      "profiles by application: the rules file set aside, the system page's section, its "
      "refusals, the rule that chose the profile"},
+    {794, 796, "the file dialogs' filters: a profile, one macro, macros"},
 };
 
 }  // namespace
