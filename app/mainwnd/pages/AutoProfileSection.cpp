@@ -35,13 +35,18 @@ constexpr int kNoticeTitle = 576;
 constexpr int kTitleText = 781, kRemoveText = 782, kAddText = 783, kOtherText = 784,
               kKeepText = 785, kOpenTip = 786, kEmptyNameText = 787, kLongNameText = 788,
               kListedText = 789, kNotSavedText = 790, kNameTip = 791, kRulesTip = 792;
+constexpr int kProfileWordText = 61;
 
 constexpr PageParts::Title kTitles[] = {{kTitleId, kTitleText},
                                         {kRemoveId, kRemoveText},
                                         {kAddId, kAddText},
                                         {kOtherTitleId, kOtherText}};
-constexpr PageParts::Title kTooltips[] = {
-    {kOpenId, kOpenTip}, {kNameId, kNameTip}, {kRulesId, kRulesTip}};
+// The two profile boxes, the chosen rule's and the new rule's, are named by the word itself.
+constexpr PageParts::Title kTooltips[] = {{kOpenId, kOpenTip},
+                                          {kNameId, kNameTip},
+                                          {kRulesId, kRulesTip},
+                                          {kRuleProfileId, kProfileWordText},
+                                          {kProfileId, kProfileWordText}};
 constexpr PageParts::Label kLabels[] = {{kSwitchId, kTitleId}, {kOtherId, kOtherTitleId}};
 
 // Below the language, in the left column.
