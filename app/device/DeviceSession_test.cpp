@@ -123,6 +123,14 @@ protected:
         return v;
     }
     // Passes until the condition holds, as the worker makes them.
+    // The first pass with a mouse on its cable, which reads level 1 (0-based) as current.
+    void SyncOverTheCable(VirtualMouseRun& mouse) {
+        Connect(mouse, 2);
+        tasks.Push(kTaskInitialSync);
+        session.RunPass();
+        ASSERT_TRUE(session.Synced());
+        ASSERT_EQ(Config(1, L"dpi_index"), L"1");
+    }
     bool PassUntil(const std::function<bool()>& condition) {
         return WaitUntil([&] {
             session.RunPass();
@@ -199,11 +207,7 @@ TEST_F(DeviceSessionTest, BluetoothReadsNothingAndStaysUnsynced) {
 
 TEST_F(DeviceSessionTest, TheDpiButtonOnTheMouseUpdatesTheStoreWithoutACommand) {
     VirtualMouseRun mouse(dir, {"--mode", "cable"});
-    Connect(mouse, 2);
-    tasks.Push(kTaskInitialSync);
-    session.RunPass();
-    ASSERT_TRUE(session.Synced());
-    ASSERT_EQ(Config(1, L"dpi_index"), L"1");
+    ASSERT_NO_FATAL_FAILURE(SyncOverTheCable(mouse));
     size_t mark = Log().size();
     mouse.Send("dpi-button");
     ASSERT_TRUE(PassUntil([&] { return Config(1, L"dpi_index") == L"2"; }));
@@ -215,11 +219,7 @@ TEST_F(DeviceSessionTest, TheDpiButtonOnTheMouseUpdatesTheStoreWithoutACommand) 
 // with: the button's step from it is stored and shown, even onto the level read at the start.
 TEST_F(DeviceSessionTest, TheDpiButtonAfterASentLevelIsStoredAndShown) {
     VirtualMouseRun mouse(dir, {"--mode", "cable"});
-    Connect(mouse, 2);
-    tasks.Push(kTaskInitialSync);
-    session.RunPass();
-    ASSERT_TRUE(session.Synced());
-    ASSERT_EQ(Config(1, L"dpi_index"), L"1");
+    ASSERT_NO_FATAL_FAILURE(SyncOverTheCable(mouse));
     ASSERT_TRUE(db.SetConfigValue(1, L"dpi_index", L"0"));
     ASSERT_TRUE(db.SetConfigValue(1, L"report_rate", L"1"));
     ASSERT_TRUE(session.RunTask(kTaskSendDpi));
@@ -236,11 +236,7 @@ TEST_F(DeviceSessionTest, TheDpiButtonAfterASentLevelIsStoredAndShown) {
 // after the send: the mouse is asked then, and the store and the page hold what it holds.
 TEST_F(DeviceSessionTest, AReportOlderThanASentLevelLeavesTheMousesLevelStored) {
     VirtualMouseRun mouse(dir, {"--mode", "cable"});
-    Connect(mouse, 2);
-    tasks.Push(kTaskInitialSync);
-    session.RunPass();
-    ASSERT_TRUE(session.Synced());
-    ASSERT_EQ(Config(1, L"dpi_index"), L"1");
+    ASSERT_NO_FATAL_FAILURE(SyncOverTheCable(mouse));
     const size_t pressed = Log().size();
     mouse.Send("dpi-button");  // the mouse goes to level 2 and reports it
     ASSERT_TRUE(
